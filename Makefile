@@ -1,0 +1,28 @@
+# make run   - set up (apt + npm), build, and start the application
+# make test  - set up, build, and run every test suite; ends with "N passed, N failed"
+BUILD ?= build
+JOBS ?= $(shell nproc)
+
+.PHONY: all deps build run test format devserver
+
+all: build
+
+deps:
+	@scripts/install-deps
+
+build: deps
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	$(BUILD)/core/tivra
+
+devserver: build
+	$(BUILD)/devserver/tivra-devserver
+
+test: build
+	@scripts/run-tests $(BUILD)
+
+format: deps
+	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
+	@ui/node_modules/.bin/biome check --write . > /dev/null

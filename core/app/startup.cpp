@@ -1,0 +1,13 @@
+#include "core/app/startup.hpp"
+
+#include "core/stream/server.hpp"
+#include "core/support/log.hpp"
+
+namespace tivra::app {
+
+void run_setup_step() {
+  stream::start_server_thread();
+  log_line("✅ Setup tamamlandı: video server ve dialoglar aktif");
+}
+
+}  // namespace tivra::app

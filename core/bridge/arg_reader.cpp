@@ -1,0 +1,94 @@
+#include "core/bridge/arg_reader.hpp"
+
+#include <limits>
+
+namespace tivra::bridge {
+namespace {
+std::string kind_of(const Json& v) {
+  if (v.is_number()) return "number " + v.dump();
+  return v.type_name();
+}
+std::string mismatch(std::string_view expected, const Json& v) {
+  return "type must be " + std::string(expected) + ", but is " + kind_of(v);
+}
+}  // namespace
+
+const Json* ArgReader::find(std::string_view key) {
+  if (!error_.empty()) return nullptr;
+  auto it = args_.value.find(std::string(key));
+  if (it == args_.value.end()) {
+    error_ = "command " + command_ + " missing required key " + std::string(key);
+    return nullptr;
+  }
+  return &*it;
+}
+
+bool ArgReader::invalid(std::string_view key, const std::string& description) {
+  error_ = "invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + description;
+  return false;
+}
+
+bool ArgReader::text(std::string_view key, std::string& out) {
+  const Json* v = find(key);
+  if (!v) return false;
+  if (!v->is_string()) return invalid(key, mismatch("string", *v));
+  out = v->get<std::string>();
+  return true;
+}
+
+bool ArgReader::boolean(std::string_view key, bool& out) {
+  const Json* v = find(key);
+  if (!v) return false;
+  if (!v->is_boolean()) return invalid(key, mismatch("boolean", *v));
+  out = v->get<bool>();
+  return true;
+}
+
+bool ArgReader::unsigned32(std::string_view key, std::uint32_t& out) {
+  const Json* v = find(key);
+  if (!v) return false;
+  constexpr auto kMax = std::numeric_limits<std::uint32_t>::max();
+  if (v->is_number_unsigned() && v->get<std::uint64_t>() <= kMax) {
+    out = static_cast<std::uint32_t>(v->get<std::uint64_t>());
+    return true;
+  }
+  if (v->is_number_integer() && !v->is_number_unsigned() && v->get<std::int64_t>() >= 0 &&
+      v->get<std::int64_t>() <= static_cast<std::int64_t>(kMax)) {
+    out = static_cast<std::uint32_t>(v->get<std::int64_t>());
+    return true;
+  }
+  return invalid(key, mismatch("an unsigned 32-bit integer", *v));
+}
+
+bool ArgReader::export_clips(std::string_view key, std::vector<media::ExportClip>& out) {
+  const Json* v = find(key);
+  if (!v) return false;
+  if (!v->is_array()) return invalid(key, mismatch("array", *v));
+  out.clear();
+  for (std::size_t i = 0; i < v->size(); ++i) {
+    const Json& item = (*v)[i];
+    const std::string where = "clip at index " + std::to_string(i) + ": ";
+    if (!item.is_object()) return invalid(key, where + mismatch("object", item));
+    const std::string pointer = "/" + std::string(key) + "/" + std::to_string(i);
+    if (auto dup = args_.duplicate_keys.find(pointer); dup != args_.duplicate_keys.end()) {
+      return invalid(key, where + "duplicate field `" + dup->second + "`");
+    }
+    media::ExportClip clip;
+    for (const char* field : {"video_path", "start", "end", "note"}) {
+      auto it = item.find(field);
+      if (it == item.end()) return invalid(key, where + "missing field `" + field + "`");
+      const std::string f = field;
+      if (f == "video_path" || f == "note") {
+        if (!it->is_string()) return invalid(key, where + "`" + f + "` " + mismatch("string", *it));
+        (f == "note" ? clip.note : clip.video_path) = it->get<std::string>();
+      } else {
+        if (!it->is_number()) return invalid(key, where + "`" + f + "` " + mismatch("number", *it));
+        (f == "start" ? clip.start : clip.end) = it->get<double>();
+      }
+    }
+    out.push_back(std::move(clip));
+  }
+  return true;
+}
+
+}  // namespace tivra::bridge

@@ -1,0 +1,93 @@
+#include "core/bridge/commands.hpp"
+
+#include <filesystem>
+#include <system_error>
+
+#include "core/bridge/arg_reader.hpp"
+#include "core/media/media_commands.hpp"
+#include "core/stream/allow_list.hpp"
+#include "core/support/log.hpp"
+
+namespace tivra::bridge {
+namespace {
+
+using Decoded = std::variant<Job, std::string>;
+
+Decoded file_exists(const CallArgs& args) {
+  ArgReader r("file_exists", args);
+  std::string path;
+  if (!r.text("path", path)) return r.error();
+  return Job([path] {
+    log_line("🔍 Checking file exists: " + path);
+    // Anything the file system reports metadata for counts, readable or not.
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    return Answer::success(!ec && status.type() != std::filesystem::file_type::not_found);
+  });
+}
+
+Decoded get_video_stream_url(const CallArgs& args) {
+  ArgReader r("get_video_stream_url", args);
+  std::string path;
+  if (!r.text("path", path)) return r.error();
+  return Job([path] {
+    log_line("🎬 Stream URL for: " + path);
+    return Answer::success(stream::issue_stream_url(path));
+  });
+}
+
+Decoded create_security_bookmark(const CallArgs& args) {
+  ArgReader r("create_security_bookmark", args);
+  std::string path;
+  if (!r.text("path", path)) return r.error();
+  // On this platform no access grant is needed: the bookmark is the path itself.
+  return Job([path] { return Answer::success(path); });
+}
+
+Decoded resolve_security_bookmark(const CallArgs& args) {
+  ArgReader r("resolve_security_bookmark", args);
+  std::string bookmark;
+  if (!r.text("bookmark", bookmark)) return r.error();
+  return Job([bookmark] { return Answer::success(bookmark); });
+}
+
+Decoded export_highlight(const CallArgs& args) {
+  ArgReader r("export_highlight", args);
+  media::ExportRequest request;
+  if (!r.export_clips("clips", request.clips) || !r.text("outputPath", request.output_path) ||
+      !r.boolean("includeNotes", request.include_notes) ||
+      !r.text("exportQuality", request.export_quality)) {
+    return r.error();
+  }
+  return Job([request = std::move(request)] {
+    auto result = media::export_highlight(request);
+    return result.ok ? Answer::success(result.text) : Answer::failure(result.text);
+  });
+}
+
+Decoded generate_video_thumbnails(const CallArgs& args) {
+  ArgReader r("generate_video_thumbnails", args);
+  std::string video_path;
+  std::uint32_t interval = 0;
+  if (!r.text("videoPath", video_path) || !r.unsigned32("intervalSeconds", interval)) {
+    return r.error();
+  }
+  return Job([video_path, interval] {
+    auto result = media::generate_video_thumbnails(video_path, interval);
+    if (!result.ok) return Answer::failure(result.error);
+    return Answer::success(Json(result.urls));
+  });
+}
+
+}  // namespace
+
+void register_app_commands(Dispatcher& dispatcher) {
+  dispatcher.add_command("file_exists", file_exists);
+  dispatcher.add_command("get_video_stream_url", get_video_stream_url);
+  dispatcher.add_command("create_security_bookmark", create_security_bookmark);
+  dispatcher.add_command("resolve_security_bookmark", resolve_security_bookmark);
+  dispatcher.add_command("export_highlight", export_highlight);
+  dispatcher.add_command("generate_video_thumbnails", generate_video_thumbnails);
+}
+
+}  // namespace tivra::bridge

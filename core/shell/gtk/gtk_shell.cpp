@@ -1,0 +1,228 @@
+// The Linux desktop shell: a GtkWindow hosting a WebKitGTK web view. Pages come from the
+// embedded asset table under the custom scheme tivra://app/; the page's calls arrive on the
+// "ipc" script message channel and are answered from the main thread.
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <cstdio>
+#include <string>
+
+#include "core/app/csp.hpp"
+#include "core/app/identity.hpp"
+#include "core/assets/serve.hpp"
+#include "core/shell/gtk/main_thread.hpp"
+#include "core/shell/shell.hpp"
+#include "core/support/platform.hpp"
+
+namespace tivra::shell {
+namespace {
+
+using bridge::Answer;
+
+std::string origin_prefix() { return std::string(app::kOrigin) + "/"; }
+
+bool is_own_origin(const char* uri) {
+  return uri && std::string_view(uri).substr(0, origin_prefix().size()) == origin_prefix();
+}
+
+class GtkShell final : public DesktopShell {
+ public:
+  int run(ShellOptions options) override {
+    options_ = std::move(options);
+    csp_ = app::content_security_policy(app::kCallEndpoint);
+    // The window is created once the loop runs, then the setup step follows.
+    g_idle_add(
+        [](gpointer self) -> gboolean {
+          static_cast<GtkShell*>(self)->create_window();
+          return G_SOURCE_REMOVE;
+        },
+        this);
+    gtk_main();
+    return 0;
+  }
+
+ private:
+  void create_window() {
+    WebKitWebsiteDataManager* data_manager = nullptr;
+    auto data_dir = platform::app_data_dir();
+    auto cache_dir = platform::app_cache_dir();
+    if (data_dir && cache_dir) {
+      data_manager = webkit_website_data_manager_new(
+          "base-data-directory", data_dir->c_str(), "base-cache-directory", cache_dir->c_str(),
+          nullptr);
+    } else {
+      data_manager = webkit_website_data_manager_new(nullptr);
+    }
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(data_manager);
+    g_object_unref(data_manager);
+
+    const std::string scheme(app::kScheme);
+    webkit_web_context_register_uri_scheme(context, scheme.c_str(), &GtkShell::on_scheme_request,
+                                           this, nullptr);
+    WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
+    webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
+    webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
+
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc",
+                                                                           nullptr);
+    g_signal_connect(content, "script-message-with-reply-received::ipc",
+                     G_CALLBACK(&GtkShell::on_ipc_message), this);
+    WebKitUserScript* script = webkit_user_script_new(
+        options_.user_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+
+    WebKitWebsitePolicies* policies =
+        webkit_website_policies_new_with_policies("autoplay", WEBKIT_AUTOPLAY_ALLOW, nullptr);
+    view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context,
+                                         "user-content-manager", content, "website-policies",
+                                         policies, nullptr));
+    g_object_unref(policies);
+    g_object_unref(content);
+    g_object_unref(context);
+
+    WebKitSettings* settings = webkit_web_view_get_settings(view_);
+    webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
+    webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
+    webkit_settings_set_enable_developer_extras(settings, TRUE);
+    g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkShell::on_decide_policy), this);
+
+    const auto& cfg = options_.window;
+    window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(window_), std::string(cfg.title).c_str());
+    gtk_window_set_default_size(GTK_WINDOW(window_), cfg.width, cfg.height);
+    GdkGeometry hints{};
+    hints.min_width = cfg.min_width;
+    hints.min_height = cfg.min_height;
+    gtk_window_set_geometry_hints(GTK_WINDOW(window_), nullptr, &hints, GDK_HINT_MIN_SIZE);
+    gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
+    gtk_window_set_resizable(GTK_WINDOW(window_), cfg.resizable);
+    gtk_window_set_role(GTK_WINDOW(window_), std::string(app::kWindowLabel).c_str());
+    g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
+                     nullptr);
+    gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    gtk_widget_show_all(window_);
+    gtk_widget_grab_focus(GTK_WIDGET(view_));
+
+    webkit_web_view_load_uri(view_, origin_prefix().c_str());
+
+    if (options_.setup) options_.setup();
+  }
+
+  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
+    auto* self = static_cast<GtkShell*>(self_ptr);
+    const char* uri = webkit_uri_scheme_request_get_uri(request);
+    if (!is_own_origin(uri) && std::string_view(uri ? uri : "") != app::kOrigin) {
+      GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "Not served");
+      webkit_uri_scheme_request_finish_error(request, error);
+      g_error_free(error);
+      return;
+    }
+    const char* path = webkit_uri_scheme_request_get_path(request);
+    auto answer = assets::serve_asset(assets::embedded_assets(), path ? path : "/", self->csp_);
+    GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
+    GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
+    WebKitURISchemeResponse* response =
+        webkit_uri_scheme_response_new(stream, static_cast<gint64>(answer.body.size()));
+    webkit_uri_scheme_response_set_status(response, answer.status, nullptr);
+    webkit_uri_scheme_response_set_content_type(response, answer.content_type.c_str());
+    SoupMessageHeaders* headers = soup_message_headers_new(SOUP_MESSAGE_HEADERS_RESPONSE);
+    // Without Content-Type in the header map too, style sheets are refused.
+    soup_message_headers_append(headers, "Content-Type", answer.content_type.c_str());
+    for (const auto& [name, value] : answer.headers) {
+      soup_message_headers_append(headers, name.c_str(), value.c_str());
+    }
+    webkit_uri_scheme_response_set_http_headers(response, headers);
+    webkit_uri_scheme_request_finish_with_response(request, response);
+    g_object_unref(response);
+    g_object_unref(stream);
+    g_bytes_unref(bytes);
+  }
+
+  // Navigation away from the application's own origin is refused, as are new windows.
+  static gboolean on_decide_policy(WebKitWebView*, WebKitPolicyDecision* decision,
+                                   WebKitPolicyDecisionType type, gpointer) {
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+      webkit_policy_decision_ignore(decision);
+      return TRUE;
+    }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NAVIGATION_ACTION) {
+      auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+      WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
+      const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+      if (!is_own_origin(uri)) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+      }
+    }
+    return FALSE;
+  }
+
+  static gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message,
+                                 WebKitScriptMessageReply* reply, gpointer self_ptr) {
+    auto* self = static_cast<GtkShell*>(self_ptr);
+    // Only pages of the application's own origin may call the core.
+    if (!self->view_ || !is_own_origin(webkit_web_view_get_uri(self->view_))) {
+      webkit_script_message_reply_return_error_message(reply, "Calls are accepted only from the "
+                                                              "application's own pages.");
+      return TRUE;
+    }
+    std::string name;
+    std::string args_json = "{}";
+    if (jsc_value_is_object(message)) {
+      JSCValue* cmd = jsc_value_object_get_property(message, "cmd");
+      if (jsc_value_is_string(cmd)) {
+        char* text = jsc_value_to_string(cmd);
+        name = text;
+        g_free(text);
+      }
+      g_object_unref(cmd);
+      JSCValue* args = jsc_value_object_get_property(message, "args");
+      if (jsc_value_is_object(args)) {
+        char* json = jsc_value_to_json(args, 0);
+        if (json) args_json = json;
+        g_free(json);
+      }
+      g_object_unref(args);
+    }
+    webkit_script_message_reply_ref(reply);
+    g_object_ref(message);
+    self->options_.dispatcher->call_text(name, args_json, [reply, message](Answer answer) {
+      gtk::run_on_main([reply, message, answer = std::move(answer)] {
+        if (answer.ok) {
+          JSCContext* context = jsc_value_get_context(message);
+          const std::string json = answer.value.dump(-1, ' ', false,
+                                                     bridge::Json::error_handler_t::replace);
+          JSCValue* value = jsc_value_new_from_json(context, json.c_str());
+          webkit_script_message_reply_return_value(reply, value);
+          g_object_unref(value);
+        } else {
+          webkit_script_message_reply_return_error_message(reply, answer.error.c_str());
+        }
+        webkit_script_message_reply_unref(reply);
+        g_object_unref(message);
+      });
+    });
+    return TRUE;
+  }
+
+  ShellOptions options_;
+  std::string csp_;
+  GtkWidget* window_ = nullptr;
+  WebKitWebView* view_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<DesktopShell> create_desktop_shell(int& argc, char**& argv, std::string& error) {
+  if (!gtk_init_check(&argc, &argv)) {
+    error = "cannot open the display";
+    return nullptr;
+  }
+  return std::make_unique<GtkShell>();
+}
+
+}  // namespace tivra::shell

@@ -1,0 +1,15 @@
+#pragma once
+#include <string_view>
+#include <vector>
+#include <string>
+
+namespace tivra {
+
+// Writes one diagnostic line to standard output and flushes it. Lines from different
+// threads never interleave.
+void log_line(std::string_view line);
+
+// Writes several lines at once, so that the lines of one request stay together.
+void log_lines(const std::vector<std::string>& lines);
+
+}  // namespace tivra

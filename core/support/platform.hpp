@@ -1,0 +1,28 @@
+#pragma once
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+// Platform-dependent names and folders. A Windows edition changes this file's implementation
+// and the shell backend, nothing else.
+namespace tivra::platform {
+
+// The build's processor family, as named in user-facing texts.
+std::string_view architecture_name();
+// The file name of the FFmpeg executable on this platform.
+std::string_view ffmpeg_file_name();
+
+// $XDG_CONFIG_HOME (or ~/.config) joined with the application identifier. Not created here.
+std::optional<std::filesystem::path> app_config_dir();
+// Per-user data and cache folders of the web view (XDG data and cache homes + identifier).
+std::optional<std::filesystem::path> app_data_dir();
+std::optional<std::filesystem::path> app_cache_dir();
+// The system temporary folder ($TMPDIR, else /tmp).
+std::filesystem::path temp_dir();
+// The full path of the running executable, when it can be read.
+std::optional<std::filesystem::path> executable_path();
+// The folder the application's resources are installed in (../share/tivra beside the
+// executable), when it exists.
+std::optional<std::filesystem::path> resource_dir();
+
+}  // namespace tivra::platform

@@ -1,0 +1,60 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <system_error>
+
+#include "core/app/identity.hpp"
+#include "core/support/platform.hpp"
+
+namespace tivra::platform {
+namespace fs = std::filesystem;
+
+std::string_view architecture_name() {
+#if defined(__x86_64__)
+  return "x86_64";
+#elif defined(__aarch64__)
+  return "aarch64";
+#else
+  return "unknown";
+#endif
+}
+
+std::string_view ffmpeg_file_name() { return "ffmpeg"; }
+
+namespace {
+std::optional<fs::path> xdg_dir(const char* variable, const char* fallback_under_home) {
+  const char* value = std::getenv(variable);
+  if (value && *value) return fs::path(value) / app::kIdentifier;
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return std::nullopt;
+  return fs::path(home) / fallback_under_home / app::kIdentifier;
+}
+}  // namespace
+
+std::optional<fs::path> app_config_dir() { return xdg_dir("XDG_CONFIG_HOME", ".config"); }
+std::optional<fs::path> app_data_dir() { return xdg_dir("XDG_DATA_HOME", ".local/share"); }
+std::optional<fs::path> app_cache_dir() { return xdg_dir("XDG_CACHE_HOME", ".cache"); }
+
+fs::path temp_dir() {
+  std::error_code ec;
+  fs::path p = fs::temp_directory_path(ec);
+  return ec ? fs::path("/tmp") : p;
+}
+
+std::optional<fs::path> executable_path() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  return p;
+}
+
+std::optional<fs::path> resource_dir() {
+  auto exe = executable_path();
+  if (!exe || !exe->has_parent_path()) return std::nullopt;
+  fs::path dir = exe->parent_path().parent_path() / "share" / "tivra";
+  std::error_code ec;
+  if (!fs::is_directory(dir, ec)) return std::nullopt;
+  return dir;
+}
+
+}  // namespace tivra::platform

@@ -1,0 +1,148 @@
+#include "devserver/http_front.hpp"
+
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+
+#include <cstring>
+#include <future>
+#include <memory>
+
+#include "core/app/csp.hpp"
+#include "core/app/identity.hpp"
+#include "core/app/page_script.hpp"
+#include "core/assets/serve.hpp"
+
+namespace tivra::devserver {
+namespace {
+
+struct Front {
+  FrontOptions options;
+  std::string csp;
+};
+
+struct RequestState {
+  std::string body;
+};
+
+bool same_token(const char* given, const std::string& expected) {
+  if (!given) return false;
+  const std::size_t n = std::strlen(given);
+  if (n != expected.size()) return false;
+  unsigned char diff = 0;
+  for (std::size_t i = 0; i < n; ++i) diff |= static_cast<unsigned char>(given[i] ^ expected[i]);
+  return diff == 0;
+}
+
+MHD_Result send(MHD_Connection* connection, int status, const std::string& type,
+                const std::string& body,
+                const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+  MHD_Response* response = MHD_create_response_from_buffer(
+      body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
+  MHD_add_response_header(response, "Content-Type", type.c_str());
+  MHD_add_response_header(response, "Cache-Control", "no-store");
+  for (const auto& [name, value] : headers) {
+    MHD_add_response_header(response, name.c_str(), value.c_str());
+  }
+  MHD_Result result = MHD_queue_response(connection, static_cast<unsigned>(status), response);
+  MHD_destroy_response(response);
+  return result;
+}
+
+MHD_Result handle_ipc(Front& front, MHD_Connection* connection, const std::string& body) {
+  std::string error;
+  auto envelope = bridge::parse_call_args(body, error);
+  if (!envelope || !envelope->value.contains("cmd") || !envelope->value["cmd"].is_string()) {
+    return send(connection, 400, "application/json",
+                R"({"ok":false,"error":"expected {cmd, args}"})");
+  }
+  const std::string name = envelope->value["cmd"].get<std::string>();
+  // The arguments keep the duplicate keys found under "/args", re-rooted.
+  bridge::CallArgs args;
+  if (envelope->value.contains("args") && envelope->value["args"].is_object()) {
+    args.value = envelope->value["args"];
+  }
+  for (const auto& [pointer, key] : envelope->duplicate_keys) {
+    if (pointer.rfind("/args/", 0) == 0) args.duplicate_keys.emplace(pointer.substr(5), key);
+  }
+  auto promise = std::make_shared<std::promise<bridge::Answer>>();
+  auto future = promise->get_future();
+  front.options.dispatcher->call(
+      name, args, [promise](bridge::Answer answer) { promise->set_value(std::move(answer)); });
+  bridge::Answer answer = future.get();
+  bridge::Json out = bridge::Json::object();
+  out["ok"] = answer.ok;
+  if (answer.ok) {
+    out["value"] = std::move(answer.value);
+  } else {
+    out["error"] = answer.error;
+  }
+  return send(connection, 200, "application/json",
+              out.dump(-1, ' ', false, bridge::Json::error_handler_t::replace));
+}
+
+MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, const char* method,
+                      const char*, const char* upload_data, size_t* upload_data_size,
+                      void** con_cls) {
+  auto& front = *static_cast<Front*>(cls);
+  if (*con_cls == nullptr) {
+    *con_cls = new RequestState();
+    return MHD_YES;
+  }
+  auto* state = static_cast<RequestState*>(*con_cls);
+  if (*upload_data_size > 0) {
+    state->body.append(upload_data, *upload_data_size);
+    *upload_data_size = 0;
+    return MHD_YES;
+  }
+  const std::string path = url ? url : "/";
+  const bool is_ipc = path == "/ipc";
+  auto route = front.options.test_routes.find(path);
+  if (is_ipc || route != front.options.test_routes.end()) {
+    const char* token = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Tivra-Token");
+    if (!same_token(token, front.options.token)) {
+      return send(connection, 403, "application/json", R"({"ok":false,"error":"Forbidden"})");
+    }
+    if (is_ipc) return handle_ipc(front, connection, state->body);
+    DevResponse response = route->second(DevRequest{method, path, state->body});
+    return send(connection, response.status, response.content_type, response.body);
+  }
+  auto answer = assets::serve_asset(assets::embedded_assets(), path, front.csp);
+  if (answer.content_type == "text/html") {
+    answer.body = inject_page_script(answer.body, app::page_script());
+  }
+  return send(connection, answer.status, answer.content_type, answer.body, answer.headers);
+}
+
+void on_completed(void*, MHD_Connection*, void** con_cls, MHD_RequestTerminationCode) {
+  delete static_cast<RequestState*>(*con_cls);
+  *con_cls = nullptr;
+}
+
+}  // namespace
+
+std::string inject_page_script(const std::string& html, const std::string& script) {
+  const std::string tag = "<script>" + script + "</script>";
+  auto head = html.find("<head>");
+  if (head == std::string::npos) return tag + html;
+  return html.substr(0, head + 6) + tag + html.substr(head + 6);
+}
+
+std::uint16_t start_front(FrontOptions options) {
+  auto* front = new Front{std::move(options), app::content_security_policy(app::kCallEndpoint)};
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(front->options.port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  MHD_Daemon* daemon = MHD_start_daemon(
+      MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL |
+          MHD_USE_ERROR_LOG,
+      0, nullptr, nullptr, &on_request, front, MHD_OPTION_SOCK_ADDR, &addr,
+      MHD_OPTION_NOTIFY_COMPLETED, &on_completed, nullptr, MHD_OPTION_CONNECTION_MEMORY_LIMIT,
+      static_cast<size_t>(1024 * 1024), MHD_OPTION_END);
+  if (!daemon) return 0;
+  const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon, MHD_DAEMON_INFO_BIND_PORT);
+  return info ? info->port : 0;
+}
+
+}  // namespace tivra::devserver

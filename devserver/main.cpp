@@ -1,0 +1,42 @@
+// tivra-devserver: serves the embedded pages and the same dispatcher over loopback HTTP, so
+// the UI can be driven by a browser (and by the end-to-end tests) against the real core.
+// Development tool only; never installed.
+//
+// Prints "TIVRA_DEVSERVER_READY http://127.0.0.1:<port>/ token=<token>" when it listens.
+// The port is TIVRA_DEVSERVER_PORT when set, else any free one.
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "core/app/startup.hpp"
+#include "core/bridge/commands.hpp"
+#include "core/support/uuid.hpp"
+#include "devserver/http_front.hpp"
+
+int main() {
+  using namespace tivra;
+  std::signal(SIGPIPE, SIG_IGN);
+  bridge::Dispatcher dispatcher;
+  bridge::register_app_commands(dispatcher);
+
+  devserver::FrontOptions options;
+  if (const char* port = std::getenv("TIVRA_DEVSERVER_PORT")) {
+    options.port = static_cast<std::uint16_t>(std::atoi(port));
+  }
+  const std::string token = new_uuid_v4();
+  options.token = token;
+  options.dispatcher = &dispatcher;
+  const std::uint16_t port = devserver::start_front(std::move(options));
+  if (port == 0) {
+    std::fprintf(stderr, "tivra-devserver: cannot listen on 127.0.0.1\n");
+    return 1;
+  }
+  app::run_setup_step();
+  std::printf("TIVRA_DEVSERVER_READY http://127.0.0.1:%u/ token=%s\n", port,
+              token.c_str());
+  std::fflush(stdout);
+  for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
+}

@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+#include "core/bridge/commands.hpp"
+#include "core/bridge/dispatcher.hpp"
+
+namespace tivra::bridge {
+namespace {
+
+// Calls the dispatcher and waits for its one answer.
+Answer call(Dispatcher& d, std::string_view name, std::string_view args_json) {
+  std::promise<Answer> promise;
+  auto future = promise.get_future();
+  d.call_text(name, args_json, [&promise](Answer a) { promise.set_value(std::move(a)); });
+  EXPECT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  return future.get();
+}
+
+class Echo : public Plugin {
+ public:
+  void call(std::string_view command, const CallArgs&, Reply reply) override {
+    reply(Answer::success(std::string(command)));
+  }
+};
+
+class CommandTable : public ::testing::Test {
+ protected:
+  CommandTable() {
+    register_app_commands(d_);
+    d_.add_plugin("sql", std::make_shared<Echo>(), {"load", "execute", "select", "close"});
+  }
+  Dispatcher d_;
+};
+
+TEST_F(CommandTable, RoutesNamesWithTheFixedErrorTexts) {
+  struct Case {
+    const char* name;
+    const char* args;
+    const char* error;
+  } cases[] = {
+      {"no_such_command", "{}", "Command no_such_command not found"},
+      {"plugin:fs|read", "{}", "plugin fs not found"},
+      {"plugin:sql|drop", "{}", "Command plugin:sql|drop not allowed by ACL"},
+      {"file_exists", "{}", "command file_exists missing required key path"},
+      {"get_video_stream_url", R"({"path": 3})",
+       "invalid args `path` for command `get_video_stream_url`: type must be string, but is "
+       "number 3"},
+      {"generate_video_thumbnails", R"({"videoPath": "/v.mp4", "intervalSeconds": 2.5})",
+       "invalid args `intervalSeconds` for command `generate_video_thumbnails`: type must be an "
+       "unsigned 32-bit integer, but is number 2.5"},
+      {"generate_video_thumbnails", R"({"videoPath": "/v.mp4", "intervalSeconds": -1})",
+       "invalid args `intervalSeconds` for command `generate_video_thumbnails`: type must be an "
+       "unsigned 32-bit integer, but is number -1"},
+      {"generate_video_thumbnails", R"({"videoPath": "/v.mp4", "intervalSeconds": 4294967296})",
+       "invalid args `intervalSeconds` for command `generate_video_thumbnails`: type must be an "
+       "unsigned 32-bit integer, but is number 4294967296"},
+      {"export_highlight", R"({"clips": [], "outputPath": "/o.mp4", "includeNotes": false})",
+       "command export_highlight missing required key exportQuality"},
+      {"export_highlight",
+       R"({"clips": [{"video_path": "/v", "start": 1, "end": 2}], "outputPath": "/o.mp4",
+           "includeNotes": false, "exportQuality": "720p"})",
+       "invalid args `clips` for command `export_highlight`: clip at index 0: missing field "
+       "`note`"},
+      {"export_highlight",
+       R"({"clips": [{"video_path": "/v", "start": 1, "end": 2, "note": "", "start": 3}],
+           "outputPath": "/o.mp4", "includeNotes": false, "exportQuality": "720p"})",
+       "invalid args `clips` for command `export_highlight`: clip at index 0: duplicate field "
+       "`start`"},
+      {"export_highlight",
+       R"({"clips": [{"video_path": "/v", "start": "1", "end": 2, "note": ""}],
+           "outputPath": "/o.mp4", "includeNotes": false, "exportQuality": "720p"})",
+       "invalid args `clips` for command `export_highlight`: clip at index 0: `start` type must "
+       "be number, but is string"},
+      {"export_highlight",
+       R"({"clips": [], "outputPath": "/o.mp4", "includeNotes": "yes", "exportQuality": "720p"})",
+       "invalid args `includeNotes` for command `export_highlight`: type must be boolean, but is "
+       "string"},
+  };
+  for (const auto& c : cases) {
+    Answer a = call(d_, c.name, c.args);
+    EXPECT_FALSE(a.ok) << c.name;
+    EXPECT_EQ(a.error, c.error) << c.name << " " << c.args;
+  }
+}
+
+TEST_F(CommandTable, AcceptsWellFormedArgumentsAndIgnoresExtraKeys) {
+  Answer a = call(d_, "generate_video_thumbnails",
+                  R"({"videoPath": "/nowhere.mp4", "intervalSeconds": 4294967295, "x": 1})");
+  // Decoding passed: the failure, if any, comes from the work itself.
+  EXPECT_EQ(a.error.find("invalid args"), std::string::npos);
+  Answer sql = call(d_, "plugin:sql|select", "{}");
+  ASSERT_TRUE(sql.ok);
+  EXPECT_EQ(sql.value, "select");
+}
+
+TEST_F(CommandTable, BookmarksAreIdentitiesByteForByte) {
+  for (std::string path : {"/home/ana/Maç 1.mp4", "/tmp/a b/&%+#.mov", "C:\\Matches\\final.mp4"}) {
+    Answer created = call(d_, "create_security_bookmark", Json({{"path", path}}).dump());
+    ASSERT_TRUE(created.ok);
+    Answer resolved =
+        call(d_, "resolve_security_bookmark", Json({{"bookmark", created.value}}).dump());
+    ASSERT_TRUE(resolved.ok);
+    EXPECT_EQ(resolved.value.get<std::string>(), path);
+  }
+}
+
+TEST_F(CommandTable, FileExistsCountsFoldersAndNotEmptyPaths) {
+  EXPECT_EQ(call(d_, "file_exists", R"({"path": "/"})").value, true);
+  EXPECT_EQ(call(d_, "file_exists", R"({"path": ""})").value, false);
+  EXPECT_EQ(call(d_, "file_exists", R"({"path": "/no/such/file"})").value, false);
+}
+
+TEST(Dispatcher, RunsCommandsOneAtATimeOffTheCallingThread) {
+  Dispatcher d;
+  std::atomic<int> running{0}, overlap{0};
+  std::thread::id caller = std::this_thread::get_id();
+  std::atomic<bool> on_caller{false};
+  d.add_command("slow", [&](const CallArgs&) -> std::variant<Job, std::string> {
+    return Job([&] {
+      if (std::this_thread::get_id() == caller) on_caller = true;
+      if (running++ > 0) overlap++;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      running--;
+      return Answer::success(true);
+    });
+  });
+  std::vector<std::future<Answer>> answers;
+  std::vector<std::promise<Answer>> promises(4);
+  for (auto& p : promises) {
+    answers.push_back(p.get_future());
+    d.call_text("slow", "{}", [&p](Answer a) { p.set_value(std::move(a)); });
+  }
+  for (auto& f : answers) EXPECT_TRUE(f.get().ok);
+  EXPECT_EQ(overlap, 0);
+  EXPECT_FALSE(on_caller);
+}
+
+TEST(Dispatcher, AnswersExactlyOnceEvenWhenAPluginDropsOrRepeatsItsReply) {
+  struct Careless : Plugin {
+    void call(std::string_view command, const CallArgs&, Reply reply) override {
+      if (command == "twice") {
+        reply(Answer::success(1));
+        reply(Answer::success(2));
+      } else if (command == "throw") {
+        throw std::runtime_error("boom");
+      }  // "drop": never answers
+    }
+  };
+  Dispatcher d;
+  d.add_plugin("c", std::make_shared<Careless>(), {"twice", "drop", "throw"});
+  for (const char* name : {"plugin:c|twice", "plugin:c|drop", "plugin:c|throw"}) {
+    int count = 0;
+    Answer last;
+    d.call_text(name, "{}", [&](Answer a) {
+      ++count;
+      last = std::move(a);
+    });
+    EXPECT_EQ(count, 1) << name;
+  }
+}
+
+}  // namespace
+}  // namespace tivra::bridge

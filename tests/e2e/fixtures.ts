@@ -1,0 +1,146 @@
+// Shared fixtures: a fresh tivra-devserver per test (its own configuration and temporary
+// folders), and a page in Debian's Chromium that is already connected to it.
+import { type ChildProcess, spawn } from "node:child_process";
+import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { type BrowserContext, test as base, chromium, type Page } from "@playwright/test";
+
+export const BUILD_DIR = resolve(process.env.TIVRA_BUILD_DIR ?? join(__dirname, "../../build"));
+export const OUTPUT_DIR = resolve(
+  process.env.TIVRA_TEST_OUTPUT ?? join(__dirname, "../../test-output"),
+);
+
+export interface DialogRecord {
+  kind: string;
+  title?: string | null;
+  message?: string;
+  buttons?: unknown;
+  options?: unknown;
+}
+
+export class Devserver {
+  log = "";
+  constructor(
+    readonly url: string,
+    readonly token: string,
+    readonly configDir: string,
+    readonly tmpDir: string,
+    readonly process: ChildProcess,
+  ) {}
+
+  // Calls the dispatcher directly, as the page would.
+  async invoke<T = unknown>(cmd: string, args: Record<string, unknown> = {}): Promise<T> {
+    const res = await fetch(`${this.url}ipc`, {
+      method: "POST",
+      headers: { "Content-Type": "application/json", "X-Tivra-Token": this.token },
+      body: JSON.stringify({ cmd, args }),
+    });
+    const body = (await res.json()) as { ok: boolean; value?: T; error?: string };
+    if (!body.ok) throw body.error;
+    return body.value as T;
+  }
+
+  async testRoute<T = unknown>(path: string, body?: unknown): Promise<T> {
+    const res = await fetch(`${this.url}${path.replace(/^\//, "")}`, {
+      method: body === undefined ? "GET" : "POST",
+      headers: { "Content-Type": "application/json", "X-Tivra-Token": this.token },
+      body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    if (!res.ok) throw new Error(`${path}: ${res.status}`);
+    return (await res.json()) as T;
+  }
+}
+
+export async function startDevserver(): Promise<Devserver> {
+  const home = mkdtempSync(join(tmpdir(), "tivra-e2e-"));
+  const configDir = join(home, "config");
+  const tmpDir = join(home, "tmp");
+  mkdirSync(configDir, { recursive: true });
+  mkdirSync(tmpDir, { recursive: true });
+  const child = spawn(join(BUILD_DIR, "devserver/tivra-devserver"), [], {
+    env: { ...process.env, XDG_CONFIG_HOME: configDir, TMPDIR: tmpDir, HOME: home },
+    stdio: ["ignore", "pipe", "pipe"],
+  });
+  let log = "";
+  const ready = new Promise<{ url: string; token: string }>((resolveReady, reject) => {
+    const timer = setTimeout(() => reject(new Error(`devserver did not start:\n${log}`)), 10_000);
+    child.stdout?.on("data", (chunk: Buffer) => {
+      log += chunk.toString();
+      const m = log.match(/TIVRA_DEVSERVER_READY (\S+) token=(\S+)/);
+      if (m) {
+        clearTimeout(timer);
+        resolveReady({ url: m[1], token: m[2] });
+      }
+    });
+    child.stderr?.on("data", (chunk: Buffer) => {
+      log += chunk.toString();
+    });
+    child.on("exit", (code) => reject(new Error(`devserver exited with ${code}:\n${log}`)));
+  });
+  const { url, token } = await ready;
+  const server = new Devserver(url, token, configDir, tmpDir, child);
+  child.stdout?.on("data", (chunk: Buffer) => {
+    server.log += chunk.toString();
+  });
+  server.log = log;
+  return server;
+}
+
+export async function stopDevserver(server: Devserver): Promise<void> {
+  if (server.process.exitCode === null) {
+    const exited = new Promise((r) => server.process.once("exit", r));
+    server.process.kill("SIGTERM");
+    await exited;
+  }
+}
+
+export const CHROMIUM_ARGS = [
+  "--headless",
+  "--no-sandbox",
+  "--disable-gpu",
+  "--disable-quic",
+  "--no-first-run",
+  "--disable-background-networking",
+  "--disable-component-update",
+  "--disable-sync",
+  "--autoplay-policy=no-user-gesture-required",
+];
+
+export const test = base.extend<{
+  devserver: Devserver;
+  context: BrowserContext;
+  page: Page;
+  consoleLines: string[];
+}>({
+  // biome-ignore lint/correctness/noEmptyPattern: Playwright fixtures take an object pattern.
+  devserver: async ({}, use) => {
+    const server = await startDevserver();
+    await use(server);
+    await stopDevserver(server);
+  },
+  // biome-ignore lint/correctness/noEmptyPattern: Playwright fixtures take an object pattern.
+  context: async ({}, use) => {
+    const profile = mkdtempSync(join(tmpdir(), "tivra-chromium-"));
+    const context = await chromium.launchPersistentContext(profile, {
+      executablePath: "/usr/bin/chromium",
+      args: CHROMIUM_ARGS,
+      viewport: { width: 1280, height: 800 },
+    });
+    await use(context);
+    await context.close();
+    rmSync(profile, { recursive: true, force: true });
+  },
+  // biome-ignore lint/correctness/noEmptyPattern: Playwright fixtures take an object pattern.
+  consoleLines: async ({}, use) => {
+    await use([]);
+  },
+  page: async ({ context, devserver, consoleLines }, use) => {
+    const page = context.pages()[0] ?? (await context.newPage());
+    page.on("console", (msg) => consoleLines.push(msg.text()));
+    await page.goto(`${devserver.url}?devtoken=${devserver.token}`);
+    await use(page);
+  },
+});
+
+export { expect } from "@playwright/test";
