@@ -35,8 +35,7 @@ int main() {
     return 1;
   }
   app::run_setup_step();
-  std::printf("TIVRA_DEVSERVER_READY http://127.0.0.1:%u/ token=%s\n", port,
-              token.c_str());
+  std::printf("TIVRA_DEVSERVER_READY http://127.0.0.1:%u/ token=%s\n", port, token.c_str());
   std::fflush(stdout);
   for (;;) std::this_thread::sleep_for(std::chrono::hours(24));
 }

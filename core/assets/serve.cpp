@@ -25,10 +25,10 @@ std::string content_type_for(std::string_view key) {
     std::string_view type;
   };
   static constexpr Entry kTypes[] = {
-      {".html", "text/html"},      {".js", "text/javascript"},  {".mjs", "text/javascript"},
-      {".css", "text/css"},        {".svg", "image/svg+xml"},   {".jpg", "image/jpeg"},
-      {".jpeg", "image/jpeg"},     {".png", "image/png"},       {".json", "application/json"},
-      {".ico", "image/x-icon"},    {".woff2", "font/woff2"},
+      {".html", "text/html"},   {".js", "text/javascript"}, {".mjs", "text/javascript"},
+      {".css", "text/css"},     {".svg", "image/svg+xml"},  {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},  {".png", "image/png"},      {".json", "application/json"},
+      {".ico", "image/x-icon"}, {".woff2", "font/woff2"},
   };
   std::string lower(key);
   std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -61,8 +61,8 @@ bool brotli_decompress(std::span<const unsigned char> in, std::string& out) {
   while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
     std::size_t avail_out = sizeof buf;
     auto* next_out = reinterpret_cast<std::uint8_t*>(buf);
-    result = BrotliDecoderDecompressStream(state, &avail_in, &next_in, &avail_out, &next_out,
-                                           nullptr);
+    result =
+        BrotliDecoderDecompressStream(state, &avail_in, &next_in, &avail_out, &next_out, nullptr);
     out.append(buf, sizeof buf - avail_out);
   }
   BrotliDecoderDestroyInstance(state);

@@ -11,10 +11,10 @@ namespace tivra::assets {
 
 struct AssetAnswer {
   int status = 200;
-  std::string key;           // the table key that was chosen
-  std::string content_type;  // bare MIME type
+  std::string key;                                           // the table key that was chosen
+  std::string content_type;                                  // bare MIME type
   std::vector<std::pair<std::string, std::string>> headers;  // Content-Security-Policy on HTML
-  std::string body;          // decompressed bytes
+  std::string body;                                          // decompressed bytes
 };
 
 // The content type for a key, by its extension; "application/octet-stream" for others.

@@ -31,8 +31,8 @@ using Decoder = std::function<std::variant<Job, std::string>(const CallArgs&)>;
 // Commands of the table run one at a time, in arrival order, on one worker thread.
 class Dispatcher {
  public:
-  explicit Dispatcher(std::shared_ptr<SerialWorker> command_worker =
-                          std::make_shared<SerialWorker>());
+  explicit Dispatcher(
+      std::shared_ptr<SerialWorker> command_worker = std::make_shared<SerialWorker>());
 
   void add_plugin(std::string service, std::shared_ptr<Plugin> plugin,
                   std::set<std::string> allowed_commands);

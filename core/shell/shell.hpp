@@ -12,9 +12,9 @@ namespace tivra::shell {
 
 struct ShellOptions {
   app::WindowConfig window;
-  std::string user_script;                 // added to every page at document start
+  std::string user_script;                   // added to every page at document start
   bridge::Dispatcher* dispatcher = nullptr;  // answers the page's calls
-  std::function<void()> setup;             // runs once, after the main window exists
+  std::function<void()> setup;               // runs once, after the main window exists
 };
 
 class DesktopShell {

@@ -4,7 +4,9 @@
 
 namespace tivra::stream {
 
-std::string address_text() { return std::string(kHost) + ":" + std::to_string(kPort); }
+std::string address_text() {
+  return std::string(kHost) + ":" + std::to_string(kPort);
+}
 
 std::string stream_url(std::string_view path) {
   return "http://" + address_text() + std::string(kPrefix) + percent_encode(path);

@@ -19,7 +19,9 @@ std::string_view architecture_name() {
 #endif
 }
 
-std::string_view ffmpeg_file_name() { return "ffmpeg"; }
+std::string_view ffmpeg_file_name() {
+  return "ffmpeg";
+}
 
 namespace {
 std::optional<fs::path> xdg_dir(const char* variable, const char* fallback_under_home) {
@@ -31,9 +33,15 @@ std::optional<fs::path> xdg_dir(const char* variable, const char* fallback_under
 }
 }  // namespace
 
-std::optional<fs::path> app_config_dir() { return xdg_dir("XDG_CONFIG_HOME", ".config"); }
-std::optional<fs::path> app_data_dir() { return xdg_dir("XDG_DATA_HOME", ".local/share"); }
-std::optional<fs::path> app_cache_dir() { return xdg_dir("XDG_CACHE_HOME", ".cache"); }
+std::optional<fs::path> app_config_dir() {
+  return xdg_dir("XDG_CONFIG_HOME", ".config");
+}
+std::optional<fs::path> app_data_dir() {
+  return xdg_dir("XDG_DATA_HOME", ".local/share");
+}
+std::optional<fs::path> app_cache_dir() {
+  return xdg_dir("XDG_CACHE_HOME", ".cache");
+}
 
 fs::path temp_dir() {
   std::error_code ec;

@@ -22,8 +22,7 @@ class AssetTable : public ::testing::Test {
     add("/a b.svg", "<svg/>");
     add("/data.bin", "bin");
     for (std::size_t i = 0; i < keys_.size(); ++i) {
-      table_.push_back({keys_[i].c_str(),
-                        reinterpret_cast<const unsigned char*>(packed_[i].data()),
+      table_.push_back({keys_[i].c_str(), reinterpret_cast<const unsigned char*>(packed_[i].data()),
                         packed_[i].size()});
     }
   }

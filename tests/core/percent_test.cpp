@@ -10,8 +10,7 @@ namespace {
 TEST(PercentCoding, EncodesEveryByteButUnreservedOnes) {
   EXPECT_EQ(percent_encode("C:\\Maç 1.mp4"), "C%3A%5CMa%C3%A7%201.mp4");
   EXPECT_EQ(percent_encode("aZ09-._~/+&%#"), "aZ09-._~%2F%2B%26%25%23");
-  EXPECT_EQ(stream::stream_url("/v/a b.mp4"),
-            "http://127.0.0.1:48765/video?path=%2Fv%2Fa%20b.mp4");
+  EXPECT_EQ(stream::stream_url("/v/a b.mp4"), "http://127.0.0.1:48765/video?path=%2Fv%2Fa%20b.mp4");
 }
 
 TEST(PercentCoding, RoundTripsAwkwardPaths) {
@@ -29,8 +28,8 @@ TEST(PercentCoding, DecodesLeniently) {
   };
   for (const auto& c : cases) EXPECT_EQ(percent_decode(c.in), c.out) << c.in;
   EXPECT_FALSE(is_valid_utf8(percent_decode("%FF")));
-  EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));          // overlong
-  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));      // surrogate
+  EXPECT_FALSE(is_valid_utf8("\xC0\xAF"));      // overlong
+  EXPECT_FALSE(is_valid_utf8("\xED\xA0\x80"));  // surrogate
   EXPECT_TRUE(is_valid_utf8("Maç 😀"));
 }
 

@@ -11,10 +11,13 @@ export const OUTPUT_DIR = resolve(
   process.env.TIVRA_TEST_OUTPUT ?? join(__dirname, "../../test-output"),
 );
 
+// One dialog the scripted provider showed: kind "open", "save" or "message"; for messages
+// the text, title, message kind ("info", "warning", "error") and buttons as sent.
 export interface DialogRecord {
   kind: string;
   title?: string | null;
   message?: string;
+  messageKind?: string | null;
   buttons?: unknown;
   options?: unknown;
 }
@@ -39,6 +42,17 @@ export class Devserver {
     const body = (await res.json()) as { ok: boolean; value?: T; error?: string };
     if (!body.ok) throw body.error;
     return body.value as T;
+  }
+
+  // Scripted dialogs: answers are taken in order by the next dialogs shown (open/save take a
+  // path or null; message takes the pressed button's answer). With none queued, open and
+  // save answer null and a message answers its first button ("Ok", "Yes" or the first label).
+  async queueDialogAnswers(...answers: unknown[]): Promise<void> {
+    await this.testRoute("/__test/dialogs/answers", { answers });
+  }
+
+  async shownDialogs(): Promise<DialogRecord[]> {
+    return (await this.testRoute<{ shown: DialogRecord[] }>("/__test/dialogs")).shown;
   }
 
   async testRoute<T = unknown>(path: string, body?: unknown): Promise<T> {

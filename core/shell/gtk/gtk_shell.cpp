@@ -20,7 +20,9 @@ namespace {
 
 using bridge::Answer;
 
-std::string origin_prefix() { return std::string(app::kOrigin) + "/"; }
+std::string origin_prefix() {
+  return std::string(app::kOrigin) + "/";
+}
 
 bool is_own_origin(const char* uri) {
   return uri && std::string_view(uri).substr(0, origin_prefix().size()) == origin_prefix();
@@ -48,9 +50,9 @@ class GtkShell final : public DesktopShell {
     auto data_dir = platform::app_data_dir();
     auto cache_dir = platform::app_cache_dir();
     if (data_dir && cache_dir) {
-      data_manager = webkit_website_data_manager_new(
-          "base-data-directory", data_dir->c_str(), "base-cache-directory", cache_dir->c_str(),
-          nullptr);
+      data_manager =
+          webkit_website_data_manager_new("base-data-directory", data_dir->c_str(),
+                                          "base-cache-directory", cache_dir->c_str(), nullptr);
     } else {
       data_manager = webkit_website_data_manager_new(nullptr);
     }
@@ -65,13 +67,12 @@ class GtkShell final : public DesktopShell {
     webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
 
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc",
-                                                                           nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc", nullptr);
     g_signal_connect(content, "script-message-with-reply-received::ipc",
                      G_CALLBACK(&GtkShell::on_ipc_message), this);
-    WebKitUserScript* script = webkit_user_script_new(
-        options_.user_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    WebKitUserScript* script =
+        webkit_user_script_new(options_.user_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+                               WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
 
@@ -166,8 +167,9 @@ class GtkShell final : public DesktopShell {
     auto* self = static_cast<GtkShell*>(self_ptr);
     // Only pages of the application's own origin may call the core.
     if (!self->view_ || !is_own_origin(webkit_web_view_get_uri(self->view_))) {
-      webkit_script_message_reply_return_error_message(reply, "Calls are accepted only from the "
-                                                              "application's own pages.");
+      webkit_script_message_reply_return_error_message(reply,
+                                                       "Calls are accepted only from the "
+                                                       "application's own pages.");
       return TRUE;
     }
     std::string name;
@@ -194,8 +196,8 @@ class GtkShell final : public DesktopShell {
       gtk::run_on_main([reply, message, answer = std::move(answer)] {
         if (answer.ok) {
           JSCContext* context = jsc_value_get_context(message);
-          const std::string json = answer.value.dump(-1, ' ', false,
-                                                     bridge::Json::error_handler_t::replace);
+          const std::string json =
+              answer.value.dump(-1, ' ', false, bridge::Json::error_handler_t::replace);
           JSCValue* value = jsc_value_new_from_json(context, json.c_str());
           webkit_script_message_reply_return_value(reply, value);
           g_object_unref(value);

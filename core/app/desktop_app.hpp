@@ -1,0 +1,12 @@
+#pragma once
+#include <string>
+
+namespace tivra::app {
+
+// Starts the desktop application: creates the shell, registers the bridges and the command
+// table, opens the main window and runs until it is closed. `extra_user_script` is added to
+// every page after the page script (empty for the product; test probes use it).
+// Answers the process exit code; failures to start are written to standard error.
+int run_desktop_app(int argc, char** argv, const std::string& extra_user_script = {});
+
+}  // namespace tivra::app

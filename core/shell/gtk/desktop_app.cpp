@@ -1,0 +1,36 @@
+#include "core/app/desktop_app.hpp"
+
+#include <cstdio>
+#include <exception>
+
+#include "core/app/identity.hpp"
+#include "core/app/page_script.hpp"
+#include "core/app/startup.hpp"
+#include "core/bridge/commands.hpp"
+#include "core/shell/shell.hpp"
+
+namespace tivra::app {
+
+int run_desktop_app(int argc, char** argv, const std::string& extra_user_script) {
+  try {
+    std::string error;
+    auto desktop = shell::create_desktop_shell(argc, argv, error);
+    if (!desktop) {
+      std::fprintf(stderr, "tivra: cannot create the desktop shell: %s\n", error.c_str());
+      return 1;
+    }
+    bridge::Dispatcher dispatcher;
+    bridge::register_app_commands(dispatcher);
+
+    shell::ShellOptions options;
+    options.user_script = page_script() + "\n" + extra_user_script;
+    options.dispatcher = &dispatcher;
+    options.setup = run_setup_step;
+    return desktop->run(std::move(options));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tivra: fatal: %s\n", e.what());
+    return 1;
+  }
+}
+
+}  // namespace tivra::app

@@ -1,0 +1,88 @@
+// Helpers for the window tests: start the real application (or the probe) in temporary
+// folders under the Xvfb display, find its window, read its geometry, take screenshots.
+import { execFileSync, spawn } from "node:child_process";
+import { mkdirSync, mkdtempSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+
+export const BUILD_DIR = resolve(process.env.TIVRA_BUILD_DIR ?? "build");
+export const OUTPUT_DIR = resolve(process.env.TIVRA_TEST_OUTPUT ?? "test-output");
+export const TITLE = "Tivra - Competition Analysis Platform";
+
+export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+export const x = (cmd, ...args) => execFileSync(cmd, args, { encoding: "utf8" }).trim();
+
+export async function waitFor(what, check, timeoutMs = 20_000) {
+  const end = Date.now() + timeoutMs;
+  for (;;) {
+    const value = await check();
+    if (value) return value;
+    if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+    await sleep(100);
+  }
+}
+
+export function geometry(windowId) {
+  const info = x("xwininfo", "-id", windowId);
+  const read = (label) => Number(info.match(new RegExp(`${label}:\\s+(-?\\d+)`))[1]);
+  return {
+    x: read("Absolute upper-left X"),
+    y: read("Absolute upper-left Y"),
+    width: read("Width"),
+    height: read("Height"),
+  };
+}
+
+export function screenshot(name) {
+  mkdirSync(OUTPUT_DIR, { recursive: true });
+  const file = join(OUTPUT_DIR, name);
+  x("import", "-window", "root", file);
+  return file;
+}
+
+// Starts build/core/tivra, or the probe with a page script when `probeScript` is given.
+// Answers { child, home, env, output(), windowId, stop() }.
+export async function launchApp({ probeScript } = {}) {
+  const home = mkdtempSync(join(tmpdir(), "tivra-shell-"));
+  const env = {
+    ...process.env,
+    HOME: home,
+    XDG_CONFIG_HOME: join(home, "config"),
+    XDG_DATA_HOME: join(home, "data"),
+    XDG_CACHE_HOME: join(home, "cache"),
+    TMPDIR: join(home, "tmp"),
+    GST_PLUGIN_FEATURE_RANK: "fakeaudiosink:MAX",
+  };
+  mkdirSync(env.TMPDIR, { recursive: true });
+  const [exe, args] = probeScript
+    ? [join(BUILD_DIR, "core/tivra-shell-probe"), [probeScript]]
+    : [join(BUILD_DIR, "core/tivra"), []];
+  const child = spawn(exe, args, { env, stdio: ["ignore", "pipe", "pipe"] });
+  let output = "";
+  child.stdout.on("data", (d) => {
+    output += d.toString();
+  });
+  child.stderr.on("data", (d) => {
+    output += d.toString();
+  });
+  const windowId = await waitFor("the main window", () => {
+    try {
+      return x("xdotool", "search", "--name", `^${TITLE}$`).split("\n")[0];
+    } catch {
+      return null;
+    }
+  });
+  return {
+    child,
+    home,
+    env,
+    windowId,
+    output: () => output,
+    stop: async () => {
+      if (child.exitCode !== null) return;
+      const exited = new Promise((r) => child.once("exit", r));
+      child.kill("SIGTERM");
+      await exited;
+    },
+  };
+}
