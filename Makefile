@@ -24,5 +24,5 @@ test: build
 	@scripts/run-tests $(BUILD)
 
 format: deps
-	@git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
+	@git ls-files '*.cpp' '*.hpp' '*.c' | xargs clang-format -i
 	@ui/node_modules/.bin/biome check --write . > /dev/null

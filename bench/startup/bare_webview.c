@@ -6,7 +6,8 @@
 
 static const char* kProbe =
     "new PerformanceObserver((list) => { for (const e of list.getEntries()) {"
-    " if (e.name === 'first-contentful-paint') console.log('TIVRA_FCP ' + (performance.timeOrigin + e.startTime)); } })"
+    " if (e.name === 'first-contentful-paint') console.log('TIVRA_FCP ' + (performance.timeOrigin "
+    "+ e.startTime)); } })"
     ".observe({ type: 'paint', buffered: true });";
 
 int main(int argc, char** argv) {
@@ -23,7 +24,8 @@ int main(int argc, char** argv) {
   g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
   gtk_container_add(GTK_CONTAINER(window), view);
   gtk_widget_show_all(window);
-  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<!doctype html><p>ready</p>", "http://localhost/");
+  webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<!doctype html><p>ready</p>",
+                            "http://localhost/");
   gtk_main();
   return 0;
 }
