@@ -23,19 +23,24 @@ class FakeDialogs : public DialogProvider {
     last_options = o;
     done(paths);
   }
-  void save(const FileDialogOptions& o, std::function<void(std::optional<std::string>)> done) override {
+  void save(const FileDialogOptions& o,
+            std::function<void(std::optional<std::string>)> done) override {
     last_options = o;
     done(paths ? std::optional(paths->front()) : std::nullopt);
   }
   void message(const MessageRequest& r, std::function<void(std::string)> done) override {
     last_message = r;
-    done(press < 0 ? dismissal_answer(r) : message_buttons(r).at(static_cast<std::size_t>(press)).answer);
+    done(press < 0 ? dismissal_answer(r)
+                   : message_buttons(r).at(static_cast<std::size_t>(press)).answer);
   }
 };
 
 class DialogBridge : public ::testing::Test {
  protected:
-  DialogBridge() { d_.add_plugin("dialog", std::make_shared<DialogPlugin>(fake_), DialogPlugin::allowed_commands()); }
+  DialogBridge() {
+    d_.add_plugin("dialog", std::make_shared<DialogPlugin>(fake_),
+                  DialogPlugin::allowed_commands());
+  }
 
   Answer call(std::string_view command, const Json& args) {
     std::promise<Answer> promise;
@@ -106,42 +111,56 @@ TEST_F(DialogBridge, MalformedArgumentsAnswerAnErrorAndShowNothing) {
     const char* error;
   } cases[] = {
       {"message", Json::object(), "command message missing required key message"},
-      {"message", {{"message", 1}},
+      {"message",
+       {{"message", 1}},
        "invalid args `message` for command `message`: type must be string, but is number 1"},
-      {"message", {{"message", "m"}, {"title", false}},
+      {"message",
+       {{"message", "m"}, {"title", false}},
        "invalid args `title` for command `message`: type must be string, but is boolean"},
-      {"message", {{"message", "m"}, {"kind", "fatal"}},
+      {"message",
+       {{"message", "m"}, {"kind", "fatal"}},
        "invalid args `kind` for command `message`: unknown variant `fatal`, expected one of "
        "`info`, `warning`, `error`"},
-      {"message", {{"message", "m"}, {"buttons", "Maybe"}},
+      {"message",
+       {{"message", "m"}, {"buttons", "Maybe"}},
        "invalid args `buttons` for command `message`: unknown variant `Maybe`, expected one of "
        "`Ok`, `OkCancel`, `YesNo`, `YesNoCancel`, `OkCustom`, `OkCancelCustom`, "
        "`YesNoCancelCustom`"},
-      {"message", {{"message", "m"}, {"buttons", "OkCustom"}},
+      {"message",
+       {{"message", "m"}, {"buttons", "OkCustom"}},
        "invalid args `buttons` for command `message`: unknown variant `OkCustom`, expected one of "
        "`Ok`, `OkCancel`, `YesNo`, `YesNoCancel`, `OkCustom`, `OkCancelCustom`, "
        "`YesNoCancelCustom`"},
-      {"message", {{"message", "m"}, {"buttons", {{"OkCancelCustom", {"one"}}}}},
+      {"message",
+       {{"message", "m"}, {"buttons", {{"OkCancelCustom", {"one"}}}}},
        "invalid args `buttons` for command `message`: `OkCancelCustom` type must be an array of 2 "
        "strings, but is array"},
-      {"message", {{"message", "m"}, {"buttons", {{"OkCustom", {"a"}}}}},
-       "invalid args `buttons` for command `message`: `OkCustom` type must be string, but is array"},
-      {"message", {{"message", "m"}, {"buttons", {{"YesNo", "a"}}}},
+      {"message",
+       {{"message", "m"}, {"buttons", {{"OkCustom", {"a"}}}}},
+       "invalid args `buttons` for command `message`: `OkCustom` type must be string, but is "
+       "array"},
+      {"message",
+       {{"message", "m"}, {"buttons", {{"YesNo", "a"}}}},
        "invalid args `buttons` for command `message`: unknown variant `YesNo`, expected one of "
        "`Ok`, `OkCancel`, `YesNo`, `YesNoCancel`, `OkCustom`, `OkCancelCustom`, "
        "`YesNoCancelCustom`"},
       {"open", Json::object(), "command open missing required key options"},
-      {"save", {{"options", "x"}},
+      {"save",
+       {{"options", "x"}},
        "invalid args `options` for command `save`: type must be object, but is string"},
-      {"open", {{"options", {{"filters", "mp4"}}}},
+      {"open",
+       {{"options", {{"filters", "mp4"}}}},
        "invalid args `options` for command `open`: `filters` type must be array, but is string"},
-      {"open", {{"options", {{"filters", {{{"name", "Video"}}}}}}},
+      {"open",
+       {{"options", {{"filters", {{{"name", "Video"}}}}}}},
        "invalid args `options` for command `open`: `filters` filter at index 0: missing field "
        "`extensions`"},
-      {"open", {{"options", {{"filters", {{{"name", "Video"}, {"extensions", {"mp4", 4}}}}}}}},
+      {"open",
+       {{"options", {{"filters", {{{"name", "Video"}, {"extensions", {"mp4", 4}}}}}}}},
        "invalid args `options` for command `open`: `filters` filter at index 0: `extensions` item "
        "type must be string, but is number 4"},
-      {"open", {{"options", {{"multiple", "yes"}}}},
+      {"open",
+       {{"options", {{"multiple", "yes"}}}},
        "invalid args `options` for command `open`: `multiple` type must be boolean, but is string"},
   };
   for (const auto& c : cases) {

@@ -29,8 +29,9 @@ std::string read_file(const fs::path& p) {
 class SqlBridge : public ::testing::Test {
  protected:
   SqlBridge() {
-    root_ = fs::temp_directory_path() / ("tivra-sql-" + std::to_string(::getpid()) + "-" +
-                                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    root_ = fs::temp_directory_path() /
+            ("tivra-sql-" + std::to_string(::getpid()) + "-" +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(root_);
     fs::create_directories(root_);
     // Two missing levels above the application's folder: both must be created.
@@ -89,9 +90,11 @@ TEST_F(SqlBridge, AnExistingDatabaseIsOpenedUnchanged) {
   const fs::path file = folder_ / "tivra-desk.db";
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE clips (id TEXT, note TEXT); INSERT INTO clips VALUES ('c1', 'kept');",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  ASSERT_EQ(
+      sqlite3_exec(
+          db, "CREATE TABLE clips (id TEXT, note TEXT); INSERT INTO clips VALUES ('c1', 'kept');",
+          nullptr, nullptr, nullptr),
+      SQLITE_OK);
   sqlite3_close(db);
   const std::string before = read_file(file);
   const auto mtime = fs::last_write_time(file);
@@ -156,10 +159,17 @@ TEST_F(SqlBridge, ArgumentsAreReadWithTheBridgeTexts) {
     const char* error;
   } cases[] = {
       {"load", Json::object(), "command load missing required key db"},
-      {"load", {{"db", 7}}, "invalid args `db` for command `load`: type must be string, but is number 7"},
-      {"execute", {{"db", kDb}, {"values", Json::array()}}, "command execute missing required key query"},
-      {"select", {{"db", kDb}, {"query", "SELECT 1"}}, "command select missing required key values"},
-      {"execute", {{"db", kDb}, {"query", "SELECT 1"}, {"values", "a"}},
+      {"load",
+       {{"db", 7}},
+       "invalid args `db` for command `load`: type must be string, but is number 7"},
+      {"execute",
+       {{"db", kDb}, {"values", Json::array()}},
+       "command execute missing required key query"},
+      {"select",
+       {{"db", kDb}, {"query", "SELECT 1"}},
+       "command select missing required key values"},
+      {"execute",
+       {{"db", kDb}, {"query", "SELECT 1"}, {"values", "a"}},
        "invalid args `values` for command `execute`: type must be array, but is string"},
   };
   for (const auto& c : cases) EXPECT_EQ(call(c.command, c.args).error, c.error) << c.args.dump();
@@ -173,10 +183,13 @@ TEST_F(SqlBridge, BindsPlaceholdersByNumberAndMapsStorageClassesInColumnOrder) {
   // $2 before $1, and $1 twice: the numbers name the values, not the order of appearance.
   execute("INSERT INTO clips (note, id, clip_type_id, start, end) VALUES ($4, $1, $2, $3, $2 + $3)",
           Json::parse(R"(["c1", 1, 2.5, null])"));
-  execute("INSERT INTO clips (id, clip_type_id, start, end, note, data) VALUES ($1, $2, $3, $4, $5, X'00FF10')",
-          Json::parse(R"(["c2", 9223372036854775807, 3, 4, "Maç — gol"])"));
+  execute(
+      "INSERT INTO clips (id, clip_type_id, start, end, note, data) VALUES ($1, $2, $3, $4, $5, "
+      "X'00FF10')",
+      Json::parse(R"(["c2", 9223372036854775807, 3, 4, "Maç — gol"])"));
 
-  const Json rows = select("SELECT id, clip_type_id, start, end, note, data FROM clips ORDER BY id");
+  const Json rows =
+      select("SELECT id, clip_type_id, start, end, note, data FROM clips ORDER BY id");
   EXPECT_EQ(rows.dump(),
             R"([{"id":"c1","clip_type_id":1,"start":2.5,"end":3.5,"note":null,"data":null},)"
             R"({"id":"c2","clip_type_id":9223372036854775807,"start":3.0,"end":4.0,)"
@@ -191,13 +204,16 @@ TEST_F(SqlBridge, BindsPlaceholdersByNumberAndMapsStorageClassesInColumnOrder) {
   } cases[] = {
       {"SELECT $1 AS a, $2 AS b", Json::parse(R"([9007199254740993, -9223372036854775808])"),
        R"({"a":9007199254740993,"b":-9223372036854775808})"},
-      {"SELECT $1 AS big", Json::parse("[18446744073709551615]"), R"({"big":1.8446744073709552e+19})"},
+      {"SELECT $1 AS big", Json::parse("[18446744073709551615]"),
+       R"({"big":1.8446744073709552e+19})"},
       {"SELECT $1 AS yes, $2 AS no, typeof($1) AS t", Json::parse("[true, false]"),
        R"({"yes":1,"no":0,"t":"integer"})"},
-      {"SELECT ?2 AS second, ?1 AS first", Json::parse(R"(["x", "y"])"), R"({"second":"y","first":"x"})"},
+      {"SELECT ?2 AS second, ?1 AS first", Json::parse(R"(["x", "y"])"),
+       R"({"second":"y","first":"x"})"},
       {"SELECT $1 AS list", Json::parse(R"([[1, "a"]])"), R"({"list":"[1,\"a\"]"})"},
       {"SELECT 1 AS id, 2 AS id", Json::array(), R"({"id":2})"},
-      {"SELECT $1 AS text, length($1) AS n", Json::parse(R"(["a\u0000b"])"), R"({"text":"a\u0000b","n":1})"},
+      {"SELECT $1 AS text, length($1) AS n", Json::parse(R"(["a\u0000b"])"),
+       R"({"text":"a\u0000b","n":1})"},
   };
   for (const auto& c : cases) {
     const Json got = select(c.query, c.values);
@@ -211,7 +227,8 @@ TEST_F(SqlBridge, ExecuteAnswersRowsChangedAndTheLastInsertedRowId) {
   ok("load", {{"db", kDb}});
   EXPECT_EQ(execute("CREATE TABLE clip_types (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)"),
             Json::parse("[0, 0]"));
-  EXPECT_EQ(execute("INSERT INTO clip_types (name) VALUES ($1)", {"Attack"}), Json::parse("[1, 1]"));
+  EXPECT_EQ(execute("INSERT INTO clip_types (name) VALUES ($1)", {"Attack"}),
+            Json::parse("[1, 1]"));
   EXPECT_EQ(execute("INSERT INTO clip_types (name) VALUES ($1), ($2)", {"Defence", "Set piece"}),
             Json::parse("[2, 3]"));
   EXPECT_EQ(execute("UPDATE clip_types SET name = $1 WHERE id = $2", {"Nothing", 99}),
@@ -222,9 +239,11 @@ TEST_F(SqlBridge, ExecuteAnswersRowsChangedAndTheLastInsertedRowId) {
   EXPECT_EQ(execute("SELECT * FROM clip_types"), Json::parse("[0, 3]"));
   EXPECT_EQ(execute("DELETE FROM clip_types WHERE id > $1", {1}), Json::parse("[2, 3]"));
   // Every statement of a text runs.
-  EXPECT_EQ(execute("INSERT INTO clip_types (name) VALUES ($1); INSERT INTO clip_types (name) VALUES ($2);",
-                    {"A", "B"}),
-            Json::parse("[2, 3]"));
+  EXPECT_EQ(
+      execute(
+          "INSERT INTO clip_types (name) VALUES ($1); INSERT INTO clip_types (name) VALUES ($2);",
+          {"A", "B"}),
+      Json::parse("[2, 3]"));
   EXPECT_EQ(select("SELECT name FROM clip_types ORDER BY id"),
             Json::parse(R"([{"name":"Attack!"},{"name":"A"},{"name":"B"}])"));
 }
@@ -238,12 +257,14 @@ TEST_F(SqlBridge, FailuresAnswerTheEngineTextAndKeepEarlierStatements) {
     Json values;
     const char* error;
   } cases[] = {
-      {"INSERT INTO clip_types (name) VALUES ($1)", {"Attack"},
+      {"INSERT INTO clip_types (name) VALUES ($1)",
+       {"Attack"},
        "error returned from database: UNIQUE constraint failed: clip_types.name"},
       {"INSERT INTO clip_types (name) VALUES ($1)", Json::parse("[null]"),
        "error returned from database: NOT NULL constraint failed: clip_types.name"},
       {"SELEC 1", Json::array(), "error returned from database: near \"SELEC\": syntax error"},
-      {"SELECT * FROM missing", Json::array(), "error returned from database: no such table: missing"},
+      {"SELECT * FROM missing", Json::array(),
+       "error returned from database: no such table: missing"},
       {"ALTER TABLE clip_types ADD COLUMN name TEXT", Json::array(),
        "error returned from database: duplicate column name: name"},
       {"SELECT $1, $3", {"a", "b"}, "the statement uses $3 but only 2 values were given"},
@@ -281,13 +302,18 @@ TEST_F(SqlBridge, StatementsSentOneAfterAnotherRunInThatOrderOffTheCallersThread
   // Nothing waits in between: load, create and the inserts are queued at once. (A temporary
   // table keeps the run short: its inserts wait for no disk flush.)
   send("load", {{"db", kDb}}, -2);
-  send("execute", {{"db", kDb}, {"query", "CREATE TEMP TABLE seq (n INTEGER)"}, {"values", Json::array()}}, -1);
+  send("execute",
+       {{"db", kDb}, {"query", "CREATE TEMP TABLE seq (n INTEGER)"}, {"values", Json::array()}},
+       -1);
   for (int i = 0; i < kCount; ++i) {
-    send("execute", {{"db", kDb}, {"query", "INSERT INTO seq (n) VALUES ($1)"}, {"values", {i}}}, i);
+    send("execute", {{"db", kDb}, {"query", "INSERT INTO seq (n) VALUES ($1)"}, {"values", {i}}},
+         i);
   }
-  send("select", {{"db", kDb}, {"query", "SELECT n FROM seq ORDER BY rowid"}, {"values", Json::array()}},
+  send("select",
+       {{"db", kDb}, {"query", "SELECT n FROM seq ORDER BY rowid"}, {"values", Json::array()}},
        kCount);
-  for (auto& f : futures) ASSERT_EQ(f.wait_for(std::chrono::seconds(20)), std::future_status::ready);
+  for (auto& f : futures)
+    ASSERT_EQ(f.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   Answer rows = futures.back().get();
   ASSERT_TRUE(rows.ok) << rows.error;
   ASSERT_EQ(rows.value.size(), static_cast<std::size_t>(kCount));
