@@ -1,14 +1,24 @@
 #include "core/media/media_commands.hpp"
 
+#include "core/media/ffmpeg_locator.hpp"
+#include "core/media/highlight_export.hpp"
+#include "core/media/thumbnails.hpp"
+#include "core/support/platform.hpp"
+
 namespace tivra::media {
 
-// The FFmpeg work arrives with the media module; until then both commands fail plainly.
-TextResult export_highlight(const ExportRequest&) {
-  return {false, "Highlight export is not available in this build yet."};
+TextResult export_highlight(const ExportRequest& request) {
+  if (request.clips.empty()) return {false, "No clips to export."};
+  const LocatorResult ffmpeg = locate_ffmpeg();
+  if (!ffmpeg.path) return {false, ffmpeg.error};
+  return run_highlight_export(request, *ffmpeg.path, platform::temp_dir());
 }
 
-UrlListResult generate_video_thumbnails(const std::string&, std::uint32_t) {
-  return {false, {}, "Thumbnail extraction is not available in this build yet."};
+UrlListResult generate_video_thumbnails(const std::string& video_path,
+                                        std::uint32_t interval_seconds) {
+  const LocatorResult ffmpeg = locate_ffmpeg();
+  if (!ffmpeg.path) return {false, {}, ffmpeg.error};
+  return run_thumbnails(video_path, interval_seconds, *ffmpeg.path, platform::temp_dir());
 }
 
 }  // namespace tivra::media

@@ -1,0 +1,148 @@
+// The export and thumbnail runs with a stand-in FFmpeg script: every failure text of a run
+// that cannot start or fails, that nothing runs after a failure, and that the output file is
+// only ever written at delivery.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/media/highlight_export.hpp"
+#include "core/media/thumbnails.hpp"
+#include "core/stream/stream_url.hpp"
+#include "tests/core/media_test_support.hpp"
+
+namespace tivra::media {
+namespace {
+using namespace tivra::media::testing;
+
+class StandIn : public ::testing::Test {
+ protected:
+  StandIn() { fs::create_directories(temp()); }
+
+  // An "ffmpeg" that logs its arguments, runs `body` and exits 0; "$last" is its last argument.
+  void stand_in(const std::string& body) {
+    fs::remove(runs_file());
+    write_script(ffmpeg(), "for last; do :; done\necho \"$*\" >> '" + runs_file().string() + "'\n" +
+                               body + "\nexit 0");
+  }
+  std::vector<std::string> runs() const {
+    std::vector<std::string> lines;
+    std::string text = read_file(runs_file());
+    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
+      lines.push_back(text.substr(at, end - at));
+    }
+    return lines;
+  }
+
+  fs::path temp() const { return root_.path() / "tmp"; }
+  fs::path ffmpeg() const { return root_.path() / "bin" / "ffmpeg"; }
+  fs::path runs_file() const { return root_.path() / "runs.txt"; }
+  fs::path output() const { return root_.path() / "out.mp4"; }
+
+  TempFolder root_;
+};
+
+TEST_F(StandIn, EachFailingRunStopsTheExportWithItsText) {
+  const std::string writes_output = ": > \"$last\"";
+  struct Case {
+    const char* behaviour;
+    fs::path output;
+    std::string text;
+    std::size_t runs;
+  } cases[] = {
+      {"case \"$last\" in *clip_0001.mp4) exit 1;; esac", output(), "Failed to cut clip: 2", 2},
+      {"case \"$*\" in *concat*) exit 1;; esac", output(), "Failed to merge clips.", 4},
+      {"case \"$last\" in *clip_0002.mp4) chmod -x \"$0\";; esac", output(),
+       "Failed to merge clips.: Permission denied (os error 13)", 3},
+      {"case \"$*\" in *concat*) chmod -x \"$0\";; esac", output(),
+       "FFmpeg subtitle error: Permission denied (os error 13)", 4},
+      {"", root_.path() / "no-such-folder" / "out.mp4", "No such file or directory (os error 2)",
+       5},
+      {"", root_.path(), "Is a directory (os error 21)", 5},
+  };
+  for (const auto& c : cases) {
+    stand_in(std::string(c.behaviour) + "\n" + writes_output);
+    write_file(output(), "earlier export");
+    ExportRequest request{{{"/v.mp4", 0, 1, "a"}, {"/v.mp4", 1, 2, "b"}, {"/v.mp4", 2, 3, "c"}},
+                          c.output.string(),
+                          true,
+                          "720p"};
+    const TextResult r = run_highlight_export(request, ffmpeg(), temp());
+    EXPECT_FALSE(r.ok) << c.behaviour;
+    EXPECT_EQ(r.text, c.text) << c.behaviour;
+    EXPECT_EQ(runs().size(), c.runs) << c.behaviour;
+    EXPECT_EQ(read_file(output()), "earlier export") << c.behaviour;
+  }
+
+  const TextResult missing =
+      run_highlight_export({{{"/v.mp4", 0, 1, ""}}, output().string(), false, ""},
+                           root_.path() / "nothing-here", temp());
+  EXPECT_EQ(missing.text, "ffmpeg dont run: No such file or directory (os error 2)");
+}
+
+TEST_F(StandIn, DeliveredOutputIsTheLastRunsFile) {
+  // Each run writes its own name into its output, so the delivered file tells which it was.
+  stand_in("echo \"$last\" > \"$last\"");
+  const fs::path work = export_work_folder(temp());
+  const TextResult plain = run_highlight_export(
+      {{{"/v.mp4", 0, 1, ""}}, output().string(), false, ""}, ffmpeg(), temp());
+  ASSERT_TRUE(plain.ok) << plain.text;
+  EXPECT_EQ(read_file(output()), (work / "temp_merged.mp4").string() + "\n");
+
+  // The burn-in renders next to the joined video, with the output's extension.
+  const fs::path mkv = root_.path() / "out.mkv";
+  const TextResult notes =
+      run_highlight_export({{{"/v.mp4", 0, 1, "n"}}, mkv.string(), true, ""}, ffmpeg(), temp());
+  ASSERT_TRUE(notes.ok) << notes.text;
+  EXPECT_EQ(read_file(mkv), (work / "temp_subtitled.mkv").string() + "\n");
+
+  // Delivering the joined video onto itself is refused rather than emptying it.
+  const fs::path joined = work / "temp_merged.mp4";
+  const TextResult onto_itself =
+      run_highlight_export({{{"/v.mp4", 0, 1, ""}}, joined.string(), false, ""}, ffmpeg(), temp());
+  EXPECT_EQ(onto_itself.text, "Invalid argument (os error 22)");
+  EXPECT_EQ(read_file(joined), joined.string() + "\n");
+}
+
+TEST_F(StandIn, WorkAndThumbnailFoldersThatCannotBeMade) {
+  stand_in("");
+  const fs::path file = root_.path() / "a-file";
+  write_file(file, "");
+  EXPECT_EQ(
+      run_highlight_export({{{"/v.mp4", 0, 1, ""}}, output().string(), false, ""}, ffmpeg(), file)
+          .text,
+      "Not a directory (os error 20)");
+  EXPECT_EQ(run_thumbnails("/v.mp4", 10, ffmpeg(), file).error, "Not a directory (os error 20)");
+  EXPECT_TRUE(runs().empty());
+}
+
+TEST_F(StandIn, ThumbnailsListOnlyLowerCaseJpgInByteOrder) {
+  stand_in(
+      "d=$(dirname \"$last\")\n"
+      "for f in thumb_0010.jpg thumb_0002.jpg thumb_0001.jpg a.JPG b.jpeg c.png jpg; do\n"
+      "  : > \"$d/$f\"\ndone");
+  const UrlListResult r = run_thumbnails("/v.mp4", 10, ffmpeg(), temp());
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.urls.size(), 3u);
+  const fs::path folder =
+      fs::path(runs().front().substr(runs().front().rfind(' ') + 1)).parent_path();
+  EXPECT_EQ(folder.parent_path(), temp() / "tivra_desk_thumbnails");
+  EXPECT_EQ(r.urls,
+            (std::vector<std::string>{stream::stream_url((folder / "thumb_0001.jpg").string()),
+                                      stream::stream_url((folder / "thumb_0002.jpg").string()),
+                                      stream::stream_url((folder / "thumb_0010.jpg").string())}));
+
+  stand_in("");
+  const UrlListResult none = run_thumbnails("/v.mp4", 10, ffmpeg(), temp());
+  EXPECT_TRUE(none.ok);
+  EXPECT_TRUE(none.urls.empty());
+
+  stand_in("exit 1");
+  EXPECT_EQ(run_thumbnails("/v.mp4", 0, ffmpeg(), temp()).error,
+            "FFmpeg thumbnail üretirken hata verdi.");
+  EXPECT_EQ(run_thumbnails("/v.mp4", 10, root_.path() / "nothing-here", temp()).error,
+            "Thumbnail üretilemedi: No such file or directory (os error 2)");
+}
+
+}  // namespace
+}  // namespace tivra::media
