@@ -13,13 +13,21 @@
 
 #include "core/app/startup.hpp"
 #include "core/bridge/commands.hpp"
+#include "core/bridge/dialog_plugin.hpp"
+#include "core/bridge/sql_plugin.hpp"
 #include "core/support/uuid.hpp"
 #include "devserver/http_front.hpp"
+#include "devserver/scripted_dialogs.hpp"
 
 int main() {
   using namespace tivra;
   std::signal(SIGPIPE, SIG_IGN);
   bridge::Dispatcher dispatcher;
+  auto dialogs = std::make_shared<devserver::ScriptedDialogs>();
+  dispatcher.add_plugin("dialog", std::make_shared<bridge::DialogPlugin>(dialogs),
+                        bridge::DialogPlugin::allowed_commands());
+  dispatcher.add_plugin("sql", std::make_shared<bridge::SqlPlugin>(),
+                        bridge::SqlPlugin::allowed_commands());
   bridge::register_app_commands(dispatcher);
 
   devserver::FrontOptions options;
@@ -29,6 +37,7 @@ int main() {
   const std::string token = new_uuid_v4();
   options.token = token;
   options.dispatcher = &dispatcher;
+  options.test_routes = devserver::dialog_test_routes(dialogs);
   const std::uint16_t port = devserver::start_front(std::move(options));
   if (port == 0) {
     std::fprintf(stderr, "tivra-devserver: cannot listen on 127.0.0.1\n");

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/app/identity.hpp"
+#include "core/bridge/dialog_provider.hpp"
 #include "core/bridge/dispatcher.hpp"
 
 // The platform seam: the desktop shell as the rest of the core sees it. No GTK or WebKit
@@ -20,6 +21,8 @@ struct ShellOptions {
 class DesktopShell {
  public:
   virtual ~DesktopShell() = default;
+  // The shell's native file and message dialogs, modal to the main window once it exists.
+  virtual std::shared_ptr<bridge::DialogProvider> dialogs() = 0;
   // Runs the event loop until the main window is closed; answers the process exit code.
   virtual int run(ShellOptions options) = 0;
 };

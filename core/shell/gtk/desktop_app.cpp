@@ -7,6 +7,8 @@
 #include "core/app/page_script.hpp"
 #include "core/app/startup.hpp"
 #include "core/bridge/commands.hpp"
+#include "core/bridge/dialog_plugin.hpp"
+#include "core/bridge/sql_plugin.hpp"
 #include "core/shell/shell.hpp"
 
 namespace tivra::app {
@@ -20,6 +22,10 @@ int run_desktop_app(int argc, char** argv, const std::string& extra_user_script)
       return 1;
     }
     bridge::Dispatcher dispatcher;
+    dispatcher.add_plugin("dialog", std::make_shared<bridge::DialogPlugin>(desktop->dialogs()),
+                          bridge::DialogPlugin::allowed_commands());
+    dispatcher.add_plugin("sql", std::make_shared<bridge::SqlPlugin>(),
+                          bridge::SqlPlugin::allowed_commands());
     bridge::register_app_commands(dispatcher);
 
     shell::ShellOptions options;

@@ -11,7 +11,9 @@
 #include "core/app/csp.hpp"
 #include "core/app/identity.hpp"
 #include "core/assets/serve.hpp"
+#include "core/shell/gtk/dialogs_gtk.hpp"
 #include "core/shell/gtk/main_thread.hpp"
+#include "core/shell/gtk/prompt_dialog.hpp"
 #include "core/shell/shell.hpp"
 #include "core/support/platform.hpp"
 
@@ -30,6 +32,8 @@ bool is_own_origin(const char* uri) {
 
 class GtkShell final : public DesktopShell {
  public:
+  std::shared_ptr<bridge::DialogProvider> dialogs() override { return dialogs_; }
+
   int run(ShellOptions options) override {
     options_ = std::move(options);
     csp_ = app::content_security_policy(app::kCallEndpoint);
@@ -105,6 +109,8 @@ class GtkShell final : public DesktopShell {
     g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
                      nullptr);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+    dialogs_->set_parent(GTK_WINDOW(window_));
+    gtk::handle_prompts(view_, GTK_WINDOW(window_));
     gtk_widget_show_all(window_);
     gtk_widget_grab_focus(GTK_WIDGET(view_));
 
@@ -212,6 +218,7 @@ class GtkShell final : public DesktopShell {
   }
 
   ShellOptions options_;
+  std::shared_ptr<gtk::GtkDialogs> dialogs_ = std::make_shared<gtk::GtkDialogs>();
   std::string csp_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;

@@ -1,0 +1,30 @@
+#include "core/bridge/dialog_plugin.hpp"
+
+namespace tivra::bridge {
+
+void DialogPlugin::call(std::string_view command, const CallArgs& args, Reply reply) {
+  if (command == "open" || command == "save") {
+    auto decoded = decode_file_dialog(command, args);
+    if (auto* error = std::get_if<std::string>(&decoded)) return reply(Answer::failure(*error));
+    const auto& options = std::get<FileDialogOptions>(decoded);
+    if (command == "save") {
+      return provider_->save(options, [reply](std::optional<std::string> path) {
+        reply(Answer::success(path ? Json(*path) : Json()));
+      });
+    }
+    return provider_->open(options, [reply, multiple = options.multiple](
+                                        std::optional<std::vector<std::string>> paths) {
+      if (!paths || paths->empty()) return reply(Answer::success(nullptr));
+      reply(Answer::success(multiple ? Json(*paths) : Json(paths->front())));
+    });
+  }
+  if (command == "message") {
+    auto decoded = decode_message(args);
+    if (auto* error = std::get_if<std::string>(&decoded)) return reply(Answer::failure(*error));
+    return provider_->message(std::get<MessageRequest>(decoded),
+                              [reply](std::string answer) { reply(Answer::success(answer)); });
+  }
+  reply(Answer::failure("Command plugin:dialog|" + std::string(command) + " not found"));
+}
+
+}  // namespace tivra::bridge

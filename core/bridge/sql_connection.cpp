@@ -1,0 +1,111 @@
+#include "core/bridge/sql_connection.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+#include "core/bridge/sql_values.hpp"
+#include "core/support/os_error.hpp"
+
+namespace tivra::bridge {
+namespace {
+constexpr std::string_view kEnginePrefix = "error returned from database: ";
+constexpr int kBusyTimeoutMs = 5000;
+
+std::string engine_text(sqlite3* db, int rc) {
+  return std::string(kEnginePrefix) + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+}
+
+// Creates an empty file when nothing is there yet; an existing file is left untouched.
+std::string create_if_missing(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    ::close(fd);
+    return {};
+  }
+  if (errno == EEXIST) return {};
+  return last_os_error_text();
+}
+}  // namespace
+
+std::variant<std::unique_ptr<SqlConnection>, std::string> SqlConnection::open(
+    const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) return os_error_text(ec);
+  if (auto error = create_if_missing(file); !error.empty()) return error;
+
+  sqlite3* db = nullptr;
+  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
+                           nullptr);
+  if (rc == SQLITE_OK) {
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    // Reading the schema refuses a file that is not a database now rather than at the first
+    // statement; it changes nothing on disk.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  }
+  if (rc != SQLITE_OK) {
+    std::string error = engine_text(db, rc);
+    sqlite3_close_v2(db);
+    return error;
+  }
+  return std::unique_ptr<SqlConnection>(new SqlConnection(db));
+}
+
+SqlConnection::~SqlConnection() {
+  sqlite3_close_v2(db_);
+}
+
+std::string SqlConnection::engine_error() const {
+  return engine_text(db_, SQLITE_ERROR);
+}
+
+Answer SqlConnection::execute(std::string_view query, const Json& values) {
+  std::int64_t changed = 0;
+  Answer a = run(query, values, nullptr, changed);
+  if (!a.ok) return a;
+  return Answer::success(
+      Json::array({changed, static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_))}));
+}
+
+Answer SqlConnection::select(std::string_view query, const Json& values) {
+  std::int64_t changed = 0;
+  Json rows = Json::array();
+  Answer a = run(query, values, &rows, changed);
+  if (!a.ok) return a;
+  return Answer::success(std::move(rows));
+}
+
+Answer SqlConnection::run(std::string_view query, const Json& values, Json* rows,
+                          std::int64_t& changed) {
+  const char* next = query.data();
+  const char* end = query.data() + query.size();
+  while (next < end) {
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v3(db_, next, static_cast<int>(end - next), 0, &raw, &tail) !=
+        SQLITE_OK) {
+      return Answer::failure(engine_error());
+    }
+    next = tail;
+    if (!raw) continue;  // white space or a comment
+    std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, &sqlite3_finalize);
+    if (auto error = bind_values(raw, values); !error.empty()) return Answer::failure(error);
+
+    const auto total_before = sqlite3_total_changes64(db_);
+    int rc;
+    while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
+      if (rows) rows->push_back(row_object(raw));
+    }
+    if (rc != SQLITE_DONE) return Answer::failure(engine_error());
+    // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE, so a statement
+    // that changed nothing (a SELECT, CREATE TABLE) must not report it again.
+    if (sqlite3_total_changes64(db_) != total_before) changed += sqlite3_changes64(db_);
+  }
+  return Answer::success(nullptr);
+}
+
+}  // namespace tivra::bridge

@@ -1,0 +1,110 @@
+#include "core/bridge/sql_plugin.hpp"
+
+#include <map>
+
+#include "core/bridge/arg_reader.hpp"
+#include "core/bridge/sql_connection.hpp"
+#include "core/bridge/sql_url.hpp"
+#include "core/support/platform.hpp"
+
+namespace tivra::bridge {
+
+struct SqlPlugin::State {
+  std::function<std::optional<std::filesystem::path>()> config_dir;
+  // Open databases by their full name ("sqlite:tivra-desk.db"). Used on the worker only.
+  std::map<std::string, std::unique_ptr<SqlConnection>, std::less<>> open;
+
+  Answer load(const std::string& db) {
+    if (open.contains(db)) return Answer::success(db);
+    auto file = database_file_name(db);
+    if (file.index() == 1) return Answer::failure(std::get<1>(file));
+    auto dir = config_dir();
+    if (!dir) {
+      return Answer::failure(
+          "the configuration folder is unknown: neither XDG_CONFIG_HOME nor HOME is set");
+    }
+    auto connection = SqlConnection::open(*dir / std::get<0>(file));
+    if (connection.index() == 1) return Answer::failure(std::get<1>(connection));
+    open.emplace(db, std::move(std::get<0>(connection)));
+    return Answer::success(db);
+  }
+
+  SqlConnection* find(const std::string& db) {
+    auto it = open.find(db);
+    return it == open.end() ? nullptr : it->second.get();
+  }
+
+  static Answer not_loaded(const std::string& db) {
+    return Answer::failure("database " + db + " not loaded");
+  }
+};
+
+namespace {
+// Reads `values`: a JSON array, with the argument reader's texts when it is missing or not one.
+bool read_values(std::string_view command, const CallArgs& args, Json& out, std::string& error) {
+  auto it = args.value.find("values");
+  if (it == args.value.end()) {
+    error = "command " + std::string(command) + " missing required key values";
+    return false;
+  }
+  if (!it->is_array()) {
+    std::string kind = it->is_number() ? "number " + it->dump() : it->type_name();
+    error = "invalid args `values` for command `" + std::string(command) +
+            "`: type must be array, but is " + kind;
+    return false;
+  }
+  out = *it;
+  return true;
+}
+
+// Runs one command's work on the worker; nothing it throws may end the worker's thread.
+void answer_guarded(const Reply& reply, const std::function<Answer()>& work) {
+  try {
+    reply(work());
+  } catch (const std::exception& e) {
+    reply(Answer::failure(e.what()));
+  }
+}
+}  // namespace
+
+SqlPlugin::SqlPlugin(std::function<std::optional<std::filesystem::path>()> config_dir)
+    : state_(std::make_shared<State>()) {
+  state_->config_dir = config_dir ? std::move(config_dir) : &platform::app_config_dir;
+}
+
+void SqlPlugin::call(std::string_view command, const CallArgs& args, Reply reply) {
+  ArgReader r(command, args);
+  std::string db;
+  if (!r.text("db", db)) return reply(Answer::failure(r.error()));
+  auto state = state_;
+
+  if (command == "load") {
+    return worker_.post([state, db, reply] { answer_guarded(reply, [&] { return state->load(db); }); });
+  }
+  if (command == "close") {
+    return worker_.post([state, db, reply] {
+      answer_guarded(reply, [&] {
+        return state->open.erase(db) == 0 ? State::not_loaded(db) : Answer::success(true);
+      });
+    });
+  }
+  if (command == "execute" || command == "select") {
+    std::string query;
+    if (!r.text("query", query)) return reply(Answer::failure(r.error()));
+    Json values;
+    std::string error;
+    if (!read_values(command, args, values, error)) return reply(Answer::failure(error));
+    const bool is_select = command == "select";
+    return worker_.post([state, db, query = std::move(query), values = std::move(values),
+                         is_select, reply] {
+      answer_guarded(reply, [&] {
+        SqlConnection* connection = state->find(db);
+        if (!connection) return State::not_loaded(db);
+        return is_select ? connection->select(query, values) : connection->execute(query, values);
+      });
+    });
+  }
+  reply(Answer::failure("Command plugin:sql|" + std::string(command) + " not found"));
+}
+
+}  // namespace tivra::bridge
