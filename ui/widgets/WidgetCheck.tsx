@@ -63,7 +63,7 @@ export function WidgetCheck() {
         <Button size="md">Medium</Button>
         <Button size="lg">Large</Button>
         <Button variant="secondary" size="sm">
-          Small
+          Small secondary
         </Button>
         <Button variant="secondary">Secondary</Button>
         <Button disabled onClick={() => count("clicks")}>
