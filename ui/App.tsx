@@ -1,12 +1,24 @@
-import { Route, Routes } from "react-router-dom";
+import { Route, Routes, useLocation } from "react-router-dom";
 import HomePlaceholder from "./pages/HomePlaceholder";
+import RoutePlaceholder from "./pages/RoutePlaceholder";
+import { WidgetCheck } from "./widgets/WidgetCheck";
 
-// The route table. A path that matches no route shows an empty window.
+// The route table. A path that matches no route shows an empty window. An address with
+// "?widget-check" shows the development view of the shared widgets instead.
 export default function App() {
+  const { search } = useLocation();
+  if (new URLSearchParams(search).has("widget-check")) return <WidgetCheck />;
   return (
     <Routes>
       <Route path="/" element={<HomePlaceholder />} />
       <Route path="/projects" element={<HomePlaceholder />} />
+      <Route path="/projects/:id" element={<RoutePlaceholder page="project" />} />
+      <Route path="/projects/:id/add-video" element={<RoutePlaceholder page="add-video" />} />
+      <Route path="/projects/:id/playback" element={<RoutePlaceholder page="playback" />} />
+      <Route path="/videos" element={<RoutePlaceholder page="videos" />} />
+      <Route path="/videos/:videoId/analysis" element={<RoutePlaceholder page="analysis" />} />
+      <Route path="/clip-types" element={<RoutePlaceholder page="clip-types" />} />
+      <Route path="*" element={null} />
     </Routes>
   );
 }

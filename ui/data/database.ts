@@ -1,0 +1,51 @@
+// The page's client of the SQL bridge. Every statement is a fixed text with the positional
+// placeholders $1, $2, … and a list of bound values; no statement is built from user text.
+import { invoke } from "../ipc";
+
+// The one database the web UI addresses; the core keeps the file in the user's
+// configuration folder.
+export const DATABASE_URL = "sqlite:tivra-desk.db";
+
+// The values pages bind: null, text and numbers.
+export type SqlValue = string | number | null;
+export type Row = Record<string, unknown>;
+
+export interface ExecuteResult {
+  rowsAffected: number;
+  lastInsertId: number;
+}
+
+export type CallFunction = <T>(cmd: string, args: Record<string, unknown>) => Promise<T>;
+
+export class Database {
+  private constructor(
+    // The identifier the bridge answered for `load` (the URL itself).
+    readonly path: string,
+    private readonly call: CallFunction,
+  ) {}
+
+  // Opens (or re-opens, cheaply) the database; fails with the bridge's error text.
+  static async load(url: string, call: CallFunction = invoke): Promise<Database> {
+    const path = await call<string>("plugin:sql|load", { db: url });
+    return new Database(path, call);
+  }
+
+  // Runs a statement to completion; the bridge answers the pair (rows changed, last row id).
+  async execute(query: string, values: SqlValue[] = []): Promise<ExecuteResult> {
+    const [rowsAffected, lastInsertId] = await this.call<[number, number]>("plugin:sql|execute", {
+      db: this.path,
+      query,
+      values,
+    });
+    return { rowsAffected, lastInsertId };
+  }
+
+  // The rows in the order SQLite returns them, keyed by column name or alias.
+  async select<T = Row>(query: string, values: SqlValue[] = []): Promise<T[]> {
+    return this.call<T[]>("plugin:sql|select", { db: this.path, query, values });
+  }
+
+  async close(db: string = this.path): Promise<boolean> {
+    return this.call<boolean>("plugin:sql|close", { db });
+  }
+}

@@ -1,0 +1,26 @@
+// openDatabase: loads the database once per page script, creates the tables, and hands the
+// same client to every later caller.
+import { DATABASE_URL, Database } from "./database";
+import { ensureSchema } from "./schema";
+
+// Builds an opener around `load`. Concurrent first calls share one opening; a failed opening
+// is forgotten, so the next call tries again instead of failing for the rest of the run.
+export function databaseOpener(load: () => Promise<Database>): () => Promise<Database> {
+  let opening: Promise<Database> | null = null;
+  return () => {
+    if (!opening) {
+      const attempt = (async () => {
+        const db = await load();
+        await ensureSchema(db);
+        return db;
+      })();
+      opening = attempt;
+      attempt.catch(() => {
+        if (opening === attempt) opening = null;
+      });
+    }
+    return opening;
+  };
+}
+
+export const openDatabase = databaseOpener(() => Database.load(DATABASE_URL));
