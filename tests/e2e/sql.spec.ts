@@ -34,6 +34,8 @@ test("statements from the page run on the database in the configuration folder",
 test("alert does not wait and confirm resolves true only for Ok", async ({ page, devserver }) => {
   const alerted = await page.evaluate(() => alert("Saved."));
   expect(alerted).toBeUndefined();
+  // The alert's message travels on its own; let it arrive before queuing answers for others.
+  await expect.poll(async () => (await devserver.shownDialogs()).length).toBe(1);
   await devserver.queueDialogAnswers("Cancel");
   expect(await page.evaluate(() => confirm("Delete this playlist?"))).toBe(false);
   expect(await page.evaluate(() => confirm("Delete this playlist?"))).toBe(true);
