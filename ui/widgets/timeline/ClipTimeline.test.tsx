@@ -59,9 +59,9 @@ describe("ClipTimeline drawing", () => {
     const bars = tags(render(), "timeline-bar");
     expect(bars).toHaveLength(2);
     expect(bars[0]).toContain('title="Attack 0:10.00 - 0:10.19"');
-    expect(bars[0]).toContain("left:40px;width:4px;top:6px;height:20px");
+    expect(bars[0]).toContain("margin-left:40px;width:4px;margin-top:6px;height:20px");
     expect(bars[1]).toContain('title="Attack 1:15.29 - 1:30.00"');
-    expect(bars[1]).toContain("left:301.2px;width:58.8");
+    expect(bars[1]).toContain("margin-left:301.2px;width:58.8");
   });
 
   it("draws ten minutes as a 2400-wide track with 21 ruler ticks", () => {
@@ -121,7 +121,7 @@ describe("label column per page", () => {
     expect(buttons.some((b) => b.includes("title="))).toBe(false);
     expect(count(html, 'data-testid="timeline-lane-count"')).toBe(2);
     expect(html).toContain(">▶ All (2)</button>");
-    expect(tags(html, "timeline-bar")[0]).toContain("top:8px;height:24px");
+    expect(tags(html, "timeline-bar")[0]).toContain("margin-top:8px;height:24px");
     expect(tags(html, "timeline-lane")[0]).toContain("height:40px");
     expect(tags(html, "timeline-scroll")[0]).toContain("max-height:400px");
   });

@@ -46,6 +46,10 @@ const LabelRow = memo(function LabelRow({
           ▶
         </button>
       )}
+      {!showButton && (
+        // keeps the names of lanes without a button in line with the others
+        <span className="tl-lane-play-space" style={{ width: size }} />
+      )}
       <span
         className={settings.ellipsizeNames ? "tl-lane-name tl-ellipsis" : "tl-lane-name tl-wrap"}
         title={lane.name}

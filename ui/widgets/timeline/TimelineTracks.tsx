@@ -33,8 +33,10 @@ interface LaneTrackProps {
   settings: TimelineSettings;
 }
 
-// One lane and its bars. Bars carry their position in the lane; clicks are handled once for
-// all of them by the tracks.
+// One lane and its bars. The bars share the lane's single grid cell, each moved into place by
+// its margins: unlike absolutely positioned boxes they need no paint layer each, which keeps
+// the browser's per-frame work independent of the number of clips. Bars carry their position
+// in the lane; clicks are handled once for all of them by the tracks.
 const LaneTrack = memo(function LaneTrack({ lane, index, last, zoom, settings }: LaneTrackProps) {
   return (
     <div
@@ -54,9 +56,9 @@ const LaneTrack = memo(function LaneTrack({ lane, index, last, zoom, settings }:
             data-clip-id={clip.id}
             title={barTooltip(clip.type_name, clip.start, clip.end)}
             style={{
-              left: box.left,
+              marginLeft: box.left,
               width: box.width,
-              top: settings.barTop,
+              marginTop: settings.barTop,
               height: settings.barHeight,
             }}
           />
