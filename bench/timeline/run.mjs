@@ -21,6 +21,7 @@ const outputDir = resolve(process.env.TIVRA_TEST_OUTPUT ?? join(here, "../../tes
 const argv = process.argv.slice(2);
 const updatesArg = argv.indexOf("--updates");
 const UPDATES = updatesArg >= 0 ? Number(argv[updatesArg + 1]) : 300;
+const ROUNDS = 4;
 const CLIPS = 5000;
 const LANES = 8;
 const GOAL_MS = 4;
@@ -80,26 +81,46 @@ try {
   await page.waitForFunction(() => window.__bench !== undefined);
   const isolated = await page.evaluate(() => crossOriginIsolated);
 
+  // The variants take turns in rounds, so that a busy spell of the machine falls on all of them.
   const result = await page.evaluate(
-    async ({ clips, lanes, updates }) => {
+    async ({ clips, lanes, updates, rounds }) => {
       const bench = window.__bench;
-      await bench.mount("empty", 0, 0);
-      const empty = await bench.run("empty", updates);
-      await bench.mount("timeline", 0, lanes);
-      await bench.run("playhead", 30); // warm-up
-      const noClips = await bench.run("playhead", updates);
-      const mount = await bench.mount("timeline", clips, lanes);
-      const elements = document.querySelectorAll("*").length;
-      const bars = document.querySelectorAll("[data-testid=timeline-bar]").length;
-      await bench.run("playhead", 30); // warm-up
-      const playhead = await bench.run("playhead", updates);
-      const fresh = await bench.run("playhead-fresh-lanes", updates);
-      const zoom = await bench.run("zoom", Math.max(10, Math.floor(updates / 10)));
+      const pooled = () => ({ sync: [], frame: [] });
+      const r = {
+        empty: pooled(),
+        noClips: pooled(),
+        playhead: pooled(),
+        fresh: pooled(),
+        zoom: pooled(),
+        mount: [],
+        elements: 0,
+        bars: 0,
+      };
+      const add = (into, samples) => {
+        into.sync.push(...samples.sync);
+        into.frame.push(...samples.frame);
+      };
+      const per = Math.ceil(updates / rounds);
+      for (let round = 0; round < rounds; round++) {
+        await bench.mount("empty", 0, 0);
+        add(r.empty, await bench.run("empty", per));
+        await bench.mount("timeline", 0, lanes);
+        await bench.run("playhead", 10); // warm-up
+        add(r.noClips, await bench.run("playhead", per));
+        r.mount.push(await bench.mount("timeline", clips, lanes));
+        r.elements = document.querySelectorAll("*").length;
+        r.bars = document.querySelectorAll("[data-testid=timeline-bar]").length;
+        await bench.run("playhead", 10); // warm-up
+        add(r.playhead, await bench.run("playhead", per));
+        add(r.fresh, await bench.run("playhead-fresh-lanes", per));
+        add(r.zoom, await bench.run("zoom", 6));
+      }
       bench.unmount();
-      return { empty, noClips, mount, elements, bars, playhead, fresh, zoom };
+      return r;
     },
-    { clips: CLIPS, lanes: LANES, updates: UPDATES },
+    { clips: CLIPS, lanes: LANES, updates: UPDATES, rounds: ROUNDS },
   );
+  const firstDraw = stats(result.mount).median;
 
   const rows = [
     ["empty React update (reference)", result.empty],
@@ -112,7 +133,7 @@ try {
 
   console.log(
     `clip timeline: ${result.bars} bars in ${LANES} lanes, ${result.elements} elements, ` +
-      `first draw ${result.mount.toFixed(1)} ms; Chromium ${context.browser()?.version() ?? ""}` +
+      `first draw ${firstDraw.toFixed(1)} ms (median); Chromium ${context.browser()?.version() ?? ""}` +
       `${isolated ? "" : " (coarse timers)"}`,
   );
   console.log("");
@@ -147,7 +168,7 @@ try {
   writeFileSync(
     join(outputDir, "timeline-bench.json"),
     JSON.stringify(
-      { clips: CLIPS, lanes: LANES, updates: UPDATES, isolated, ...result, rows },
+      { clips: CLIPS, lanes: LANES, updates: UPDATES, rounds: ROUNDS, isolated, ...result, rows },
       null,
       2,
     ),
