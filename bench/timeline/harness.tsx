@@ -221,6 +221,26 @@ interface BenchControls {
     updates: number,
   ): Promise<Samples>;
   unmount(): void;
+  // Every variant in turn, `rounds` times, so that a busy spell of the machine falls on all.
+  suite(options: SuiteOptions): Promise<SuiteResult>;
+}
+
+interface SuiteOptions {
+  clips: number;
+  lanes: number;
+  updates: number;
+  rounds: number;
+}
+
+interface SuiteResult {
+  empty: Samples;
+  noClips: Samples;
+  playhead: Samples;
+  fresh: Samples;
+  zoom: Samples;
+  mount: number[];
+  elements: number;
+  bars: number;
 }
 
 const BENCH_DURATION = 5400; // a 90-minute match
@@ -336,13 +356,69 @@ function benchControls(container: HTMLElement): BenchControls {
       root?.unmount();
       root = null;
     },
+    async suite({ clips, lanes, updates, rounds }) {
+      const pooled = (): Samples => ({ sync: [], frame: [] });
+      const result: SuiteResult = {
+        empty: pooled(),
+        noClips: pooled(),
+        playhead: pooled(),
+        fresh: pooled(),
+        zoom: pooled(),
+        mount: [],
+        elements: 0,
+        bars: 0,
+      };
+      const add = (into: Samples, samples: Samples) => {
+        into.sync.push(...samples.sync);
+        into.frame.push(...samples.frame);
+      };
+      const per = Math.ceil(updates / rounds);
+      for (let round = 0; round < rounds; round++) {
+        await this.mount("empty", 0, 0);
+        add(result.empty, await this.run("empty", per));
+        await this.mount("timeline", 0, lanes);
+        await this.run("playhead", 10); // warm-up
+        add(result.noClips, await this.run("playhead", per));
+        result.mount.push(await this.mount("timeline", clips, lanes));
+        result.elements = document.querySelectorAll("*").length;
+        result.bars = container.querySelectorAll("[data-testid=timeline-bar]").length;
+        await this.run("playhead", 10); // warm-up
+        add(result.playhead, await this.run("playhead", per));
+        add(result.fresh, await this.run("playhead-fresh-lanes", per));
+        add(result.zoom, await this.run("zoom", 6));
+      }
+      this.unmount();
+      return result;
+    },
   };
+}
+
+// Medians in milliseconds, for a browser driven without Playwright (`?view=bench&auto`): the
+// result goes to the console.
+async function autoRun(bench: BenchControls) {
+  const result = await bench.suite({ clips: 5000, lanes: 8, updates: 300, rounds: 4 });
+  const median = (values: number[]) => [...values].sort((a, b) => a - b)[values.length >> 1];
+  const line = (name: string, s: Samples) =>
+    `${name}: commit+layout ${median(s.sync).toFixed(3)} ms, whole frame ${median(s.frame).toFixed(3)} ms`;
+  console.log(
+    [
+      `timeline bench (${navigator.userAgent}; isolated ${crossOriginIsolated}):`,
+      `first draw ${median(result.mount).toFixed(1)} ms`,
+      line("empty React update", result.empty),
+      line("play head update, no clips", result.noClips),
+      line("play head update, 5000 clips", result.playhead),
+      line("play head update, lanes rebuilt", result.fresh),
+      line("zoom step", result.zoom),
+    ].join("\n"),
+  );
 }
 
 const container = document.getElementById("root");
 if (container) {
-  if (new URLSearchParams(location.search).get("view") === "bench") {
+  const params = new URLSearchParams(location.search);
+  if (params.get("view") === "bench") {
     window.__bench = benchControls(container);
+    if (params.has("auto")) void autoRun(window.__bench);
   } else {
     createRoot(container).render(
       <StrictMode>

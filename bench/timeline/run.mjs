@@ -81,45 +81,12 @@ try {
   await page.waitForFunction(() => window.__bench !== undefined);
   const isolated = await page.evaluate(() => crossOriginIsolated);
 
-  // The variants take turns in rounds, so that a busy spell of the machine falls on all of them.
-  const result = await page.evaluate(
-    async ({ clips, lanes, updates, rounds }) => {
-      const bench = window.__bench;
-      const pooled = () => ({ sync: [], frame: [] });
-      const r = {
-        empty: pooled(),
-        noClips: pooled(),
-        playhead: pooled(),
-        fresh: pooled(),
-        zoom: pooled(),
-        mount: [],
-        elements: 0,
-        bars: 0,
-      };
-      const add = (into, samples) => {
-        into.sync.push(...samples.sync);
-        into.frame.push(...samples.frame);
-      };
-      const per = Math.ceil(updates / rounds);
-      for (let round = 0; round < rounds; round++) {
-        await bench.mount("empty", 0, 0);
-        add(r.empty, await bench.run("empty", per));
-        await bench.mount("timeline", 0, lanes);
-        await bench.run("playhead", 10); // warm-up
-        add(r.noClips, await bench.run("playhead", per));
-        r.mount.push(await bench.mount("timeline", clips, lanes));
-        r.elements = document.querySelectorAll("*").length;
-        r.bars = document.querySelectorAll("[data-testid=timeline-bar]").length;
-        await bench.run("playhead", 10); // warm-up
-        add(r.playhead, await bench.run("playhead", per));
-        add(r.fresh, await bench.run("playhead-fresh-lanes", per));
-        add(r.zoom, await bench.run("zoom", 6));
-      }
-      bench.unmount();
-      return r;
-    },
-    { clips: CLIPS, lanes: LANES, updates: UPDATES, rounds: ROUNDS },
-  );
+  const result = await page.evaluate((options) => window.__bench.suite(options), {
+    clips: CLIPS,
+    lanes: LANES,
+    updates: UPDATES,
+    rounds: ROUNDS,
+  });
   const firstDraw = stats(result.mount).median;
 
   const rows = [
