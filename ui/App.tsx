@@ -1,6 +1,9 @@
 import { Route, Routes, useLocation } from "react-router-dom";
+import AddVideoPage from "./pages/add-video/AddVideoPage";
+import ClipTypesPage from "./pages/clip-types/ClipTypesPage";
 import HomePlaceholder from "./pages/HomePlaceholder";
 import RoutePlaceholder from "./pages/RoutePlaceholder";
+import VideoLibraryPage from "./pages/video-library/VideoLibraryPage";
 import { WidgetCheck } from "./widgets/WidgetCheck";
 
 const toProjects = { label: "Back to Competitions", to: "/projects" };
@@ -17,26 +20,17 @@ export default function App() {
         path="/projects/:id"
         element={<RoutePlaceholder page="project" title="Competition" back={toProjects} />}
       />
-      <Route
-        path="/projects/:id/add-video"
-        element={<RoutePlaceholder page="add-video" title="Link Video to Project" />}
-      />
+      <Route path="/projects/:id/add-video" element={<AddVideoPage />} />
       <Route
         path="/projects/:id/playback"
         element={<RoutePlaceholder page="playback" title="Competition Clips" />}
       />
-      <Route
-        path="/videos"
-        element={<RoutePlaceholder page="videos" title="Video Library" back={toProjects} />}
-      />
+      <Route path="/videos" element={<VideoLibraryPage />} />
       <Route
         path="/videos/:videoId/analysis"
         element={<RoutePlaceholder page="analysis" title="Video Analysis" />}
       />
-      <Route
-        path="/clip-types"
-        element={<RoutePlaceholder page="clip-types" title="Clip Types" back={toProjects} />}
-      />
+      <Route path="/clip-types" element={<ClipTypesPage />} />
       <Route path="*" element={null} />
     </Routes>
   );
