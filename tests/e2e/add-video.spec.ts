@@ -121,21 +121,24 @@ test("play, rename and delete act on the library with this page's texts; a faile
   const panel = page.getByTestId("player-panel");
   const player = panel.locator("video");
 
-  // A bookmark that cannot be resolved: two messages, and nothing plays.
+  // A bookmark that cannot be resolved: two messages, and nothing plays. The page shows them
+  // one after the other without waiting, so they may reach the devserver in either order.
   await failCalls(page, "resolve_security_bookmark", "stale bookmark", { times: 1 });
   await card(page, "Derby").getByRole("button", { name: "Play" }).click();
   await expect
-    .poll(() => messages(devserver))
+    .poll(async () => (await messages(devserver)).sort())
     .toEqual([
-      "This video permission could not be restored. Please delete and add the video again from Video Library.",
       "Failed to play video.",
+      "This video permission could not be restored. Please delete and add the video again from Video Library.",
     ]);
-  expect(consoleLines).toEqual(
-    expect.arrayContaining([
-      "Bookmark çözülemedi: stale bookmark",
-      "Video oynatma hatası: stale bookmark",
-    ]),
-  );
+  await expect
+    .poll(() => consoleLines)
+    .toEqual(
+      expect.arrayContaining([
+        "Bookmark çözülemedi: stale bookmark",
+        "Video oynatma hatası: stale bookmark",
+      ]),
+    );
   await expect(panel).toBeHidden();
 
   await card(page, "Derby").getByRole("button", { name: "Play" }).click();
@@ -144,6 +147,9 @@ test("play, rename and delete act on the library with this page's texts; a faile
     .poll(() => player.evaluate((v: HTMLVideoElement) => v.readyState))
     .toBeGreaterThan(0);
   expect(await player.evaluate((v: HTMLVideoElement) => v.duration)).toBeCloseTo(4, 0);
+  await expect
+    .poll(() => player.evaluate((v: HTMLVideoElement) => v.currentTime))
+    .toBeGreaterThan(0.3);
   expect(await player.evaluate((v) => getComputedStyle(v).maxHeight)).toBe("400px");
   await screenshot(page, "add-video-playing.png");
 
@@ -170,7 +176,7 @@ test("play, rename and delete act on the library with this page's texts; a faile
   });
   await card(page, "Cup").getByRole("button", { name: "Link to Project" }).click();
   await expect.poll(async () => (await messages(devserver)).at(-1)).toBe("Failed to link video.");
-  expect(consoleLines).toContain("Error linking video: database is locked");
+  await expect.poll(() => consoleLines).toContain("Error linking video: database is locked");
   await expect(page).toHaveURL(`${devserver.url}projects/p1/add-video`);
 
   // Deleting removes the video from the library and from every project, with its clips.

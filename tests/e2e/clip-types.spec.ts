@@ -15,7 +15,8 @@ const table = (page: Page) =>
 const dialog = (page: Page) => page.getByRole("dialog");
 const nameField = (page: Page) => dialog(page).getByPlaceholder("e.g., Goal, Foul, Corner");
 const sortField = (page: Page) => dialog(page).getByPlaceholder("1, 2, 3...");
-const row = (page: Page, name: string) => rows(page).filter({ hasText: name });
+const row = (page: Page, name: string) =>
+  rows(page).filter({ has: page.locator(".tv-clip-name").getByText(name, { exact: true }) });
 
 async function addType(page: Page, name: string, sortOrder: string) {
   await page.getByRole("button", { name: "Add Clip Type" }).first().click();
@@ -32,7 +33,7 @@ test("types are added through the dialog and listed by sort order, then name", a
   // Before the tables exist the list cannot load, and the page says so.
   await page.goto(`${devserver.url}clip-types`);
   await expect.poll(() => messages(devserver)).toEqual(["Failed to load clip types."]);
-  expect(consoleLines.some((line) => line.startsWith("Error loading clip types:"))).toBe(true);
+  await expect.poll(() => consoleLines.join("\n")).toMatch(/^Error loading clip types: /m);
 
   await createTables(page, devserver);
   await page.goto(`${devserver.url}clip-types`);
@@ -49,33 +50,48 @@ test("types are added through the dialog and listed by sort order, then name", a
     .poll(() => messages(devserver))
     .toEqual(["Failed to load clip types.", "Clip name is required."]);
 
-  // Enter adds nothing: the dialog has no keyboard shortcut.
+  // Text the number field cannot read is no number, although the field calls it empty.
   await nameField(page).fill("attack");
+  await sortField(page).pressSequentially("1e");
+  await dialog(page).getByRole("button", { name: "Add", exact: true }).click();
+  await expect
+    .poll(() => messages(devserver))
+    .toEqual([
+      "Failed to load clip types.",
+      "Clip name is required.",
+      "Sort order must be a number.",
+    ]);
+
+  // Enter adds nothing: the dialog has no keyboard shortcut.
   await sortField(page).fill("1");
   await sortField(page).press("Enter");
   await nameField(page).press("Enter");
   await expect(dialog(page)).toBeVisible();
   const db = await sql(devserver);
   expect(await db.select("SELECT name FROM clip_types")).toEqual([]);
-  await dialog(page).getByRole("button", { name: "Add", exact: true }).click();
+  // A double click adds once (a second insert would be refused as a duplicate).
+  await dialog(page).getByRole("button", { name: "Add", exact: true }).dblclick();
   await expect(dialog(page)).toBeHidden();
 
   await addType(page, "Zone", "1");
   await addType(page, "  Goal  ", "");
   await addType(page, "Free kick", "-1.5");
   await expect(rows(page)).toHaveCount(4);
-  expect(await table(page)).toEqual([
-    ["1", "Free kick", "-1.5"],
-    ["2", "Goal", "0"],
-    ["3", "Zone", "1"],
-    ["4", "attack", "1"],
-  ]);
+  await expect
+    .poll(() => table(page))
+    .toEqual([
+      ["1", "Free kick", "-1.5"],
+      ["2", "Goal", "0"],
+      ["3", "Zone", "1"],
+      ["4", "attack", "1"],
+    ]);
   expect(await db.select("SELECT id, name, sort_order FROM clip_types ORDER BY id")).toEqual([
     { id: 1, name: "attack", sort_order: 1 },
     { id: 2, name: "Zone", sort_order: 1 },
     { id: 3, name: "Goal", sort_order: 0 },
     { id: 4, name: "Free kick", sort_order: -1.5 },
   ]);
+  expect(await messages(devserver)).toHaveLength(3);
   await screenshot(page, "clip-types.png");
 
   // Closing the dialog empties its fields.
@@ -112,17 +128,19 @@ test("names are unique letter for letter; the row editor refuses bad input and k
   await expect
     .poll(() => messages(devserver))
     .toEqual(["Failed to add clip type. Name might already exist."]);
-  expect(consoleLines.some((line) => line.startsWith("Error adding clip type:"))).toBe(true);
+  await expect.poll(() => consoleLines.join("\n")).toMatch(/^Error adding clip type: /m);
   await expect(nameField(page)).toHaveValue("Goal");
   await expect(sortField(page)).toHaveValue("5");
   await nameField(page).fill("goal");
   await dialog(page).getByRole("button", { name: "Add", exact: true }).click();
   await expect(dialog(page)).toBeHidden();
-  expect(await table(page)).toEqual([
-    ["1", "Goal", "1"],
-    ["2", "Foul", "2"],
-    ["3", "goal", "5"],
-  ]);
+  await expect
+    .poll(() => table(page))
+    .toEqual([
+      ["1", "Goal", "1"],
+      ["2", "Foul", "2"],
+      ["3", "goal", "5"],
+    ]);
 
   const nameEditor = page.getByRole("textbox", { name: "Clip name" });
   const sortEditor = page.getByRole("textbox", { name: "Sort order" });
@@ -148,7 +166,7 @@ test("names are unique letter for letter; the row editor refuses bad input and k
     await expect(nameEditor).toHaveValue(r.name);
     await expect(sortEditor).toHaveValue(r.order);
   }
-  expect(consoleLines.some((line) => line.startsWith("Error updating clip type:"))).toBe(true);
+  await expect.poll(() => consoleLines.join("\n")).toMatch(/^Error updating clip type: /m);
 
   // Another row's pencil moves the editor there; Cancel stores nothing.
   await row(page, "goal").getByRole("button", { name: "Edit" }).click();
@@ -163,11 +181,13 @@ test("names are unique letter for letter; the row editor refuses bad input and k
   await sortEditor.fill("  ");
   await save.click();
   await expect(nameEditor).toHaveCount(0);
-  expect(await table(page)).toEqual([
-    ["1", "Foul play", "0"],
-    ["2", "Goal", "1"],
-    ["3", "goal", "5"],
-  ]);
+  await expect
+    .poll(() => table(page))
+    .toEqual([
+      ["1", "Foul play", "0"],
+      ["2", "Goal", "1"],
+      ["3", "goal", "5"],
+    ]);
   expect(await db.select("SELECT name, sort_order FROM clip_types WHERE id = 2")).toEqual([
     { name: "Foul play", sort_order: 0 },
   ]);

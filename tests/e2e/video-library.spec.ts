@@ -85,8 +85,9 @@ test("adding: a blank name opens no file dialog, a cancelled one stores nothing,
   await page.getByRole("button", { name: "Add Video" }).click();
   await expect(nameField(page)).toHaveValue("");
   await nameField(page).fill("  Final again  ");
-  await devserver.queueDialogAnswers(file);
-  await addDialog(page).getByRole("button", { name: "Add", exact: true }).click();
+  // A double click chooses and stores once: the second answer is never asked for.
+  await devserver.queueDialogAnswers(file, file);
+  await addDialog(page).getByRole("button", { name: "Add", exact: true }).dblclick();
   await expect(cardNames(page)).toHaveText(["Final again", "Final"]);
 
   const rows = await db.select<Record<string, unknown>>(
@@ -101,6 +102,12 @@ test("adding: a blank name opens no file dialog, a cancelled one stores nothing,
     expect(row.created_at).toMatch(SQLITE_STAMP);
   }
   expect(rows[0].id).not.toBe(rows[1].id);
+  expect((await devserver.shownDialogs()).map((d) => d.kind)).toEqual([
+    "message",
+    "open",
+    "open",
+    "open",
+  ]);
 
   // Closing the dialog empties it.
   await page.getByRole("button", { name: "Add Video" }).click();
@@ -132,11 +139,11 @@ test("the file strip shows the last path segment on one line", async ({ page, de
     await strip.evaluate((e) => ({
       cut: e.scrollWidth > e.clientWidth,
       overflow: getComputedStyle(e).textOverflow,
-      lines: Math.round(
-        e.getBoundingClientRect().height / parseFloat(getComputedStyle(e).lineHeight),
-      ),
     })),
-  ).toEqual({ cut: true, overflow: "ellipsis", lines: 1 });
+  ).toEqual({ cut: true, overflow: "ellipsis" });
+  // One line: as tall as the short name's strip.
+  const height = async (l: Locator) => (await l.boundingBox())?.height;
+  expect(await height(strip)).toBe(await height(card(page, "Windows").locator(".tv-file-strip")));
 });
 
 test("playing: from the stream, through a failed bookmark too; rename, switch, Close and delete", async ({
@@ -146,6 +153,7 @@ test("playing: from the stream, through a failed bookmark too; rename, switch, C
 }) => {
   const first = makeVideo(devserver.tmpDir, "first half.mp4", { seconds: 3 });
   const second = makeVideo(devserver.tmpDir, "second half.mp4", { seconds: 5 });
+  await createTables(page, devserver);
   await page.goto(`${devserver.url}videos`);
 
   // When the core cannot make a bookmark, the entry is stored without one.
@@ -165,7 +173,7 @@ test("playing: from the stream, through a failed bookmark too; rename, switch, C
     { name: "First Half", bookmark: null },
     { name: "Second Half", bookmark: second },
   ]);
-  expect(consoleLines).toContain("Bookmark oluşturulamadı: no bookmark today");
+  await expect.poll(() => consoleLines).toContain("Bookmark oluşturulamadı: no bookmark today");
   const urlOf = (path: string) => devserver.invoke<string>("get_video_stream_url", { path });
 
   const panel = page.getByTestId("player-panel");
@@ -218,11 +226,11 @@ test("playing: from the stream, through a failed bookmark too; rename, switch, C
   await expect(panel).toBeVisible();
   await devserver.queueDialogAnswers("Yes");
   await card(page, "First Half (HD)").getByRole("button", { name: "Delete" }).click();
-  await expect(panel).toBeHidden();
   await expect(cardNames(page)).toHaveText(["Second Half"]);
   expect(await messages(devserver)).toEqual([
     'Are you sure you want to delete "First Half (HD)"?\nThis will also remove all clips and project connections.',
   ]);
+  await expect(panel).toBeHidden();
 });
 
 test("renaming: one editor at a time, blank names refused, Cancel keeps, Save trims", async ({
@@ -355,5 +363,5 @@ test("a failed insert keeps the dialog open with its name", async ({
   await addDialog(page).getByRole("button", { name: "Add", exact: true }).click();
   await expect.poll(() => messages(devserver)).toEqual(["Failed to add video."]);
   await expect(nameField(page)).toHaveValue("Final");
-  expect(consoleLines).toContain("Error adding video: database is locked");
+  await expect.poll(() => consoleLines).toContain("Error adding video: database is locked");
 });

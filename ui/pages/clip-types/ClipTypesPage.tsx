@@ -30,6 +30,9 @@ export default function ClipTypesPage() {
   const [addOpen, setAddOpen] = useState(false);
   const [newName, setNewName] = useState("");
   const [newSortOrder, setNewSortOrder] = useState("");
+  // The number field shows text it cannot read as a number (such as "1e") but reports it as
+  // empty; such text must not be stored as 0.
+  const [newSortOrderUnreadable, setNewSortOrderUnreadable] = useState(false);
   const [editedId, setEditedId] = useState<number | null>(null);
   const [editedName, setEditedName] = useState("");
   const [editedSortOrder, setEditedSortOrder] = useState("");
@@ -62,10 +65,11 @@ export default function ClipTypesPage() {
     setAddOpen(false);
     setNewName("");
     setNewSortOrder("");
+    setNewSortOrderUnreadable(false);
   };
 
   const add = async () => {
-    const input = readClipType(newName, newSortOrder);
+    const input = readClipType(newName, newSortOrder, newSortOrderUnreadable);
     if ("refusal" in input) {
       messageBox(input.refusal);
       return;
@@ -208,7 +212,10 @@ export default function ClipTypesPage() {
             type="number"
             placeholder="1, 2, 3..."
             value={newSortOrder}
-            onChange={(event) => setNewSortOrder(event.target.value)}
+            onChange={(event) => {
+              setNewSortOrder(event.target.value);
+              setNewSortOrderUnreadable(event.target.validity.badInput);
+            }}
           />
           <p className="tv-field-hint">Lower numbers appear first in the list</p>
         </Modal>

@@ -13,4 +13,9 @@ describe("readClipType", () => {
   ])("$name with sort order $sort", ({ name, sort, read }) => {
     expect(readClipType(name, sort)).toEqual(read);
   });
+
+  it("refuses a number field's unreadable text that the field reports as empty", () => {
+    expect(readClipType("Goal", "", true)).toEqual({ refusal: "Sort order must be a number." });
+    expect(readClipType(" ", "", true)).toEqual({ refusal: "Clip name is required." });
+  });
 });

@@ -22,11 +22,12 @@ export const DELETE_CLIP_TYPE = "DELETE FROM clip_types WHERE id = $1";
 export type ClipTypeInput = { name: string; sortOrder: number } | { refusal: string };
 
 // The trimmed name and the sort order as a number, or the message that refuses them; the
-// name is checked first.
-export function readClipType(name: string, sortOrder: string): ClipTypeInput {
+// name is checked first. `unreadable` marks a sort order field whose text is no number
+// although the field reports it as empty.
+export function readClipType(name: string, sortOrder: string, unreadable = false): ClipTypeInput {
   const trimmed = name.trim();
   if (!trimmed) return { refusal: "Clip name is required." };
-  const order = readNumber(sortOrder);
+  const order = unreadable ? null : readNumber(sortOrder);
   if (order === null) return { refusal: "Sort order must be a number." };
   return { name: trimmed, sortOrder: order };
 }
