@@ -6,9 +6,8 @@ import RoutePlaceholder from "./pages/RoutePlaceholder";
 import VideoLibraryPage from "./pages/video-library/VideoLibraryPage";
 import { WidgetCheck } from "./widgets/WidgetCheck";
 
-const toProjects = { label: "Back to Competitions", to: "/projects" };
-
-// The route table. A path that matches no route shows an empty window.
+// The route table. A path that matches no route shows an empty window. An address with
+// "?widget-check" shows the development view of the shared widgets instead.
 export default function App() {
   const { search } = useLocation();
   if (new URLSearchParams(search).has("widget-check")) return <WidgetCheck />;
@@ -16,20 +15,11 @@ export default function App() {
     <Routes>
       <Route path="/" element={<HomePlaceholder />} />
       <Route path="/projects" element={<HomePlaceholder />} />
-      <Route
-        path="/projects/:id"
-        element={<RoutePlaceholder page="project" title="Competition" back={toProjects} />}
-      />
+      <Route path="/projects/:id" element={<RoutePlaceholder page="project" />} />
       <Route path="/projects/:id/add-video" element={<AddVideoPage />} />
-      <Route
-        path="/projects/:id/playback"
-        element={<RoutePlaceholder page="playback" title="Competition Clips" />}
-      />
+      <Route path="/projects/:id/playback" element={<RoutePlaceholder page="playback" />} />
       <Route path="/videos" element={<VideoLibraryPage />} />
-      <Route
-        path="/videos/:videoId/analysis"
-        element={<RoutePlaceholder page="analysis" title="Video Analysis" />}
-      />
+      <Route path="/videos/:videoId/analysis" element={<RoutePlaceholder page="analysis" />} />
       <Route path="/clip-types" element={<ClipTypesPage />} />
       <Route path="*" element={null} />
     </Routes>
