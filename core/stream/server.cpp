@@ -18,6 +18,11 @@
 namespace tivra::stream {
 namespace {
 
+// Connections are served side by side by a few event-loop threads (epoll on Linux): a
+// player that stops reading one answer never holds back another, and a new connection is
+// taken up by a thread that is already running (a thread started per connection waits for
+// the scheduler first, which showed as slower first bytes on a busy machine).
+constexpr unsigned kThreads = 4;
 // The copy buffer of one answer: memory per connection stays this size whatever the file.
 constexpr std::size_t kBlockSize = 256 * 1024;
 // A connection that neither sends nor takes anything for this long is closed; players
@@ -158,9 +163,8 @@ bool start_stream_server() {
     return false;
   }
   MHD_Daemon* daemon = MHD_start_daemon(
-      MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_POLL |
-          MHD_USE_ERROR_LOG,
-      0, nullptr, nullptr, &on_request, nullptr, MHD_OPTION_LISTEN_SOCKET, listener,
+      MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ERROR_LOG, 0, nullptr, nullptr, &on_request, nullptr,
+      MHD_OPTION_THREAD_POOL_SIZE, kThreads, MHD_OPTION_LISTEN_SOCKET, listener,
       MHD_OPTION_URI_LOG_CALLBACK, &on_target, nullptr, MHD_OPTION_UNESCAPE_CALLBACK, &keep_escapes,
       nullptr, MHD_OPTION_NOTIFY_COMPLETED, &on_completed, nullptr, MHD_OPTION_CONNECTION_TIMEOUT,
       kConnectionTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryLimit,
