@@ -1,5 +1,6 @@
 import { Route, Routes, useLocation } from "react-router-dom";
 import AddVideoPage from "./pages/add-video/AddVideoPage";
+import AnalysisPage from "./pages/analysis/AnalysisPage";
 import ClipTypesPage from "./pages/clip-types/ClipTypesPage";
 import HomePlaceholder from "./pages/HomePlaceholder";
 import RoutePlaceholder from "./pages/RoutePlaceholder";
@@ -19,7 +20,7 @@ export default function App() {
       <Route path="/projects/:id/add-video" element={<AddVideoPage />} />
       <Route path="/projects/:id/playback" element={<RoutePlaceholder page="playback" />} />
       <Route path="/videos" element={<VideoLibraryPage />} />
-      <Route path="/videos/:videoId/analysis" element={<RoutePlaceholder page="analysis" />} />
+      <Route path="/videos/:videoId/analysis" element={<AnalysisPage />} />
       <Route path="/clip-types" element={<ClipTypesPage />} />
       <Route path="*" element={null} />
     </Routes>

@@ -1,0 +1,159 @@
+// The video analysis page: watch one video, tag clips in it, and play, edit, delete and
+// filter them. Reached from a project's video; "Back to Competition" goes one step back.
+import { useCallback, useMemo, useRef, useState } from "react";
+import { useNavigate, useParams } from "react-router-dom";
+import { askDialog, messageBox } from "../../widgets/dialogs";
+import { LoadingView } from "../../widgets/LoadingView";
+import type { TimelineLane } from "../../widgets/timeline";
+import { ClipColumn } from "./ClipColumn";
+import { type Clip, type ClipType, deleteClip } from "./clips";
+import { EditForm } from "./EditForm";
+import type { KeyAction } from "./keyRouting";
+import { PlayerArea } from "./PlayerArea";
+import { shownClips, timelineLanes } from "./shownList";
+import { TimelineStrip } from "./TimelineStrip";
+import { TopBar } from "./TopBar";
+import { createTimeStore } from "./timeStore";
+import { useAnalysisData } from "./useAnalysisData";
+import { useClipEdit } from "./useClipEdit";
+import { usePlayback } from "./usePlayback";
+import { type ShortcutTarget, useShortcuts } from "./useShortcuts";
+import { useTagging } from "./useTagging";
+import "../../widgets/widgets.css";
+import "../fields.css";
+import "./analysis.css";
+
+// A new video id starts the page afresh.
+export default function AnalysisPage() {
+  const { videoId = "" } = useParams();
+  return <AnalysisView key={videoId} videoId={videoId} />;
+}
+
+function AnalysisView({ videoId }: { videoId: string }) {
+  const navigate = useNavigate();
+  const videoRef = useRef<HTMLVideoElement>(null);
+  const [playHead] = useState(() => createTimeStore());
+  const [duration, setDuration] = useState(0);
+  const [selection, setSelection] = useState<number[]>([]);
+
+  // When the clip types arrive: the first is the tagging type, and all are shown.
+  const data = useAnalysisData(videoId, (types: ClipType[]) => {
+    tagging.setClipTypeId(types[0].id);
+    setSelection(types.map((type) => type.id));
+  });
+  const { clipTypes, clips, reloadClips } = data;
+  const tagging = useTagging(videoId, videoRef, reloadClips);
+  const edit = useClipEdit(clipTypes, reloadClips);
+  const playback = usePlayback(videoRef, playHead);
+
+  const shown = useMemo(() => shownClips(clips, selection), [clips, selection]);
+  const lanes = useMemo(
+    () => timelineLanes(clipTypes, selection, shown),
+    [clipTypes, selection, shown],
+  );
+
+  const playShown = () => {
+    if (!playback.playList(shown)) messageBox("No clips to play");
+  };
+  const playLane = useCallback(
+    (lane: TimelineLane<Clip>) => playback.playList(lane.clips),
+    [playback],
+  );
+
+  const remove = async (clip: Clip) => {
+    let yes = false;
+    try {
+      yes = await askDialog("Are you sure you want to delete this clip?", {
+        title: "Delete Clip",
+        kind: "warning",
+      });
+    } catch (error) {
+      console.error("Clip delete error", error);
+    }
+    if (!yes) return;
+    try {
+      await deleteClip(clip.id);
+    } catch (error) {
+      console.error("Clip delete error", error);
+      messageBox("Could not delete clip.");
+      return;
+    }
+    // A form open on the deleted clip has nothing left to edit.
+    if (edit.editedId === clip.id) edit.cancel();
+    reloadClips();
+  };
+
+  // The window-wide keys act on whatever the page holds at the moment of the press.
+  const shortcuts = useRef<ShortcutTarget>({ isEditing: () => false, run: () => {} });
+  const actions: Record<KeyAction, () => void> = {
+    save: tagging.save,
+    "mark-start": tagging.markStart,
+    "mark-end": tagging.markEnd,
+    "cancel-edit": edit.cancel,
+    "toggle-play": playback.togglePlay,
+    "step-back": playback.stepBack,
+    "step-forward": playback.stepForward,
+  };
+  shortcuts.current = { isEditing: edit.isEditing, run: (action) => actions[action]() };
+  useShortcuts(shortcuts);
+
+  const ready = data.video !== null && data.streamUrl !== "";
+  return (
+    <div className="an-page" data-page="analysis">
+      <TopBar title={data.video?.name ?? "Video Analizi"} onBack={() => navigate(-1)} />
+      {ready ? (
+        <>
+          <div className="an-main">
+            <ClipColumn
+              clipTypes={clipTypes}
+              selection={selection}
+              onSelection={setSelection}
+              shown={shown}
+              currentId={playback.currentId}
+              editedId={edit.editedId}
+              editForm={
+                <EditForm
+                  clipTypes={clipTypes}
+                  fields={edit.fields}
+                  onField={edit.setField}
+                  onSave={edit.save}
+                  onCancel={edit.cancel}
+                />
+              }
+              onPlayShown={playShown}
+              onPlay={playback.playClip}
+              onGoToStart={playback.goToStart}
+              onEdit={edit.open}
+              onDelete={remove}
+            />
+            <PlayerArea
+              videoRef={videoRef}
+              streamUrl={data.streamUrl}
+              clipTypes={clipTypes}
+              tagging={tagging}
+              onDuration={setDuration}
+              onTimeUpdate={playback.onTimeUpdate}
+              onEnded={playback.onEnded}
+            />
+          </div>
+          <TimelineStrip
+            playHead={playHead}
+            duration={duration}
+            lanes={lanes}
+            hasClipTypes={clipTypes.length > 0}
+            shownClipCount={shown.length}
+            nowPlaying={playback.nowPlaying}
+            onSeek={playback.seek}
+            onGoToClip={playback.goToStart}
+            onPlayAll={() => playback.playList(shown)}
+            onPlayLane={playLane}
+          />
+        </>
+      ) : (
+        <div className="an-loading">
+          <LoadingView text="Loading video..." />
+        </div>
+      )}
+    </div>
+  );
+}

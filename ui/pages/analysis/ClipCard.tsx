@@ -1,0 +1,85 @@
+// One clip in the left column: type, times, note and its four buttons; the edit form while
+// the clip is edited.
+import { memo, type ReactNode } from "react";
+import { clipTimeText } from "../../lib/timeText";
+import { BinIcon, PencilIcon, PlayIcon } from "../../widgets/icons";
+import type { Clip } from "./clips";
+import { GoToStartIcon } from "./icons";
+
+interface ClipCardProps {
+  clip: Clip;
+  current: boolean;
+  // The edit form, while this clip is edited.
+  editForm?: ReactNode;
+  onPlay: (clip: Clip) => void;
+  onGoToStart: (clip: Clip) => void;
+  onEdit: (clip: Clip) => void;
+  onDelete: (clip: Clip) => void;
+}
+
+export const ClipCard = memo(function ClipCard({
+  clip,
+  current,
+  editForm,
+  onPlay,
+  onGoToStart,
+  onEdit,
+  onDelete,
+}: ClipCardProps) {
+  return (
+    <div
+      className={current ? "an-card an-card--current" : "an-card"}
+      data-testid="clip-card"
+      data-clip-id={clip.id}
+    >
+      <div className="an-card-type">{clip.type_name}</div>
+      <div className="an-card-times" data-testid="clip-times">
+        {`${clipTimeText(clip.start)}-${clipTimeText(clip.end)}`}
+      </div>
+      {clip.note ? (
+        <div className="an-card-note" data-testid="clip-note" title={clip.note}>
+          {clip.note}
+        </div>
+      ) : null}
+      <div className="an-card-actions">
+        <button
+          type="button"
+          className="an-card-play"
+          title="Play clip"
+          onClick={() => onPlay(clip)}
+        >
+          <PlayIcon size={12} />
+          Play
+        </button>
+        <button
+          type="button"
+          className="an-icon-button"
+          title="Go to start"
+          aria-label="Go to start"
+          onClick={() => onGoToStart(clip)}
+        >
+          <GoToStartIcon />
+        </button>
+        <button
+          type="button"
+          className="an-icon-button"
+          title="Edit clip"
+          aria-label="Edit clip"
+          onClick={() => onEdit(clip)}
+        >
+          <PencilIcon size={14} />
+        </button>
+        <button
+          type="button"
+          className="an-icon-button an-icon-button--danger"
+          title="Delete clip"
+          aria-label="Delete clip"
+          onClick={() => onDelete(clip)}
+        >
+          <BinIcon size={14} />
+        </button>
+      </div>
+      {editForm}
+    </div>
+  );
+});

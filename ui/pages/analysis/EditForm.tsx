@@ -1,0 +1,62 @@
+// The edit form inside the edited clip's card.
+import type { ClipType } from "./clips";
+import type { EditFields } from "./editForm";
+import { keepKeys } from "./useShortcuts";
+
+interface EditFormProps {
+  clipTypes: readonly ClipType[];
+  fields: EditFields;
+  onField: (name: keyof EditFields, value: string) => void;
+  onSave: () => void;
+  onCancel: () => void;
+}
+
+export function EditForm({ clipTypes, fields, onField, onSave, onCancel }: EditFormProps) {
+  return (
+    <div className="an-edit" data-testid="edit-form">
+      <select
+        className="an-input"
+        aria-label="Clip type"
+        value={fields.clipTypeId}
+        onChange={(event) => onField("clipTypeId", event.currentTarget.value)}
+      >
+        {clipTypes.map((type) => (
+          <option key={type.id} value={String(type.id)}>
+            {type.name}
+          </option>
+        ))}
+      </select>
+      <div className="an-edit-times">
+        <input
+          className="an-input"
+          placeholder="Start (seconds)"
+          value={fields.start}
+          onChange={(event) => onField("start", event.currentTarget.value)}
+          onKeyDown={keepKeys}
+        />
+        <input
+          className="an-input"
+          placeholder="End (seconds)"
+          value={fields.end}
+          onChange={(event) => onField("end", event.currentTarget.value)}
+          onKeyDown={keepKeys}
+        />
+      </div>
+      <input
+        className="an-input"
+        placeholder="Subtitle"
+        value={fields.note}
+        onChange={(event) => onField("note", event.currentTarget.value)}
+        onKeyDown={keepKeys}
+      />
+      <div className="an-edit-actions">
+        <button type="button" className="an-save-button" onClick={onSave}>
+          Save
+        </button>
+        <button type="button" className="an-cancel-button" onClick={onCancel}>
+          Cancel
+        </button>
+      </div>
+    </div>
+  );
+}

@@ -1,0 +1,62 @@
+// The clip type filter: a button with the filter label that opens a panel of check boxes.
+import { memo, useState } from "react";
+import type { ClipType } from "./clips";
+import { ChevronDownIcon } from "./icons";
+import { filterLabel, toggleType } from "./shownList";
+
+interface FilterPanelProps {
+  clipTypes: readonly ClipType[];
+  selection: readonly number[];
+  onSelection: (selection: number[]) => void;
+}
+
+export const FilterPanel = memo(function FilterPanel({
+  clipTypes,
+  selection,
+  onSelection,
+}: FilterPanelProps) {
+  const [open, setOpen] = useState(false);
+  return (
+    <div className="an-filter">
+      <div className="an-caption">Filter</div>
+      <button
+        type="button"
+        className="an-filter-button"
+        data-testid="filter-button"
+        aria-expanded={open}
+        onClick={() => setOpen((was) => !was)}
+      >
+        <span>{filterLabel(selection.length, clipTypes.length)}</span>
+        <ChevronDownIcon className={open ? "an-chevron an-chevron--open" : "an-chevron"} />
+      </button>
+      {open && (
+        <div className="an-filter-panel" data-testid="filter-panel">
+          <div className="an-filter-actions">
+            <button
+              type="button"
+              className="an-link-button"
+              onClick={() => onSelection(clipTypes.map((type) => type.id))}
+            >
+              All
+            </button>
+            <button type="button" className="an-link-button" onClick={() => onSelection([])}>
+              Clear
+            </button>
+          </div>
+          {clipTypes.map((type) => (
+            <label key={type.id} className="an-filter-option">
+              <input
+                type="checkbox"
+                checked={selection.includes(type.id)}
+                onChange={(event) =>
+                  onSelection(toggleType(selection, type.id, event.currentTarget.checked))
+                }
+              />
+              <span>{type.name}</span>
+            </label>
+          ))}
+        </div>
+      )}
+    </div>
+  );
+});

@@ -1,0 +1,57 @@
+// The player with its own controls, the line of keyboard hints and the tagging bar.
+import type { RefObject } from "react";
+import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
+import type { ClipType } from "./clips";
+import { TaggingBar } from "./TaggingBar";
+import type { Tagging } from "./useTagging";
+
+export const HINT_LINE = "⌨️ S: START | E: END | ⌘S: Save | Space: Play/Pause | ← →: -/+5s ";
+
+interface PlayerAreaProps {
+  videoRef: RefObject<HTMLVideoElement | null>;
+  streamUrl: string;
+  clipTypes: readonly ClipType[];
+  tagging: Tagging;
+  onDuration: (seconds: number) => void;
+  onTimeUpdate: () => void;
+  onEnded: () => void;
+}
+
+export function PlayerArea({
+  videoRef,
+  streamUrl,
+  clipTypes,
+  tagging,
+  onDuration,
+  onTimeUpdate,
+  onEnded,
+}: PlayerAreaProps) {
+  useStallWatchdog(videoRef);
+  const reportDuration = () => {
+    const seconds = videoRef.current?.duration ?? 0;
+    onDuration(Number.isFinite(seconds) ? seconds : 0);
+  };
+  return (
+    <section className="an-player-area">
+      <div className="an-player-box">
+        {/* biome-ignore lint/a11y/useMediaCaption: the user's own match recordings have no captions */}
+        <video
+          ref={videoRef}
+          className="an-player"
+          data-testid="player"
+          src={streamUrl}
+          controls
+          preload="auto"
+          onLoadedMetadata={reportDuration}
+          onDurationChange={reportDuration}
+          onTimeUpdate={onTimeUpdate}
+          onEnded={onEnded}
+        />
+      </div>
+      <div className="an-hint" data-testid="hint-line">
+        {HINT_LINE}
+      </div>
+      <TaggingBar clipTypes={clipTypes} tagging={tagging} />
+    </section>
+  );
+}

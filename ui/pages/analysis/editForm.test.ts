@@ -1,0 +1,63 @@
+import { describe, expect, it } from "vitest";
+import { checkEdit, type EditFields, editFields } from "./editForm";
+
+describe("opening the edit form", () => {
+  it.each([
+    { start: 12.5, end: 75, note: "Counter", texts: ["3", "12.5", "75", "Counter"] },
+    { start: 0.1 + 0.2, end: 1e-7, note: null, texts: ["3", "0.30000000000000004", "1e-7", ""] },
+  ])("writes $start and $end as their shortest texts", ({ start, end, note, texts }) => {
+    const fields = editFields({ clip_type_id: 3, start, end, note });
+    expect([fields.clipTypeId, fields.start, fields.end, fields.note]).toEqual(texts);
+    // what is shown reads back as the stored number
+    expect(Number(fields.start)).toBe(start);
+  });
+});
+
+describe("saving the edit form", () => {
+  const types = [1, 3];
+  const fields = (over: Partial<EditFields>): EditFields => ({
+    clipTypeId: "3",
+    start: "5",
+    end: "10",
+    note: "",
+    ...over,
+  });
+
+  it.each<[string, Partial<EditFields>, string]>([
+    ["no clip type", { clipTypeId: "" }, "Please select a clip type."],
+    ["a clip type that is no number", { clipTypeId: "x" }, "Please select a clip type."],
+    ["a clip type that does not exist", { clipTypeId: "2" }, "Please select a clip type."],
+    ["minutes and seconds", { start: "1:30" }, "START and END must be numeric."],
+    ["a word", { end: "ten" }, "START and END must be numeric."],
+    ["a comma", { start: "1,5" }, "START and END must be numeric."],
+    ["an end too large to store", { end: "1e999" }, "START and END must be numeric."],
+    [
+      "both wrong: the type is told first",
+      { clipTypeId: "", start: "x" },
+      "Please select a clip type.",
+    ],
+    ["an end equal to the start", { start: "10", end: "10" }, "END must be greater than START."],
+    ["an end before the start", { start: "10", end: "9.99" }, "END must be greater than START."],
+    ["an empty end (0)", { end: "  " }, "END must be greater than START."],
+  ])("refuses %s", (_name, over, message) => {
+    expect(checkEdit(fields(over), types)).toEqual({ ok: false, message });
+  });
+
+  it.each<[string, Partial<EditFields>, [number, number, number, string]]>([
+    ["an empty start as 0", { start: "", end: "30" }, [3, 0, 30, ""]],
+    [
+      "numbers with blanks around them",
+      { clipTypeId: " 1 ", start: " 2.5 ", end: "\t4\n" },
+      [1, 2.5, 4, ""],
+    ],
+    ["the forms the web view reads", { start: "1e1", end: "0x10" }, [3, 10, 16, ""]],
+    ["a negative start", { start: "-1", end: "1" }, [3, -1, 1, ""]],
+    ["a trimmed note", { note: "  Good press \n" }, [3, 5, 10, "Good press"]],
+    ["a note of blanks as empty", { note: "   " }, [3, 5, 10, ""]],
+  ])("stores %s", (_name, over, [clipTypeId, start, end, note]) => {
+    expect(checkEdit(fields(over), types)).toEqual({
+      ok: true,
+      change: { clipTypeId, start, end, note },
+    });
+  });
+});

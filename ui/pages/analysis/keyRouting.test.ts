@@ -1,0 +1,91 @@
+import { describe, expect, it } from "vitest";
+import { type FocusedElement, type KeyAction, routeKey } from "./keyRouting";
+
+function element(tagName: string, attributes: Record<string, string> = {}): FocusedElement {
+  return { tagName, getAttribute: (name) => attributes[name] ?? null };
+}
+
+const body = element("BODY");
+const press = (key: string, mods: { ctrl?: boolean; meta?: boolean } = {}) => ({
+  key,
+  ctrlKey: mods.ctrl ?? false,
+  metaKey: mods.meta ?? false,
+});
+
+describe("keys outside text entries", () => {
+  // [key, ctrl, meta, editing, action]; a null action leaves the key to the browser.
+  const cases: [string, boolean, boolean, boolean, KeyAction | null][] = [
+    ["s", false, false, false, "mark-start"],
+    ["S", false, false, false, "mark-start"],
+    ["e", false, false, false, "mark-end"],
+    ["E", false, false, false, "mark-end"],
+    ["s", true, false, false, "save"],
+    ["S", true, false, false, "save"],
+    ["s", false, true, false, "save"],
+    ["e", true, false, false, null],
+    ["E", false, true, false, null],
+    ["Escape", false, false, true, "cancel-edit"],
+    ["Escape", true, false, true, "cancel-edit"],
+    ["Escape", false, false, false, null],
+    [" ", false, false, false, "toggle-play"],
+    ["Space", false, false, false, "toggle-play"],
+    [" ", true, false, false, "toggle-play"],
+    ["ArrowLeft", false, false, false, "step-back"],
+    ["ArrowRight", false, true, false, "step-forward"],
+    ["ArrowUp", false, false, false, null],
+    ["Enter", false, false, false, null],
+    ["d", false, false, false, null],
+    // the key is the produced character, not the key's place on the keyboard
+    ["ы", false, false, false, null],
+  ];
+  it.each(cases)("%j ctrl=%s meta=%s editing=%s → %s", (key, ctrl, meta, editing, action) => {
+    const decision = routeKey(press(key, { ctrl, meta }), body, editing);
+    expect(decision).toEqual({ action, preventDefault: action !== null, leaveField: false });
+  });
+
+  it.each([
+    ["a drop-down list", element("SELECT")],
+    ["a button", element("BUTTON")],
+    ["the player", element("VIDEO")],
+    ["nothing", null],
+    ["an element that is not editable", element("DIV", { contenteditable: "false" })],
+  ])("acts while %s has the focus", (_name, focused) => {
+    expect(routeKey(press("s"), focused, false).action).toBe("mark-start");
+    expect(routeKey(press(" "), focused, false).action).toBe("toggle-play");
+  });
+});
+
+describe("keys in text entries", () => {
+  const entries: [string, FocusedElement][] = [
+    ["a field", element("INPUT")],
+    ["a check box (lower-case tag)", element("input", { type: "checkbox" })],
+    ["a text area", element("TEXTAREA")],
+    ["an editable element", element("DIV", { contenteditable: "true" })],
+    ["a text box role", element("SPAN", { role: "textbox" })],
+  ];
+
+  it.each(entries)("%s swallows every shortcut", (_name, focused) => {
+    for (const key of ["s", "e", " ", "ArrowLeft", "ArrowRight"]) {
+      for (const ctrl of [false, true]) {
+        expect(routeKey(press(key, { ctrl }), focused, true)).toEqual({
+          action: null,
+          preventDefault: false,
+          leaveField: false,
+        });
+      }
+    }
+  });
+
+  it.each(entries)("Escape in %s leaves it and cancels an open edit", (_name, focused) => {
+    expect(routeKey(press("Escape"), focused, true)).toEqual({
+      action: "cancel-edit",
+      preventDefault: true,
+      leaveField: true,
+    });
+    expect(routeKey(press("Escape"), focused, false)).toEqual({
+      action: null,
+      preventDefault: false,
+      leaveField: true,
+    });
+  });
+});

@@ -1,0 +1,72 @@
+// What a key press in the window does on the analysis page, from the key, the modifier keys
+// and the element that has the keyboard focus.
+
+export type KeyAction =
+  "save" | "mark-start" | "mark-end" | "cancel-edit" | "toggle-play" | "step-back" | "step-forward";
+
+export interface KeyDecision {
+  action: KeyAction | null;
+  // Suppress the browser's own handling of the key.
+  preventDefault: boolean;
+  // Take the focus away from the focused element.
+  leaveField: boolean;
+}
+
+export interface KeyPress {
+  // The produced character or the key's name, as the event's `key`.
+  key: string;
+  ctrlKey: boolean;
+  metaKey: boolean;
+}
+
+// The parts of the focused element that decide whether it takes typing.
+export interface FocusedElement {
+  tagName: string;
+  getAttribute(name: string): string | null;
+}
+
+const NOTHING: KeyDecision = { action: null, preventDefault: false, leaveField: false };
+
+const act = (action: KeyAction): KeyDecision => ({
+  action,
+  preventDefault: true,
+  leaveField: false,
+});
+
+// Fields, text areas, editable elements and text boxes take typing; drop-down lists, buttons
+// and the player do not. Check boxes are fields too.
+export function isTextEntry(element: FocusedElement | null | undefined): boolean {
+  if (!element) return false;
+  const tag = element.tagName.toUpperCase();
+  return (
+    tag === "INPUT" ||
+    tag === "TEXTAREA" ||
+    element.getAttribute("contenteditable") === "true" ||
+    element.getAttribute("role") === "textbox"
+  );
+}
+
+export function routeKey(
+  press: KeyPress,
+  focused: FocusedElement | null | undefined,
+  editing: boolean,
+): KeyDecision {
+  const { key } = press;
+  const command = press.ctrlKey || press.metaKey;
+
+  if (isTextEntry(focused)) {
+    // Typing goes to the field; Escape leaves it and, while a clip is edited, closes the edit.
+    if (key !== "Escape") return NOTHING;
+    return editing
+      ? { action: "cancel-edit", preventDefault: true, leaveField: true }
+      : { action: null, preventDefault: false, leaveField: true };
+  }
+
+  if (key === "s" || key === "S") return act(command ? "save" : "mark-start");
+  if (key === "e" || key === "E") return command ? NOTHING : act("mark-end");
+  if (key === "Escape") return editing ? act("cancel-edit") : NOTHING;
+  if (key === " " || key === "Space") return act("toggle-play");
+  if (key === "ArrowLeft") return act("step-back");
+  if (key === "ArrowRight") return act("step-forward");
+  return NOTHING;
+}

@@ -1,0 +1,60 @@
+// The tagging flow: START and END marks at the player's time, the clip type and the note of
+// the next clip, and saving it.
+import { type RefObject, useCallback, useState } from "react";
+import { messageBox } from "../../widgets/dialogs";
+import { insertClip } from "./clips";
+import { clipSaver } from "./tagging";
+import { useSyncedState } from "./useSyncedState";
+
+export interface Tagging {
+  start: number | null;
+  end: number | null;
+  note: string;
+  clipTypeId: number | null;
+  markStart(): void;
+  markEnd(): void;
+  setNote(note: string): void;
+  setClipTypeId(id: number | null): void;
+  save(): void;
+}
+
+export function useTagging(
+  videoId: string,
+  videoRef: RefObject<HTMLVideoElement | null>,
+  reloadClips: () => void,
+): Tagging {
+  const [start, setStart, startRef] = useSyncedState<number | null>(null);
+  const [end, setEnd, endRef] = useSyncedState<number | null>(null);
+  const [note, setNote, noteRef] = useSyncedState("");
+  const [clipTypeId, setClipTypeId, clipTypeRef] = useSyncedState<number | null>(null);
+
+  // The player's time; 0 while there is no player.
+  const now = useCallback(() => videoRef.current?.currentTime ?? 0, [videoRef]);
+  const markStart = useCallback(() => setStart(now()), [setStart, now]);
+  const markEnd = useCallback(() => setEnd(now()), [setEnd, now]);
+
+  const [saver] = useState(() =>
+    clipSaver({
+      insert: insertClip,
+      notify: messageBox,
+      log: (label, error) => console.error(label, error),
+      saved: () => {
+        setStart(null);
+        setEnd(null);
+        setNote("");
+        reloadClips();
+      },
+    }),
+  );
+  const save = useCallback(() => {
+    saver({
+      videoId,
+      clipTypeId: clipTypeRef.current,
+      start: startRef.current,
+      end: endRef.current,
+      note: noteRef.current,
+    });
+  }, [saver, videoId, clipTypeRef, startRef, endRef, noteRef]);
+
+  return { start, end, note, clipTypeId, markStart, markEnd, setNote, setClipTypeId, save };
+}
