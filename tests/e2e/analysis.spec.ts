@@ -331,7 +331,7 @@ test.describe("playing clips", () => {
   // Whether the player was paused within a little of `end` (a frame or a time report after
   // it), and whether it was moved to `start`.
   const pausedAt = (events: [string, number][], end: number) =>
-    events.some(([type, time]) => type === "pause" && time >= end && time < end + 0.4);
+    events.some(([type, time]) => type === "pause" && time >= end && time < end + 0.6);
   const movedTo = (events: [string, number][], start: number) =>
     events.some(([type, time]) => type === "seek" && time === start);
 

@@ -1,6 +1,7 @@
 // The edit form inside the edited clip's card.
 import type { ClipType } from "./clips";
 import type { EditFields } from "./editForm";
+import { SelectBox } from "./SelectBox";
 import { keepKeys } from "./useShortcuts";
 
 interface EditFormProps {
@@ -14,8 +15,7 @@ interface EditFormProps {
 export function EditForm({ clipTypes, fields, onField, onSave, onCancel }: EditFormProps) {
   return (
     <div className="an-edit" data-testid="edit-form">
-      <select
-        className="an-input"
+      <SelectBox
         aria-label="Clip type"
         value={fields.clipTypeId}
         onChange={(event) => onField("clipTypeId", event.currentTarget.value)}
@@ -25,7 +25,7 @@ export function EditForm({ clipTypes, fields, onField, onSave, onCancel }: EditF
             {type.name}
           </option>
         ))}
-      </select>
+      </SelectBox>
       <div className="an-edit-times">
         <input
           className="an-input"

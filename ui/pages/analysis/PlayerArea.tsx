@@ -1,5 +1,5 @@
 // The player with its own controls, the line of keyboard hints and the tagging bar.
-import type { RefObject } from "react";
+import { type RefObject, useEffect } from "react";
 import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
 import type { ClipType } from "./clips";
 import { TaggingBar } from "./TaggingBar";
@@ -27,6 +27,16 @@ export function PlayerArea({
   onEnded,
 }: PlayerAreaProps) {
   useStallWatchdog(videoRef);
+  // Leaving the page ends the player's reading of the stream.
+  useEffect(() => {
+    const video = videoRef.current;
+    return () => {
+      if (!video) return;
+      video.pause();
+      video.removeAttribute("src");
+      video.load();
+    };
+  }, [videoRef]);
   const reportDuration = () => {
     const seconds = videoRef.current?.duration ?? 0;
     onDuration(Number.isFinite(seconds) ? seconds : 0);

@@ -1,6 +1,7 @@
 // The bar under the player with which clips are made.
 import { clipTimeText } from "../../lib/timeText";
 import type { ClipType } from "./clips";
+import { SelectBox } from "./SelectBox";
 import { keepKeys } from "./useShortcuts";
 import type { Tagging } from "./useTagging";
 
@@ -28,8 +29,8 @@ export function TaggingBar({ clipTypes, tagging }: TaggingBarProps) {
       >
         ✂️
       </button>
-      <select
-        className="an-input an-tagging-type"
+      <SelectBox
+        className="an-tagging-type"
         aria-label="Clip type"
         data-testid="tagging-type"
         value={tagging.clipTypeId ?? ""}
@@ -40,7 +41,7 @@ export function TaggingBar({ clipTypes, tagging }: TaggingBarProps) {
             {type.name}
           </option>
         ))}
-      </select>
+      </SelectBox>
       <input
         className="an-input an-note"
         placeholder="SubTitle"
