@@ -27,16 +27,18 @@ export function PlayerArea({
   onEnded,
 }: PlayerAreaProps) {
   useStallWatchdog(videoRef);
-  // Leaving the page ends the player's reading of the stream.
+  // The stream URL becomes the player's source; leaving the page ends the player's reading
+  // of the stream.
   useEffect(() => {
     const video = videoRef.current;
+    if (!video) return;
+    video.src = streamUrl;
     return () => {
-      if (!video) return;
       video.pause();
       video.removeAttribute("src");
       video.load();
     };
-  }, [videoRef]);
+  }, [videoRef, streamUrl]);
   const reportDuration = () => {
     const seconds = videoRef.current?.duration ?? 0;
     onDuration(Number.isFinite(seconds) ? seconds : 0);
@@ -49,7 +51,6 @@ export function PlayerArea({
           ref={videoRef}
           className="an-player"
           data-testid="player"
-          src={streamUrl}
           controls
           preload="auto"
           onLoadedMetadata={reportDuration}
