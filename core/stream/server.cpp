@@ -28,8 +28,10 @@ constexpr std::size_t kBlockSize = 256 * 1024;
 // A connection that neither sends nor takes anything for this long is closed; players
 // open a new request when they read on.
 constexpr unsigned kConnectionTimeoutSeconds = 60;
-// Memory for one connection's request head: long targets (64 KiB and more) must fit.
-constexpr std::size_t kConnectionMemoryLimit = 256 * 1024;
+// Memory for one connection's request head and answer head: a 64 KiB target with a
+// browser's headers fits. No larger than needed: above 32 KiB the library maps each
+// connection's memory afresh and clears it, which costs time before the first byte.
+constexpr std::size_t kConnectionMemoryLimit = 96 * 1024;
 
 struct RequestContext {
   std::string target;
