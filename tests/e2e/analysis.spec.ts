@@ -625,11 +625,12 @@ test("loading: keys act before the page is ready; failures of the video load are
   await expect(page.getByTestId("video-title")).toHaveText("Video Analizi");
   expect(await messages(devserver)).toEqual([]);
 
-  // A bookmark that cannot be resolved: two messages, and the page stays loading.
+  // A bookmark that cannot be resolved: two messages, and the page stays loading. (The two
+  // message boxes are not waited for, so they may reach the devserver in either order.)
   await failCalls(page, "resolve_security_bookmark", "bookmark is stale", { times: 1 });
   await page.goto(`${devserver.url}videos/v1/analysis`);
   await expect
-    .poll(() => messages(devserver))
+    .poll(async () => (await messages(devserver)).sort())
     .toEqual([
       "This video permission could not be restored. Please delete and add the video again from Video Library.",
       "Video could not be loaded.",

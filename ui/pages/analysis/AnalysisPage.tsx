@@ -1,6 +1,6 @@
 // The video analysis page: watch one video, tag clips in it, and play, edit, delete and
 // filter them. Reached from a project's video; "Back to Competition" goes one step back.
-import { useCallback, useMemo, useRef, useState } from "react";
+import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
 import { askDialog, messageBox } from "../../widgets/dialogs";
 import { LoadingView } from "../../widgets/LoadingView";
@@ -79,7 +79,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
       return;
     }
     // A form open on the deleted clip has nothing left to edit.
-    if (edit.editedId === clip.id) edit.cancel();
+    edit.close(clip.id);
     reloadClips();
   };
 
@@ -94,7 +94,9 @@ function AnalysisView({ videoId }: { videoId: string }) {
     "step-back": playback.stepBack,
     "step-forward": playback.stepForward,
   };
-  shortcuts.current = { isEditing: edit.isEditing, run: (action) => actions[action]() };
+  useLayoutEffect(() => {
+    shortcuts.current = { isEditing: edit.isEditing, run: (action) => actions[action]() };
+  });
   useShortcuts(shortcuts);
 
   const ready = data.video !== null && data.streamUrl !== "";

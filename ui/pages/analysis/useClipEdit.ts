@@ -12,6 +12,8 @@ export interface ClipEdit {
   fields: EditFields;
   open(clip: Clip): void;
   cancel(): void;
+  // Closes the form if it is open on this clip.
+  close(clipId: string): void;
   setField(name: keyof EditFields, value: string): void;
   save(): void;
 }
@@ -34,6 +36,12 @@ export function useClipEdit(clipTypes: readonly ClipType[], reloadClips: () => v
   const setField = useCallback((name: keyof EditFields, value: string) => {
     setFields((old) => ({ ...old, [name]: value }));
   }, []);
+  const close = useCallback(
+    (clipId: string) => {
+      if (editedRef.current === clipId) cancel();
+    },
+    [editedRef, cancel],
+  );
   const isEditing = useCallback(() => editedRef.current !== null, [editedRef]);
 
   const save = async () => {
@@ -54,10 +62,10 @@ export function useClipEdit(clipTypes: readonly ClipType[], reloadClips: () => v
       messageBox("Could not update clip.");
       return;
     }
-    // Close the form unless another clip's edit was opened meanwhile.
-    if (editedRef.current === id) cancel();
+    // Closes the form unless another clip's edit was opened meanwhile.
+    close(id);
     reloadClips();
   };
 
-  return { editedId, isEditing, fields, open, cancel, setField, save };
+  return { editedId, isEditing, fields, open, cancel, close, setField, save };
 }
