@@ -31,7 +31,7 @@ test.describe("routes", () => {
   const routes = [
     { path: "/", page: "projects", shows: "Competition Analysis Platform" },
     { path: "/projects", page: "projects", shows: "Competition Analysis Platform" },
-    { path: "/projects/p-1", page: "project", shows: "id: p-1" },
+    { path: "/projects/p-1", page: "project", shows: "Linked Videos" },
     { path: "/projects/p-1/add-video", page: "add-video", shows: "id: p-1" },
     { path: "/projects/p-1/playback", page: "playback", shows: "id: p-1" },
     { path: "/videos", page: "videos", shows: "Video Library" },
