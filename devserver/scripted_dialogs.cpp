@@ -31,12 +31,9 @@ std::optional<Json> ScriptedDialogs::show(Json record) {
 
 namespace {
 Json file_record(const char* kind, const bridge::FileDialogOptions& options) {
-  return {{"kind", kind},
-          {"title", options.title ? Json(*options.title) : Json()},
-          {"message", nullptr},
-          {"messageKind", nullptr},
-          {"buttons", nullptr},
-          {"options", bridge::to_json(options)}};
+  return {{"kind", kind},       {"title", options.title ? Json(*options.title) : Json()},
+          {"message", nullptr}, {"messageKind", nullptr},
+          {"buttons", nullptr}, {"options", bridge::to_json(options)}};
 }
 
 // A queued path answer: a text, a list of texts, or anything else for cancelling.

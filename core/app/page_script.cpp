@@ -10,9 +10,12 @@ const std::string& page_script() {
   let call;
   if (channel) {
     call = (cmd, args) =>
-      channel.postMessage({ cmd, args: args || {} }).catch((e) => {
-        throw e && typeof e === "object" && "message" in e ? e.message : String(e);
-      });
+      channel.postMessage({ cmd, args: args || {} }).then(
+        (json) => JSON.parse(json),
+        (e) => {
+          throw e && typeof e === "object" && "message" in e ? e.message : String(e);
+        },
+      );
   } else {
     try {
       const token = new URLSearchParams(location.search).get("devtoken");

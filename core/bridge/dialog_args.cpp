@@ -161,12 +161,13 @@ std::variant<MessageRequest, std::string> decode_message(const CallArgs& args) {
       request.kind = MessageKind::Error;
     } else {
       return invalid(command, "kind",
-                     kind->is_string()
-                         ? "unknown variant `" + name + "`, expected one of `info`, `warning`, `error`"
-                         : mismatch("string", *kind));
+                     kind->is_string() ? "unknown variant `" + name +
+                                             "`, expected one of `info`, `warning`, `error`"
+                                       : mismatch("string", *kind));
     }
   }
-  if (auto buttons = args.value.find("buttons"); buttons != args.value.end() && !buttons->is_null()) {
+  if (auto buttons = args.value.find("buttons");
+      buttons != args.value.end() && !buttons->is_null()) {
     request.buttons_given = true;
     if (auto error = read_buttons(*buttons, request); !error.empty()) {
       return invalid(command, "buttons", error);
@@ -176,8 +177,7 @@ std::variant<MessageRequest, std::string> decode_message(const CallArgs& args) {
 }
 
 std::vector<MessageButton> message_buttons(const MessageRequest& r) {
-  const MessageButton ok{"OK", "Ok"}, cancel{"Cancel", "Cancel"}, yes{"Yes", "Yes"},
-      no{"No", "No"};
+  const MessageButton ok{"OK", "Ok"}, cancel{"Cancel", "Cancel"}, yes{"Yes", "Yes"}, no{"No", "No"};
   auto custom = [&](std::size_t i) {
     const std::string label = i < r.labels.size() ? r.labels[i] : std::string();
     return MessageButton{label, label, true};
@@ -208,7 +208,8 @@ std::string dismissal_answer(const MessageRequest& r) {
 
 Json to_json(const FileDialogOptions& o) {
   Json filters = Json::array();
-  for (const auto& f : o.filters) filters.push_back({{"name", f.name}, {"extensions", f.extensions}});
+  for (const auto& f : o.filters)
+    filters.push_back({{"name", f.name}, {"extensions", f.extensions}});
   return {{"title", o.title ? Json(*o.title) : Json()},
           {"defaultPath", o.default_path ? Json(*o.default_path) : Json()},
           {"multiple", o.multiple},

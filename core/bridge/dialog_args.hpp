@@ -18,7 +18,8 @@ struct FileFilter {
 // The `options` record of "open" and "save". Members the page leaves out keep these defaults.
 struct FileDialogOptions {
   std::optional<std::string> title;
-  std::optional<std::string> default_path;  // the folder or file to start at; "save" offers its name
+  std::optional<std::string>
+      default_path;  // the folder or file to start at; "save" offers its name
   std::vector<FileFilter> filters;
   bool multiple = false;   // open only: several files, answered as a list
   bool directory = false;  // open only: choose a folder
@@ -26,7 +27,15 @@ struct FileDialogOptions {
 
 enum class MessageKind { Info, Warning, Error };
 
-enum class ButtonSet { Ok, OkCancel, YesNo, YesNoCancel, OkCustom, OkCancelCustom, YesNoCancelCustom };
+enum class ButtonSet {
+  Ok,
+  OkCancel,
+  YesNo,
+  YesNoCancel,
+  OkCustom,
+  OkCancelCustom,
+  YesNoCancelCustom
+};
 
 struct MessageRequest {
   std::string message;

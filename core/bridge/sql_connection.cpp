@@ -38,8 +38,8 @@ std::variant<std::unique_ptr<SqlConnection>, std::string> SqlConnection::open(
   if (auto error = create_if_missing(file); !error.empty()) return error;
 
   sqlite3* db = nullptr;
-  int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -86,8 +86,7 @@ Answer SqlConnection::run(std::string_view query, const Json& values, Json* rows
   while (next < end) {
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
-    if (sqlite3_prepare_v3(db_, next, static_cast<int>(end - next), 0, &raw, &tail) !=
-        SQLITE_OK) {
+    if (sqlite3_prepare_v3(db_, next, static_cast<int>(end - next), 0, &raw, &tail) != SQLITE_OK) {
       return Answer::failure(engine_error());
     }
     next = tail;

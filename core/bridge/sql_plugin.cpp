@@ -79,7 +79,8 @@ void SqlPlugin::call(std::string_view command, const CallArgs& args, Reply reply
   auto state = state_;
 
   if (command == "load") {
-    return worker_.post([state, db, reply] { answer_guarded(reply, [&] { return state->load(db); }); });
+    return worker_.post(
+        [state, db, reply] { answer_guarded(reply, [&] { return state->load(db); }); });
   }
   if (command == "close") {
     return worker_.post([state, db, reply] {
@@ -95,8 +96,8 @@ void SqlPlugin::call(std::string_view command, const CallArgs& args, Reply reply
     std::string error;
     if (!read_values(command, args, values, error)) return reply(Answer::failure(error));
     const bool is_select = command == "select";
-    return worker_.post([state, db, query = std::move(query), values = std::move(values),
-                         is_select, reply] {
+    return worker_.post([state, db, query = std::move(query), values = std::move(values), is_select,
+                         reply] {
       answer_guarded(reply, [&] {
         SqlConnection* connection = state->find(db);
         if (!connection) return State::not_loaded(db);

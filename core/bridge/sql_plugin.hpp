@@ -18,9 +18,7 @@ namespace tivra::bridge {
 class SqlPlugin final : public Plugin {
  public:
   // The commands the main window may call.
-  static std::set<std::string> allowed_commands() {
-    return {"load", "execute", "select", "close"};
-  }
+  static std::set<std::string> allowed_commands() { return {"load", "execute", "select", "close"}; }
 
   // `config_dir` names the folder the database files live in (answers nullopt when it
   // cannot be known).

@@ -87,7 +87,8 @@ Json row_object(sqlite3_stmt* statement) {
         break;
       case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, i));
-        cell = std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
+        cell = std::string(text ? text : "",
+                           static_cast<std::size_t>(sqlite3_column_bytes(statement, i)));
         break;
       }
       case SQLITE_BLOB: {

@@ -1,10 +1,11 @@
-import type { ReactNode } from "react";
+import type { ComponentType, ReactNode } from "react";
 import { Button } from "./Button";
+import type { IconProps } from "./icons";
 import "./widgets.css";
 
 export interface EmptyViewProps {
   // An outline icon component; drawn 64 px in #64748B.
-  icon?: (props: { size?: number }) => ReactNode;
+  icon?: ComponentType<IconProps>;
   heading: string;
   text: string;
   actionLabel?: string;
@@ -23,7 +24,7 @@ export function EmptyView({
 }: EmptyViewProps) {
   return (
     <div className="tv-empty">
-      {Icon && <Icon size={64} />}
+      {Icon && <Icon size={64} strokeWidth={1.5} />}
       <h3 className="tv-empty-heading">{heading}</h3>
       <p className="tv-empty-text">{text}</p>
       {actionLabel && (

@@ -112,6 +112,29 @@ GtkMessageType message_type(const MessageRequest& request) {
   }
 }
 
+const char* icon_name(const MessageRequest& request) {
+  switch (request.kind.value_or(bridge::MessageKind::Info)) {
+    case bridge::MessageKind::Warning:
+      return "dialog-warning";
+    case bridge::MessageKind::Error:
+      return "dialog-error";
+    default:
+      return "dialog-information";
+  }
+}
+
+// GTK 3 no longer draws the kind's icon by itself; it goes left of the text.
+void add_kind_icon(GtkMessageDialog* dialog, const MessageRequest& request) {
+  GtkWidget* text_area = gtk_message_dialog_get_message_area(dialog);
+  GtkWidget* row = gtk_widget_get_parent(text_area);
+  if (!GTK_IS_BOX(row)) return;
+  GtkWidget* icon = gtk_image_new_from_icon_name(icon_name(request), GTK_ICON_SIZE_DIALOG);
+  gtk_widget_set_valign(icon, GTK_ALIGN_START);
+  gtk_box_pack_start(GTK_BOX(row), icon, FALSE, FALSE, 0);
+  gtk_box_reorder_child(GTK_BOX(row), icon, 0);
+  gtk_widget_show(icon);
+}
+
 // A button text with its mnemonic: "_OK" for the standard buttons; a page's own label is
 // shown as written (its underscores doubled so GTK keeps them).
 std::string button_text(const bridge::MessageButton& button) {
@@ -150,6 +173,8 @@ void show_message(GtkWindow* parent, const MessageRequest& request,
   const std::string title = request.title.value_or(std::string(app::kProductName));
   gtk_window_set_title(GTK_WINDOW(dialog), title.c_str());
   gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+  gtk_widget_set_size_request(dialog, 380, -1);
+  add_kind_icon(GTK_MESSAGE_DIALOG(dialog), request);
   auto* job = new MessageJob{bridge::message_buttons(request), bridge::dismissal_answer(request),
                              std::move(done)};
   for (std::size_t i = 0; i < job->buttons.size(); ++i) {

@@ -204,7 +204,10 @@ class GtkShell final : public DesktopShell {
           JSCContext* context = jsc_value_get_context(message);
           const std::string json =
               answer.value.dump(-1, ' ', false, bridge::Json::error_handler_t::replace);
-          JSCValue* value = jsc_value_new_from_json(context, json.c_str());
+          // The answer travels as JSON text that the page script parses: a value handed over
+          // as an object loses its key order on the way to the web process, and rows must
+          // keep their column order.
+          JSCValue* value = jsc_value_new_string(context, json.c_str());
           webkit_script_message_reply_return_value(reply, value);
           g_object_unref(value);
         } else {
