@@ -28,15 +28,16 @@ async function screenshot(page: Page, name: string) {
 const counts = (page: Page) => page.getByTestId("counts");
 
 test.describe("routes", () => {
+  // What each page shows in its header, whether the page itself or its stand-in is in place.
   const routes = [
-    { path: "/", page: "projects", shows: "Competition Analysis Platform" },
-    { path: "/projects", page: "projects", shows: "Competition Analysis Platform" },
-    { path: "/projects/p-1", page: "project", shows: "Linked Videos" },
-    { path: "/projects/p-1/add-video", page: "add-video", shows: "id: p-1" },
-    { path: "/projects/p-1/playback", page: "playback", shows: "id: p-1" },
-    { path: "/videos", page: "videos", shows: "Video Library" },
-    { path: "/videos/v%2042/analysis", page: "analysis", shows: "videoId: v 42" },
-    { path: "/clip-types", page: "clip-types", shows: "Clip Types" },
+    { path: "/", shows: "Competition Analysis Platform" },
+    { path: "/projects", shows: "Competition Analysis Platform" },
+    { path: "/projects/p-1", shows: "Watch Competition Clips (All Clips)" },
+    { path: "/projects/p-1/add-video", shows: "Link Video to Project" },
+    { path: "/projects/p-1/playback", shows: "Competition Clips" },
+    { path: "/videos", shows: "Manage your video files" },
+    { path: "/videos/v%2042/analysis", shows: "Back to Competition" },
+    { path: "/clip-types", shows: "Manage clip categories and their display order" },
   ];
 
   test("each of the eight paths shows its page, also after a reload", async ({
@@ -45,16 +46,15 @@ test.describe("routes", () => {
   }) => {
     for (const route of routes) {
       await page.goto(`${devserver.url}${route.path.slice(1)}`);
-      const shown = page.locator(`[data-page="${route.page}"]`);
-      await expect(shown, route.path).toContainText(route.shows);
-      if (route.path === "/") await screenshot(page, "frame-projects-placeholder.png");
+      await expect(page.getByText(route.shows, { exact: true }), route.path).toBeVisible();
+      if (route.path === "/") await screenshot(page, "frame-projects.png");
     }
-    await page.goto(`${devserver.url}projects/p-7/playback`);
+    await page.goto(`${devserver.url}videos`);
     await page.reload();
-    await expect(page.locator('[data-page="playback"]')).toContainText("id: p-7");
+    await expect(page.getByText("Manage your video files", { exact: true })).toBeVisible();
   });
 
-  test("moving between pages pushes history entries without reloading", async ({
+  test("pages read their parameters and move on through the window's history", async ({
     page,
     devserver,
   }) => {
@@ -62,14 +62,28 @@ test.describe("routes", () => {
     await page.evaluate(() => {
       (window as unknown as { marker: number }).marker = 1;
     });
-    await page.getByRole("button", { name: "Video Library" }).click();
-    await expect(page).toHaveURL(`${devserver.url}videos`);
-    await page.getByRole("button", { name: "Back to Competitions" }).click();
-    await expect(page).toHaveURL(`${devserver.url}projects`);
+    const steps: [string, string][] = [
+      ["Video Library", "videos"],
+      ["Back to Competitions", "projects"],
+    ];
+    for (const [button, path] of steps) {
+      await page.getByRole("button", { name: button, exact: true }).click();
+      await expect(page).toHaveURL(`${devserver.url}${path}`);
+    }
     await page.goBack();
-    await expect(page.locator('[data-page="videos"]')).toBeVisible();
+    await expect(page.getByText("Manage your video files", { exact: true })).toBeVisible();
     await page.goBack();
-    await expect(page.locator('[data-page="projects"]')).toBeVisible();
+    await expect(page.getByText("Competition Analysis Platform")).toBeVisible();
+    // The route's id leads back to its project.
+    await page.evaluate(() => history.pushState(null, "", "/projects/p-9/playback"));
+    await page.evaluate(() => dispatchEvent(new PopStateEvent("popstate")));
+    await page.getByRole("button", { name: "Back to Competition", exact: true }).click();
+    await expect(page).toHaveURL(`${devserver.url}projects/p-9`);
+    await page.getByRole("button", { name: "Link Video (+)" }).click();
+    await expect(page).toHaveURL(`${devserver.url}projects/p-9/add-video`);
+    await page.getByRole("button", { name: "Back to Project", exact: true }).click();
+    await expect(page).toHaveURL(`${devserver.url}projects/p-9`);
+    // Nothing reloaded on the way.
     expect(await page.evaluate(() => (window as unknown as { marker?: number }).marker)).toBe(1);
   });
 
