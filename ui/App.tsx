@@ -1,5 +1,6 @@
 import { Route, Routes, useLocation } from "react-router-dom";
-import HomePlaceholder from "./pages/HomePlaceholder";
+import ProjectDetailPage from "./pages/project-detail/ProjectDetailPage";
+import ProjectsPage from "./pages/projects/ProjectsPage";
 import RoutePlaceholder from "./pages/RoutePlaceholder";
 import { WidgetCheck } from "./widgets/WidgetCheck";
 
@@ -10,9 +11,9 @@ export default function App() {
   if (new URLSearchParams(search).has("widget-check")) return <WidgetCheck />;
   return (
     <Routes>
-      <Route path="/" element={<HomePlaceholder />} />
-      <Route path="/projects" element={<HomePlaceholder />} />
-      <Route path="/projects/:id" element={<RoutePlaceholder page="project" />} />
+      <Route path="/" element={<ProjectsPage />} />
+      <Route path="/projects" element={<ProjectsPage />} />
+      <Route path="/projects/:id" element={<ProjectDetailPage />} />
       <Route path="/projects/:id/add-video" element={<RoutePlaceholder page="add-video" />} />
       <Route path="/projects/:id/playback" element={<RoutePlaceholder page="playback" />} />
       <Route path="/videos" element={<RoutePlaceholder page="videos" />} />
