@@ -1,6 +1,7 @@
 import type { Project } from "../../data";
 import { Card } from "../../widgets/Card";
 import { DateText } from "../../widgets/DateText";
+import { IconButton } from "../../widgets/IconButton";
 import { BinIcon, CalendarIcon, HouseIcon, PencilIcon, PlayIcon } from "../../widgets/icons";
 
 export interface ProjectCardProps {
@@ -25,24 +26,12 @@ export function ProjectCard({ project, onOpen, onEdit, onDelete }: ProjectCardPr
           <div className="pp-card-id">ID: {project.id.slice(0, 8)}...</div>
         </div>
         <div className="pp-card-tools">
-          <button
-            type="button"
-            className="pp-icon-button pp-icon-button--edit"
-            title="Edit competition name"
-            aria-label="Edit competition name"
-            onClick={onEdit}
-          >
+          <IconButton tone="edit" label="Edit competition name" onClick={onEdit}>
             <PencilIcon size={16} />
-          </button>
-          <button
-            type="button"
-            className="pp-icon-button pp-icon-button--delete"
-            title="Delete competition"
-            aria-label="Delete competition"
-            onClick={onDelete}
-          >
+          </IconButton>
+          <IconButton tone="delete" label="Delete competition" onClick={onDelete}>
             <BinIcon size={16} />
-          </button>
+          </IconButton>
         </div>
       </div>
       <button type="button" className="pp-card-footer" onClick={onOpen}>
