@@ -2,7 +2,8 @@ import { Route, Routes, useLocation } from "react-router-dom";
 import AddVideoPage from "./pages/add-video/AddVideoPage";
 import AnalysisPage from "./pages/analysis/AnalysisPage";
 import ClipTypesPage from "./pages/clip-types/ClipTypesPage";
-import HomePlaceholder from "./pages/HomePlaceholder";
+import ProjectDetailPage from "./pages/project-detail/ProjectDetailPage";
+import ProjectsPage from "./pages/projects/ProjectsPage";
 import RoutePlaceholder from "./pages/RoutePlaceholder";
 import VideoLibraryPage from "./pages/video-library/VideoLibraryPage";
 import { WidgetCheck } from "./widgets/WidgetCheck";
@@ -14,9 +15,9 @@ export default function App() {
   if (new URLSearchParams(search).has("widget-check")) return <WidgetCheck />;
   return (
     <Routes>
-      <Route path="/" element={<HomePlaceholder />} />
-      <Route path="/projects" element={<HomePlaceholder />} />
-      <Route path="/projects/:id" element={<RoutePlaceholder page="project" />} />
+      <Route path="/" element={<ProjectsPage />} />
+      <Route path="/projects" element={<ProjectsPage />} />
+      <Route path="/projects/:id" element={<ProjectDetailPage />} />
       <Route path="/projects/:id/add-video" element={<AddVideoPage />} />
       <Route path="/projects/:id/playback" element={<RoutePlaceholder page="playback" />} />
       <Route path="/videos" element={<VideoLibraryPage />} />

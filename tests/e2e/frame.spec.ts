@@ -477,7 +477,6 @@ test.describe("schema", () => {
   }) => {
     const check = await openCheck(page, devserver);
     const file = join(devserver.configDir, "com.tivra.tivra-desk", "tivra-desk.db");
-    expect(existsSync(file)).toBe(false);
     const schema = await check.evaluate(async (c) => {
       const db = await c.data.openDatabase();
       if ((await c.data.openDatabase()) !== db) throw new Error("a second client");

@@ -104,7 +104,8 @@ test("the input box is titled with the product's name and answers the typed text
 });
 
 test("file dialogs answer null when cancelled and the chosen path otherwise", async () => {
-  const video = join(app.home, "Maç 1.MP4");
+  // ASCII only: xdotool cannot always type other letters into the dialog under Xvfb.
+  const video = join(app.home, "Match 1.MP4");
   writeFileSync(video, "");
   await keys("Open File", "Escape");
   await logged("open null");

@@ -1,6 +1,8 @@
-// The real desktop window under Xvfb: title and size, minimum size, the embedded page
-// talking to the core, and a screenshot.
+// The real desktop window under Xvfb: title and size, minimum size, the projects page
+// creating the database through the core, and a screenshot.
 import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
+import { join } from "node:path";
 import { after, before, test } from "node:test";
 import { geometry, launchApp, screenshot, sleep, TITLE, waitFor, x } from "./app.mjs";
 
@@ -23,11 +25,48 @@ test("the window opens centred at 1280x800 with the product title", () => {
   assert.equal(x("xdotool", "getwindowname", app.windowId), TITLE);
 });
 
-test("the embedded page loads and calls the core through the bridge", async () => {
+test("the projects page creates the seven tables through the real bridge", async () => {
   await waitFor("the setup line", () => app.output().includes("✅ Setup tamamlandı"));
-  await waitFor("the page's first call", () => app.output().includes("🔍 Checking file exists: /"));
-  await sleep(500);
-  screenshot("shell-start.png");
+  const database = join(app.env.XDG_CONFIG_HOME, "com.tivra.tivra-desk", "tivra-desk.db");
+  const tables = await waitFor("the seven tables", () => {
+    if (!existsSync(database)) return null;
+    let names;
+    try {
+      names = x(
+        "sqlite3",
+        database,
+        "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
+      );
+    } catch {
+      return null; // busy while the page writes
+    }
+    return names.split("\n").length === 7 ? names : null;
+  });
+  assert.deepEqual(tables.split("\n"), [
+    "clip_types",
+    "clips",
+    "project_playlist_items",
+    "project_playlists",
+    "project_videos",
+    "projects",
+    "videos",
+  ]);
+  // The web view paints a few seconds after the window opens: wait for the dark page.
+  const g = geometry(app.windowId);
+  await waitFor(
+    "the painted projects page",
+    () => {
+      const file = screenshot("shell-projects.png");
+      const crop = `${g.width}x${g.height}+${g.x}+${g.y}`;
+      return (
+        Number(x("convert", file, "-crop", crop, "+repage", "-format", "%[fx:mean]", "info:")) < 0.5
+      );
+    },
+    30_000,
+  );
+  // The first paint may still show the loading view.
+  await sleep(2000);
+  screenshot("shell-projects.png");
 });
 
 test("the window refuses to shrink below 1024x768", async () => {

@@ -4,6 +4,7 @@ export * from "./CardGrid";
 export * from "./DateText";
 export * from "./dialogs";
 export * from "./EmptyView";
+export * from "./IconButton";
 export * from "./icons";
 export * from "./LoadingView";
 export * from "./Modal";

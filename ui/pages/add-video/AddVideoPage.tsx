@@ -106,16 +106,7 @@ export default function AddVideoPage() {
                   video={video}
                   look="add-video"
                   dimmed={isLinked}
-                  editing={
-                    actions.editedId === video.id
-                      ? {
-                          name: actions.editedName,
-                          onName: actions.setEditedName,
-                          onSave: actions.saveEdit,
-                          onCancel: actions.cancelEdit,
-                        }
-                      : undefined
-                  }
+                  editing={actions.editingFor(video)}
                   onPlay={() => actions.play(video)}
                   onEdit={() => actions.startEdit(video)}
                   onDelete={() => actions.remove(video)}

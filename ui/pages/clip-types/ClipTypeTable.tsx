@@ -1,6 +1,7 @@
 // The clip types as a table: position, name, sort order, date and actions per row, or the
 // row editor in the row of the edited type.
 import { DateText } from "../../widgets/DateText";
+import { IconButton } from "../../widgets/IconButton";
 import { BinIcon, PencilIcon } from "../../widgets/icons";
 import type { ClipType } from "./clipTypes";
 import "./clipTypes.css";
@@ -55,24 +56,12 @@ export function ClipTypeTable({ types, editedId, editor, onEdit, onDelete }: Cli
                   </td>
                   <td className="tv-col-actions">
                     <div className="tv-row-actions">
-                      <button
-                        type="button"
-                        className="tv-icon-button tv-icon-button--edit"
-                        title="Edit"
-                        aria-label="Edit"
-                        onClick={() => onEdit(type)}
-                      >
+                      <IconButton tone="edit" label="Edit" onClick={() => onEdit(type)}>
                         <PencilIcon size={14} />
-                      </button>
-                      <button
-                        type="button"
-                        className="tv-icon-button tv-icon-button--delete"
-                        title="Delete"
-                        aria-label="Delete"
-                        onClick={() => onDelete(type)}
-                      >
+                      </IconButton>
+                      <IconButton tone="delete" label="Delete" onClick={() => onDelete(type)}>
                         <BinIcon size={14} />
-                      </button>
+                      </IconButton>
                     </div>
                   </td>
                 </>

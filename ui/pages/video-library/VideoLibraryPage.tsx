@@ -139,16 +139,7 @@ export default function VideoLibraryPage() {
                 key={video.id}
                 video={video}
                 look="library"
-                editing={
-                  actions.editedId === video.id
-                    ? {
-                        name: actions.editedName,
-                        onName: actions.setEditedName,
-                        onSave: actions.saveEdit,
-                        onCancel: actions.cancelEdit,
-                      }
-                    : undefined
-                }
+                editing={actions.editingFor(video)}
                 onPlay={() => actions.play(video)}
                 onEdit={() => actions.startEdit(video)}
                 onDelete={() => actions.remove(video)}

@@ -2,6 +2,7 @@
 // the panel exists, and stops reading the stream when the panel goes away.
 import { useEffect, useRef } from "react";
 import { Card } from "../../widgets/Card";
+import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
 import "./videos.css";
 
 export interface PlayingVideo {
@@ -28,6 +29,7 @@ function stopPlayer(video: HTMLVideoElement) {
 export function PlayerPanel({ playing, maxHeight, onClose }: PlayerPanelProps) {
   const player = useRef<HTMLVideoElement>(null);
   const { url, serial } = playing;
+  useStallWatchdog(player);
 
   useEffect(() => {
     const video = player.current;

@@ -4,6 +4,7 @@ import { useCallback, useRef, useState } from "react";
 import { askDialog, messageBox } from "../../widgets/dialogs";
 import type { PlayingVideo } from "./PlayerPanel";
 import { type PlayTexts, streamUrlFor } from "./streamUrl";
+import type { NameEditing } from "./VideoCard";
 import { deleteVideo, deleteVideoQuestion, renameVideo, type VideoRow } from "./video";
 
 export function useVideoActions(playTexts: PlayTexts, reload: () => void) {
@@ -90,6 +91,12 @@ export function useVideoActions(playTexts: PlayTexts, reload: () => void) {
     [editedId, reload],
   );
 
+  // The name editor's state for a card, while that card's video is the one being edited.
+  const editingFor = (video: VideoRow): NameEditing | undefined =>
+    editedId === video.id
+      ? { name: editedName, onName: setEditedName, onSave: saveEdit, onCancel: cancelEdit }
+      : undefined;
+
   return {
     playing,
     play,
@@ -101,5 +108,6 @@ export function useVideoActions(playTexts: PlayTexts, reload: () => void) {
     cancelEdit,
     saveEdit,
     remove,
+    editingFor,
   };
 }

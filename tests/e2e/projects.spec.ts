@@ -1,0 +1,340 @@
+// The projects page in Chromium against the real SQL bridge and the scripted dialogs.
+import { mkdirSync } from "node:fs";
+import { join } from "node:path";
+import type { Page } from "@playwright/test";
+import { CREATE_PROJECTS } from "../../ui/data/schema";
+import { type Devserver, expect, OUTPUT_DIR, test } from "./fixtures";
+import {
+  execute,
+  insertClip,
+  insertProject,
+  insertVideo,
+  linkVideo,
+  select,
+  tablesCreated,
+} from "./project-rows";
+
+const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
+const ISO = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
+
+async function screenshot(page: Page, name: string) {
+  mkdirSync(OUTPUT_DIR, { recursive: true });
+  await page.screenshot({ path: join(OUTPUT_DIR, name) });
+}
+
+const cards = (page: Page) => page.getByTestId("project-card");
+const card = (page: Page, name: string) =>
+  cards(page).filter({ has: page.getByRole("button", { name, exact: true }) });
+const cardNames = (page: Page) => page.locator(".pp-card-name");
+const dialog = (page: Page) => page.getByRole("dialog");
+const field = (page: Page) => dialog(page).getByRole("textbox", { name: "Competition Name" });
+const projectRows = (devserver: Devserver) =>
+  select<{ id: string; name: string; description: string; created_at: string }>(
+    devserver,
+    "SELECT * FROM projects ORDER BY created_at DESC",
+  );
+
+// Three competitions, oldest first, and the page reloaded to show them.
+async function threeProjects(page: Page, devserver: Devserver) {
+  await tablesCreated(page);
+  const names = ["Alpha Cup", "Bravo League", "Charlie Open"];
+  for (const [i, name] of names.entries()) {
+    await insertProject(devserver, {
+      id: `0000000${i}-aaaa-4aaa-8aaa-00000000000${i}`,
+      name,
+      description: `about ${name}`,
+      created_at: `2024-05-0${i + 1}T09:30:15.123Z`,
+    });
+  }
+  await page.reload();
+  await expect(cardNames(page)).toHaveText(["Charlie Open", "Bravo League", "Alpha Cup"]);
+}
+
+test.describe("projects page", () => {
+  test("a new installation: all seven tables, the welcome panel, then the first competition", async ({
+    page,
+    devserver,
+  }) => {
+    await tablesCreated(page);
+    const tables = await select<{ name: string }>(
+      devserver,
+      "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
+    );
+    expect(tables.map((t) => t.name)).toEqual([
+      "clip_types",
+      "clips",
+      "project_playlist_items",
+      "project_playlists",
+      "project_videos",
+      "projects",
+      "videos",
+    ]);
+    await expect(page.getByRole("img", { name: "Tivra Logo" })).toBeVisible();
+    await expect(
+      page.getByText(
+        "Create your first competition to start analyzing matches, creating clips, and tracking performance.",
+      ),
+    ).toBeVisible();
+    await expect(page.getByText("Your Competitions")).toHaveCount(0);
+    await screenshot(page, "projects-welcome.png");
+
+    await page.getByRole("button", { name: "Create Your First Competition" }).click();
+    await expect(dialog(page).getByRole("heading")).toHaveText("Create New Competition");
+    await expect(field(page)).toBeFocused();
+    await expect(field(page)).toHaveAttribute("placeholder", "e.g., Champions League 2024");
+    const border = () => field(page).evaluate((e) => getComputedStyle(e).borderColor);
+    await field(page).fill("  Cup Final 2024  ");
+    await page.waitForTimeout(250);
+    expect(await border()).toBe("rgb(59, 130, 246)");
+    await screenshot(page, "projects-create-dialog.png");
+    await dialog(page).getByRole("heading").click();
+    await page.waitForTimeout(250);
+    expect(await border()).toBe("rgb(51, 65, 85)");
+    await field(page).focus();
+    await field(page).press("Enter");
+    await expect(dialog(page)).toBeHidden();
+
+    await expect(page.getByText("Your Competitions")).toBeVisible();
+    await expect(page.locator(".pp-list-count")).toHaveText("1 competition");
+    const [stored] = await projectRows(devserver);
+    expect(stored).toMatchObject({ name: "Cup Final 2024", description: "" });
+    expect(stored.id).toMatch(UUID);
+    expect(stored.created_at).toMatch(ISO);
+    await expect(card(page, "Cup Final 2024")).toContainText(`ID: ${stored.id.slice(0, 8)}...`);
+    await expect(card(page, "Cup Final 2024")).toContainText("Click to open");
+
+    await page.getByRole("button", { name: "New Competition" }).click();
+    await expect(field(page)).toHaveValue("");
+    await field(page).fill("Summer Derby");
+    await dialog(page).getByRole("button", { name: "Create" }).click();
+    await expect(cardNames(page)).toHaveText(["Summer Derby", "Cup Final 2024"]);
+    await expect(page.locator(".pp-list-count")).toHaveText("2 competitions");
+    await screenshot(page, "projects-list.png");
+  });
+
+  test("blank names create nothing, Escape empties the field, a double press stores once", async ({
+    page,
+    devserver,
+  }) => {
+    await tablesCreated(page);
+    await page.getByRole("button", { name: "New Competition" }).click();
+    await field(page).fill("   ");
+    await dialog(page).getByRole("button", { name: "Create" }).click();
+    await field(page).press("Enter");
+    await expect(dialog(page)).toBeVisible();
+    await expect(field(page)).toHaveValue("   ");
+
+    await field(page).fill("Draft");
+    await page.keyboard.press("Escape");
+    await expect(dialog(page)).toBeHidden();
+    await page.getByRole("button", { name: "New Competition" }).click();
+    await expect(field(page)).toHaveValue("");
+    expect(await projectRows(devserver)).toEqual([]);
+
+    // Two presses of Enter before the first insert has answered.
+    await field(page).fill("Derby");
+    await field(page).evaluate((input) => {
+      for (let i = 0; i < 2; i++) {
+        input.dispatchEvent(new KeyboardEvent("keydown", { key: "Enter", bubbles: true }));
+      }
+    });
+    await expect(dialog(page)).toBeHidden();
+    await expect(page.locator(".pp-list-count")).toHaveText("1 competition");
+    expect((await projectRows(devserver)).map((p) => p.name)).toEqual(["Derby"]);
+  });
+
+  test("renaming keeps the place and only the name; blanks and Escape change nothing", async ({
+    page,
+    devserver,
+  }) => {
+    await threeProjects(page, devserver);
+    const edit = () =>
+      card(page, "Bravo League").getByRole("button", { name: "Edit competition name" }).click();
+
+    await edit();
+    await expect(dialog(page).getByRole("heading")).toHaveText("Edit Competition Name");
+    await expect(field(page)).toBeFocused();
+    await expect(field(page)).toHaveValue("Bravo League");
+    await expect(field(page)).toHaveAttribute("placeholder", "Enter new name");
+    await field(page).fill("Changed my mind");
+    await page.keyboard.press("Escape");
+    await expect(dialog(page)).toBeHidden();
+
+    await edit();
+    await expect(field(page)).toHaveValue("Bravo League");
+    await field(page).fill("  ");
+    await dialog(page).getByRole("button", { name: "Save" }).click();
+    await expect(dialog(page)).toBeVisible();
+    await field(page).fill("  Bravo United ");
+    await field(page).press("Enter");
+    await expect(dialog(page)).toBeHidden();
+
+    await expect(cardNames(page)).toHaveText(["Charlie Open", "Bravo United", "Alpha Cup"]);
+    expect((await projectRows(devserver)).map((p) => [p.name, p.description])).toEqual([
+      ["Charlie Open", "about Charlie Open"],
+      ["Bravo United", "about Bravo League"],
+      ["Alpha Cup", "about Alpha Cup"],
+    ]);
+  });
+
+  test("deleting asks first and keeps the videos, their clips and other competitions' links", async ({
+    page,
+    devserver,
+  }) => {
+    await tablesCreated(page);
+    await insertProject(devserver, {
+      id: "p-doomed",
+      name: "Doomed",
+      created_at: "2024-05-02T10:00:00.000Z",
+    });
+    await insertProject(devserver, {
+      id: "p-kept",
+      name: "Kept",
+      created_at: "2024-05-01T10:00:00.000Z",
+    });
+    for (const id of ["v1", "v2"]) {
+      await insertVideo(devserver, { id, name: id, created_at: "2024-05-01 10:00:00" });
+      await insertClip(devserver, {
+        id: `c-${id}`,
+        video_id: id,
+        clip_type_id: 1,
+        start: 1,
+        end: 2,
+      });
+      await linkVideo(devserver, "p-doomed", id);
+    }
+    await linkVideo(devserver, "p-kept", "v1");
+    await execute(
+      devserver,
+      "INSERT INTO project_playlists (id, project_id, name, created_at) VALUES ($1, $2, $3, $4)",
+      ["playlist_1", "p-doomed", "Best of", "2024-05-02T11:00:00.000Z"],
+    );
+    await page.reload();
+    await expect(cardNames(page)).toHaveText(["Doomed", "Kept"]);
+
+    const question = 'Are you sure you want to delete "Doomed"? This action cannot be undone.';
+    const bin = card(page, "Doomed").getByRole("button", { name: "Delete competition" });
+    await devserver.queueDialogAnswers("Cancel");
+    await bin.click();
+    await expect.poll(async () => (await devserver.shownDialogs()).length).toBe(1);
+    await page.waitForTimeout(300);
+    await expect(cardNames(page)).toHaveText(["Doomed", "Kept"]);
+
+    await devserver.queueDialogAnswers("Ok");
+    await bin.click();
+    await expect(cardNames(page)).toHaveText(["Kept"]);
+    await expect(page.locator(".pp-list-count")).toHaveText("1 competition");
+    expect((await devserver.shownDialogs()).map((d) => [d.kind, d.message, d.buttons])).toEqual([
+      ["message", question, "OkCancel"],
+      ["message", question, "OkCancel"],
+    ]);
+
+    const left = async (query: string) => (await select(devserver, query)).map(Object.values);
+    expect(await left("SELECT id FROM projects")).toEqual([["p-kept"]]);
+    expect(await left("SELECT id FROM videos ORDER BY id")).toEqual([["v1"], ["v2"]]);
+    expect(await left("SELECT id FROM clips ORDER BY id")).toEqual([["c-v1"], ["c-v2"]]);
+    expect(await left("SELECT project_id, video_id FROM project_videos")).toEqual([
+      ["p-kept", "v1"],
+    ]);
+    expect(await left("SELECT id FROM project_playlists")).toEqual([["playlist_1"]]);
+  });
+
+  test("only the name and the footer open a competition; the header leads to the library and the clip types", async ({
+    page,
+    devserver,
+  }) => {
+    await tablesCreated(page);
+    const id = "5b0e7c1a-1d2e-4f3a-8b4c-5d6e7f8a9b0c";
+    await insertProject(devserver, { id, name: "Open Me", created_at: "2024-05-01T10:00:00.000Z" });
+    await page.goto(`${devserver.url}projects`);
+    const target = card(page, "Open Me");
+    const box = await target.boundingBox();
+    if (!box) throw new Error("no card");
+
+    // The card's padding, the space beside the name and the ID line do nothing.
+    await target.click({ position: { x: 6, y: 6 } });
+    await target.click({ position: { x: box.width - 110, y: 24 } });
+    await target.getByText("ID: 5b0e7c1a...").click();
+    await page.waitForTimeout(300);
+    await expect(page).toHaveURL(`${devserver.url}projects`);
+
+    for (const open of [
+      () => target.getByRole("button", { name: "Open Me", exact: true }).click(),
+      () => target.getByText("Click to open").click(),
+      () => target.locator(".pp-card-footer").click({ position: { x: box.width - 40, y: 20 } }),
+    ]) {
+      await open();
+      await expect(page).toHaveURL(`${devserver.url}projects/${id}`);
+      await expect(page.locator("h1")).toHaveText("Open Me");
+      await page.goBack();
+      await expect(cardNames(page)).toHaveText(["Open Me"]);
+    }
+
+    await page.getByRole("button", { name: "Video Library" }).click();
+    await expect(page).toHaveURL(`${devserver.url}videos`);
+    await page.goBack();
+    await page.getByRole("button", { name: "Clip Types" }).click();
+    await expect(page).toHaveURL(`${devserver.url}clip-types`);
+  });
+
+  test("shows the loading view while the list loads, and nothing else under the header", async ({
+    page,
+    devserver,
+  }) => {
+    await tablesCreated(page);
+    let release = () => {};
+    const held = new Promise<void>((r) => {
+      release = r;
+    });
+    await page.route(`${devserver.url}ipc`, async (route) => {
+      if (route.request().postData()?.includes("SELECT * FROM projects")) await held;
+      await route.continue();
+    });
+    await page.reload();
+    await expect(page.getByRole("status")).toHaveText("Loading competitions...");
+    await expect(page.getByText("Welcome to Tivra")).toHaveCount(0);
+    await expect(page.getByRole("button", { name: "New Competition" })).toBeVisible();
+    release();
+    await expect(page.getByRole("status")).toHaveCount(0);
+    await expect(page.getByText("Welcome to Tivra")).toBeVisible();
+  });
+
+  test("database failures are reported; the dialog keeps its name and the list loads again", async ({
+    page,
+    devserver,
+    consoleLines,
+  }) => {
+    await tablesCreated(page);
+    // A table of the wrong shape: inserting and listing both fail.
+    await execute(devserver, "DROP TABLE projects");
+    await execute(devserver, "CREATE TABLE projects (x)");
+
+    await page.getByRole("button", { name: "Create Your First Competition" }).click();
+    await field(page).fill("Cup");
+    await field(page).press("Enter");
+    await expect
+      .poll(async () => (await devserver.shownDialogs()).map((d) => d.message))
+      .toEqual(["Failed to create competition."]);
+    await expect(dialog(page)).toBeVisible();
+    await expect(field(page)).toHaveValue("Cup");
+    await page.keyboard.press("Escape");
+
+    await page.reload();
+    await expect(
+      page.getByRole("heading", { name: "Competitions could not be loaded" }),
+    ).toBeVisible();
+    await expect(page.locator(".tv-empty")).toContainText("no such column: created_at");
+    await expect(page.getByText("Welcome to Tivra")).toHaveCount(0);
+    expect((await devserver.shownDialogs()).map((d) => d.message)).toEqual([
+      "Failed to create competition.",
+      "Failed to load competitions.",
+    ]);
+    expect(consoleLines.some((l) => l.startsWith("Error creating competition:"))).toBe(true);
+    expect(consoleLines.some((l) => l.startsWith("Error loading competitions:"))).toBe(true);
+
+    await execute(devserver, "DROP TABLE projects");
+    await execute(devserver, CREATE_PROJECTS);
+    await page.getByRole("button", { name: "Try Again" }).click();
+    await expect(page.getByText("Welcome to Tivra")).toBeVisible();
+  });
+});

@@ -1,0 +1,49 @@
+import { durationText } from "../../lib/duration";
+import { Card } from "../../widgets/Card";
+import { DateText } from "../../widgets/DateText";
+import { FilmIcon, PlayIcon } from "../../widgets/icons";
+import type { LinkedVideo, VideoTotals } from "./loadProjectDetail";
+
+export interface VideoCardProps {
+  video: LinkedVideo;
+  // Absent until the video's totals have arrived.
+  totals?: VideoTotals;
+  onOpen: () => void;
+}
+
+// A linked video; the whole card opens it for analysis.
+export function VideoCard({ video, totals, onOpen }: VideoCardProps) {
+  return (
+    <Card hoverable onClick={onOpen} className="pd-video" data-testid="video-card">
+      <div className="pd-video-top">
+        <div className="pd-badge">
+          <FilmIcon size={24} />
+        </div>
+        <div className="pd-video-titles">
+          <div className="pd-video-name">{video.name}</div>
+          <div className="pd-video-date">
+            <DateText value={video.created_at} />
+          </div>
+        </div>
+      </div>
+      {totals && (
+        <div className="pd-strip">
+          <div>
+            <div className="pd-strip-label">Clips</div>
+            <div className="pd-strip-value pd-strip-value--clips">{totals.count}</div>
+          </div>
+          <div>
+            <div className="pd-strip-label">Duration</div>
+            <div className="pd-strip-value pd-strip-value--duration">
+              {durationText(totals.duration)}
+            </div>
+          </div>
+        </div>
+      )}
+      <div className="pd-video-footer">
+        <PlayIcon size={14} />
+        Click to analyze
+      </div>
+    </Card>
+  );
+}
