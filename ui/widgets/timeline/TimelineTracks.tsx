@@ -1,0 +1,123 @@
+import { type MouseEvent, memo } from "react";
+import { clipTimeText, rulerTimeText } from "../../lib/timeText";
+import { barBox, RULER_HEIGHT, rulerTicks, timeToTrackX, trackWidth } from "./geometry";
+import type { TimelineSettings } from "./settings";
+import type { TimelineLane } from "./types";
+
+export function barTooltip(typeName: string, start: number, end: number): string {
+  return `${typeName} ${clipTimeText(start)} - ${clipTimeText(end)}`;
+}
+
+const Ruler = memo(function Ruler({ duration, zoom }: { duration: number; zoom: number }) {
+  return (
+    <div className="tl-ruler" data-testid="timeline-ruler" style={{ height: RULER_HEIGHT }}>
+      {rulerTicks(duration).map((tick) => (
+        <div
+          key={tick.seconds}
+          className={tick.wholeMinute ? "tl-tick tl-minute" : "tl-tick"}
+          data-testid="timeline-tick"
+          style={{ left: timeToTrackX(tick.seconds, zoom), height: RULER_HEIGHT }}
+        >
+          {rulerTimeText(tick.seconds)}
+        </div>
+      ))}
+    </div>
+  );
+});
+
+interface LaneTrackProps {
+  lane: TimelineLane;
+  index: number;
+  last: boolean;
+  zoom: number;
+  settings: TimelineSettings;
+}
+
+// One lane and its bars. The bars share the lane's single grid cell, each moved into place by
+// its margins: unlike absolutely positioned boxes they need no paint layer each, which keeps
+// the browser's per-frame work independent of the number of clips. Bars carry their position
+// in the lane; clicks are handled once for all of them by the tracks.
+const LaneTrack = memo(function LaneTrack({ lane, index, last, zoom, settings }: LaneTrackProps) {
+  return (
+    <div
+      className={last ? "tl-lane" : "tl-lane tl-separator"}
+      data-testid="timeline-lane"
+      data-lane-index={index}
+      style={{ height: settings.laneHeight }}
+    >
+      {lane.clips.map((clip, i) => {
+        const box = barBox(clip.start, clip.end, zoom);
+        return (
+          <div
+            key={clip.id}
+            className="tl-bar"
+            data-testid="timeline-bar"
+            data-clip-index={i}
+            data-clip-id={clip.id}
+            title={barTooltip(clip.type_name, clip.start, clip.end)}
+            style={{
+              marginLeft: box.left,
+              width: box.width,
+              marginTop: settings.barTop,
+              height: settings.barHeight,
+            }}
+          />
+        );
+      })}
+    </div>
+  );
+});
+
+interface TracksProps {
+  lanes: readonly TimelineLane[];
+  duration: number;
+  zoom: number;
+  settings: TimelineSettings;
+  // A click on a bar, given by lane and position within the lane.
+  onBarClick: (laneIndex: number, clipIndex: number) => void;
+  // A click on the ruler or on a lane outside the bars, at window x `pointerX`.
+  onTrackClick: (pointerX: number) => void;
+}
+
+// The ruler and the lanes, right of the label column.
+export const TimelineTracks = memo(function TimelineTracks({
+  lanes,
+  duration,
+  zoom,
+  settings,
+  onBarClick,
+  onTrackClick,
+}: TracksProps) {
+  const onClick = (event: MouseEvent<HTMLDivElement>) => {
+    const target = event.target as Element;
+    const bar = target.closest<HTMLElement>("[data-clip-index]");
+    const lane = bar?.closest<HTMLElement>("[data-lane-index]");
+    if (bar && lane) {
+      onBarClick(Number(lane.dataset.laneIndex), Number(bar.dataset.clipIndex));
+    } else {
+      onTrackClick(event.clientX);
+    }
+  };
+  return (
+    // biome-ignore lint/a11y/useKeyWithClickEvents: pointer seeking; the page's keys move the player
+    // biome-ignore lint/a11y/noStaticElementInteractions: the track is a pointer surface
+    <div
+      className="tl-tracks"
+      data-testid="timeline-tracks"
+      style={{ width: trackWidth(duration, zoom) }}
+      onClick={onClick}
+    >
+      <Ruler duration={duration} zoom={zoom} />
+      {lanes.map((lane, i) => (
+        <LaneTrack
+          key={lane.id}
+          lane={lane}
+          index={i}
+          last={i === lanes.length - 1}
+          zoom={zoom}
+          settings={settings}
+        />
+      ))}
+    </div>
+  );
+});
