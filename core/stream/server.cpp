@@ -1,16 +1,186 @@
 #include "core/stream/server.hpp"
 
+#include <arpa/inet.h>
+#include <microhttpd.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <thread>
 
+#include "core/stream/request.hpp"
 #include "core/stream/stream_url.hpp"
 #include "core/support/log.hpp"
+#include "core/support/os_error.hpp"
 
 namespace tivra::stream {
+namespace {
+
+// Connections are served side by side by a few event-loop threads (epoll on Linux): a
+// player that stops reading one answer never holds back another, and a new connection is
+// taken up by a thread that is already running (a thread started per connection waits for
+// the scheduler first, which showed as slower first bytes on a busy machine).
+constexpr unsigned kThreads = 4;
+// The copy buffer of one answer: memory per connection stays this size whatever the file.
+constexpr std::size_t kBlockSize = 256 * 1024;
+// A connection that neither sends nor takes anything for this long is closed; players
+// open a new request when they read on.
+constexpr unsigned kConnectionTimeoutSeconds = 60;
+// Memory for one connection's request head: long targets (64 KiB and more) must fit.
+constexpr std::size_t kConnectionMemoryLimit = 256 * 1024;
+
+struct RequestContext {
+  std::string target;
+  bool head_seen = false;
+  bool serves_file = false;
+  std::vector<std::string> log;
+};
+
+struct FileReader {
+  FileBody body;
+};
+
+// The target exactly as received, before the library splits or decodes it.
+void* on_target(void*, const char* uri, MHD_Connection*) {
+  return new RequestContext{uri ? uri : "", false, false, {}};
+}
+
+// Leaves the query text as it came; the target is decoded by our own rules.
+size_t keep_escapes(void*, MHD_Connection*, char* text) {
+  return std::strlen(text);
+}
+
+MHD_Result collect_header(void* cls, MHD_ValueKind, const char* name, const char* value) {
+  static_cast<Headers*>(cls)->push_back({name ? name : "", value ? value : ""});
+  return MHD_YES;
+}
+
+// Copies the next piece of the range. A file that ended early (it shrank after its size was
+// read) or cannot be read any more ends the body where it stands: the library then closes
+// the connection instead of waiting for bytes that will never come.
+ssize_t read_piece(void* cls, std::uint64_t pos, char* buf, size_t max) {
+  const auto& body = static_cast<FileReader*>(cls)->body;
+  if (pos >= body.length) return MHD_CONTENT_READER_END_OF_STREAM;
+  const auto want = static_cast<size_t>(std::min<std::uint64_t>(max, body.length - pos));
+  for (;;) {
+    const ssize_t n = ::pread(body.fd.get(), buf, want, static_cast<off_t>(body.start + pos));
+    if (n > 0) return n;
+    if (n < 0 && errno == EINTR) continue;
+    return MHD_CONTENT_READER_END_WITH_ERROR;
+  }
+}
+
+void free_reader(void* cls) {
+  delete static_cast<FileReader*>(cls);
+}
+
+MHD_Result on_request(void*, MHD_Connection* connection, const char* url, const char*, const char*,
+                      const char*, size_t* upload_size, void** con_cls) {
+  auto* context = static_cast<RequestContext*>(*con_cls);
+  if (context == nullptr) {
+    context = new RequestContext{url ? url : "", false, false, {}};
+    *con_cls = context;
+  }
+  // The answer is queued on the second call: one queued on the first forces the library to
+  // close the connection afterwards. A request body is read and ignored.
+  if (!context->head_seen) {
+    context->head_seen = true;
+    return MHD_YES;
+  }
+  if (*upload_size != 0) {
+    *upload_size = 0;
+    return MHD_YES;
+  }
+
+  Headers headers;
+  MHD_get_connection_values(connection, MHD_HEADER_KIND, &collect_header, &headers);
+  Reply reply = answer_request(context->target, headers, context->log);
+
+  MHD_Response* response = nullptr;
+  if (reply.file) {
+    auto* reader = new FileReader{std::move(*reply.file)};
+    response = MHD_create_response_from_callback(reader->body.length, kBlockSize, &read_piece,
+                                                 reader, &free_reader);
+    if (response == nullptr) {
+      delete reader;
+      return MHD_NO;
+    }
+    context->serves_file = true;
+  } else {
+    response = MHD_create_response_from_buffer(
+        reply.text.size(), const_cast<char*>(reply.text.data()), MHD_RESPMEM_PERSISTENT);
+    if (response == nullptr) return MHD_NO;
+  }
+  for (const auto& header : reply.headers) {
+    MHD_add_response_header(response, header.name.c_str(), header.value.c_str());
+  }
+  const MHD_Result queued = MHD_queue_response(connection, reply.status, response);
+  MHD_destroy_response(response);
+  return queued;
+}
+
+// Prints the request's lines in one block once its answer has gone out (or the peer left),
+// so the lines of requests served side by side never interleave.
+void on_completed(void*, MHD_Connection*, void** con_cls, MHD_RequestTerminationCode) {
+  auto* context = static_cast<RequestContext*>(*con_cls);
+  if (context == nullptr) return;
+  if (context->serves_file) context->log.emplace_back("📹 Response sent successfully");
+  if (!context->log.empty()) log_lines(context->log);
+  delete context;
+  *con_cls = nullptr;
+}
+
+// A listening socket on 127.0.0.1:48765, or -1 with errno set.
+int listen_on_loopback() {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(kPort);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
+      ::listen(fd, SOMAXCONN) != 0) {
+    const int error = errno;
+    ::close(fd);
+    errno = error;
+    return -1;
+  }
+  return fd;
+}
+
+}  // namespace
+
+bool start_stream_server() {
+  const std::string address = address_text();
+  log_line("🎬 Video server başlatılıyor: " + address);
+  const int listener = listen_on_loopback();
+  if (listener < 0) {
+    log_line("❌ Video server başlatılamadı: " + last_os_error_text());
+    return false;
+  }
+  MHD_Daemon* daemon = MHD_start_daemon(
+      MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ERROR_LOG, 0, nullptr, nullptr, &on_request, nullptr,
+      MHD_OPTION_THREAD_POOL_SIZE, kThreads, MHD_OPTION_LISTEN_SOCKET, listener,
+      MHD_OPTION_URI_LOG_CALLBACK, &on_target, nullptr, MHD_OPTION_UNESCAPE_CALLBACK, &keep_escapes,
+      nullptr, MHD_OPTION_NOTIFY_COMPLETED, &on_completed, nullptr, MHD_OPTION_CONNECTION_TIMEOUT,
+      kConnectionTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryLimit,
+      MHD_OPTION_END);
+  if (daemon == nullptr) {
+    ::close(listener);
+    log_line("❌ Video server başlatılamadı: the HTTP server could not start");
+    return false;
+  }
+  // The daemon serves until the process ends; it is never stopped.
+  log_line("✅ Video server başarıyla başlatıldı: " + address);
+  return true;
+}
 
 void start_server_thread() {
-  // The request loop arrives with the stream server; until then the thread only announces
-  // itself.
-  std::thread([] { log_line("🎬 Video server başlatılıyor: " + address_text()); }).detach();
+  std::thread([] { start_stream_server(); }).detach();
 }
 
 }  // namespace tivra::stream

@@ -1,0 +1,264 @@
+// Stream server against nginx (sendfile on) on the same 1 GiB file, in one run, interleaved:
+// whole-file throughput, time to first byte of random 1 MiB ranges, and our peak memory over
+// a 4 GiB transfer. Prints the figures and the ratios ours/nginx.
+//
+// Started by bench/stream/run, which puts it in a private network namespace (the stream
+// server's port is fixed). Transfers are made by curl, so the client is never the bottleneck.
+//   options: --build DIR (default build)  --size-mib N (1024)  --rounds N (5)  --ranges N (200)
+import { execFile, spawn } from "node:child_process";
+import { randomFillSync } from "node:crypto";
+import {
+  chmodSync,
+  closeSync,
+  mkdirSync,
+  mkdtempSync,
+  openSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+  writeSync,
+} from "node:fs";
+import net from "node:net";
+import { tmpdir } from "node:os";
+import { join, resolve } from "node:path";
+import { promisify } from "node:util";
+
+const run = promisify(execFile);
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+function option(name, fallback) {
+  const at = process.argv.indexOf(`--${name}`);
+  return at >= 0 ? process.argv[at + 1] : fallback;
+}
+const BUILD = resolve(option("build", "build"));
+const SIZE = Number(option("size-mib", 1024)) * 1024 * 1024;
+const ROUNDS = Number(option("rounds", 5));
+const RANGES = Number(option("ranges", 200));
+const RANGE_LENGTH = 1024 * 1024;
+const NGINX_PORT = 48764;
+
+const median = (xs) => {
+  const s = [...xs].sort((a, b) => a - b);
+  const m = s.length >> 1;
+  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
+};
+const percentile = (xs, p) => {
+  const s = [...xs].sort((a, b) => a - b);
+  return s[Math.min(s.length - 1, Math.ceil((p / 100) * s.length) - 1)];
+};
+
+// A file of random bytes, so neither server gains from zero pages.
+function makeFile(path, size) {
+  const fd = openSync(path, "w");
+  const chunk = Buffer.alloc(16 * 1024 * 1024);
+  for (let written = 0; written < size; written += chunk.length) {
+    randomFillSync(chunk);
+    writeSync(fd, chunk, 0, Math.min(chunk.length, size - written));
+  }
+  closeSync(fd);
+}
+
+function waitForPort(port, timeoutMs = 10_000) {
+  const end = Date.now() + timeoutMs;
+  return new Promise((resolveWait, reject) => {
+    const attempt = () => {
+      const socket = net.connect(port, "127.0.0.1");
+      socket.once("connect", () => {
+        socket.destroy();
+        resolveWait();
+      });
+      socket.once("error", () => {
+        if (Date.now() > end) reject(new Error(`nothing listens on port ${port}`));
+        else setTimeout(attempt, 50);
+      });
+    };
+    attempt();
+  });
+}
+
+async function startNginx(dir, root) {
+  mkdirSync(dir, { recursive: true });
+  const conf = join(dir, "nginx.conf");
+  writeFileSync(
+    conf,
+    `daemon off;
+worker_processes 1;
+pid ${dir}/nginx.pid;
+error_log ${dir}/error.log;
+events { worker_connections 256; }
+http {
+  access_log off;
+  sendfile on;
+  tcp_nopush on;
+  client_body_temp_path ${dir}/body;
+  server {
+    listen 127.0.0.1:${NGINX_PORT};
+    root ${root};
+    location / { }
+  }
+}
+`,
+  );
+  const child = spawn("nginx", ["-p", dir, "-c", conf, "-e", join(dir, "error.log")], {
+    stdio: "ignore",
+  });
+  await waitForPort(NGINX_PORT);
+  return child;
+}
+
+async function startOurs(home) {
+  mkdirSync(join(home, "config"), { recursive: true });
+  mkdirSync(join(home, "tmp"), { recursive: true });
+  const child = spawn(join(BUILD, "devserver/tivra-devserver"), [], {
+    env: { ...process.env, XDG_CONFIG_HOME: join(home, "config"), TMPDIR: join(home, "tmp") },
+    stdio: ["ignore", "pipe", "inherit"],
+  });
+  let out = "";
+  // The server's log lines are read and dropped, as a terminal would take them.
+  const ready = new Promise((resolveReady, reject) => {
+    child.stdout.on("data", (d) => {
+      if (out.length < 100_000) out += d.toString();
+      const m = out.match(/TIVRA_DEVSERVER_READY (\S+) token=(\S+)/);
+      if (out.includes("❌ Video server")) {
+        reject(new Error(`the stream server did not start:\n${out}`));
+      } else if (m && out.includes("✅ Video server")) {
+        resolveReady({ url: m[1], token: m[2] });
+      }
+    });
+    child.once("exit", (code) => reject(new Error(`tivra-devserver exited with ${code}:\n${out}`)));
+  });
+  const { url, token } = await ready;
+  return { child, url, token };
+}
+
+async function issueUrl(front, path) {
+  const res = await fetch(`${front.url}ipc`, {
+    method: "POST",
+    headers: { "Content-Type": "application/json", "X-Tivra-Token": front.token },
+    body: JSON.stringify({ cmd: "get_video_stream_url", args: { path } }),
+  });
+  const body = await res.json();
+  if (!body.ok) throw new Error(body.error);
+  return body.value;
+}
+
+// One whole-file download: bytes per second.
+async function download(url) {
+  const { stdout } = await run("curl", [
+    ...["-s", "-f", "-o", "/dev/null", "-w", "%{size_download} %{speed_download}"],
+    url,
+  ]);
+  const [bytes, speed] = stdout.split(" ").map(Number);
+  if (bytes !== SIZE) throw new Error(`${url}: ${bytes} bytes`);
+  return speed;
+}
+
+// One range request on a new connection: seconds to the first byte of the answer.
+async function firstByte(url, start) {
+  const { stdout } = await run("curl", [
+    ...["-s", "-f", "-o", "/dev/null", "-r", `${start}-${start + RANGE_LENGTH - 1}`],
+    ...["-w", "%{http_code} %{size_download} %{time_starttransfer}", url],
+  ]);
+  const [code, bytes, seconds] = stdout.split(" ").map(Number);
+  if (code !== 206 || bytes !== RANGE_LENGTH) throw new Error(`${url}: ${code}, ${bytes} bytes`);
+  return seconds;
+}
+
+function residentKiB(pid, field) {
+  const m = readFileSync(`/proc/${pid}/status`, "utf8").match(new RegExp(`${field}:\\s+(\\d+)`));
+  return Number(m[1]);
+}
+
+async function main() {
+  const work = mkdtempSync(join(tmpdir(), "tivra-bench-stream-"));
+  chmodSync(work, 0o755); // nginx's worker runs as an unprivileged user
+  const file = join(work, "match.mp4");
+  let nginx;
+  let ours;
+  try {
+    process.stdout.write(`Making a ${SIZE / 2 ** 20} MiB file of random bytes... `);
+    makeFile(file, SIZE);
+    console.log("done");
+    nginx = await startNginx(join(work, "nginx"), work);
+    ours = await startOurs(join(work, "home"));
+    const servers = {
+      ours: await issueUrl(ours, file),
+      nginx: `http://127.0.0.1:${NGINX_PORT}/match.mp4`,
+    };
+    const pid = ours.child.pid;
+    const idleKiB = residentKiB(pid, "VmRSS");
+
+    // Both read the file once, so both serve it from the page cache.
+    for (const url of Object.values(servers)) await download(url);
+
+    // Whole-file throughput, alternating which server goes first.
+    const speed = { ours: [], nginx: [] };
+    for (let round = 0; round < ROUNDS; round++) {
+      const order = round % 2 ? ["nginx", "ours"] : ["ours", "nginx"];
+      for (const name of order) speed[name].push(await download(servers[name]));
+    }
+
+    // Random 1 MiB ranges, the same starts for both, alternating.
+    const ttfb = { ours: [], nginx: [] };
+    for (let i = 0; i < RANGES; i++) {
+      const start = Math.floor(Math.random() * (SIZE - RANGE_LENGTH));
+      const order = i % 2 ? ["nginx", "ours"] : ["ours", "nginx"];
+      for (const name of order) ttfb[name].push(await firstByte(servers[name], start));
+    }
+
+    // Our memory while 4 GiB go out, sampled every 20 ms.
+    const samples = [];
+    const sampler = setInterval(() => samples.push(residentKiB(pid, "VmRSS")), 20);
+    const perGiB = [];
+    const transfers = Math.max(1, Math.round((4 * 2 ** 30) / SIZE));
+    for (let i = 0; i < transfers; i++) {
+      const from = samples.length;
+      await download(servers.ours);
+      perGiB.push(Math.max(...samples.slice(from), 0));
+    }
+    clearInterval(sampler);
+    const peakKiB = residentKiB(pid, "VmHWM");
+
+    const version = (await run("nginx", ["-v"])).stderr.trim().replace(/^nginx version: /, "");
+    const mbps = (xs) => (median(xs) / 1e6).toFixed(0);
+    const ms = (x) => (x * 1000).toFixed(2);
+    const ratio = (a, b) => (a / b).toFixed(2);
+    console.log(`\nStream server vs ${version} (sendfile on), ${SIZE / 2 ** 20} MiB file`);
+    console.log(`whole-file throughput, median of ${ROUNDS} (MB/s):`);
+    console.log(`  ours ${mbps(speed.ours)}   nginx ${mbps(speed.nginx)}`);
+    console.log(`  all ours:  ${speed.ours.map((s) => (s / 1e6).toFixed(0)).join(" ")}`);
+    console.log(`  all nginx: ${speed.nginx.map((s) => (s / 1e6).toFixed(0)).join(" ")}`);
+    console.log(`time to first byte of ${RANGES} random 1 MiB ranges (ms):`);
+    console.log(`  ours  median ${ms(median(ttfb.ours))}  p99 ${ms(percentile(ttfb.ours, 99))}`);
+    console.log(`  nginx median ${ms(median(ttfb.nginx))}  p99 ${ms(percentile(ttfb.nginx, 99))}`);
+    console.log(`our memory (resident, KiB): idle ${idleKiB}, peak of the whole run ${peakKiB}`);
+    console.log(
+      `  highest per GiB sent over ${transfers} whole-file transfers: ${perGiB.join(" ")}`,
+    );
+    console.log("\nratios ours/nginx:");
+    console.log(
+      `  throughput        ${ratio(median(speed.ours), median(speed.nginx))}  (goal >= 1.0)`,
+    );
+    console.log(
+      `  range TTFB median ${ratio(median(ttfb.ours), median(ttfb.nginx))}  (goal <= 1.0)`,
+    );
+    console.log(
+      `  range TTFB p99    ${ratio(percentile(ttfb.ours, 99), percentile(ttfb.nginx, 99))}`,
+    );
+    console.log(`our peak RSS ${(peakKiB / 1024).toFixed(1)} MiB (goal < 16 MiB, flat over 4 GiB)`);
+  } finally {
+    for (const child of [ours?.child, nginx]) {
+      if (child && child.exitCode === null) {
+        const exited = new Promise((r) => child.once("exit", r));
+        child.kill("SIGTERM");
+        await Promise.race([exited, sleep(5000)]);
+      }
+    }
+    rmSync(work, { recursive: true, force: true });
+  }
+}
+
+main().catch((e) => {
+  console.error(e instanceof Error ? e.message : e);
+  process.exitCode = 1;
+});
