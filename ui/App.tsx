@@ -1,6 +1,9 @@
 import { Route, Routes, useLocation } from "react-router-dom";
+import AddVideoPage from "./pages/add-video/AddVideoPage";
+import ClipTypesPage from "./pages/clip-types/ClipTypesPage";
 import HomePlaceholder from "./pages/HomePlaceholder";
 import RoutePlaceholder from "./pages/RoutePlaceholder";
+import VideoLibraryPage from "./pages/video-library/VideoLibraryPage";
 import { WidgetCheck } from "./widgets/WidgetCheck";
 
 // The route table. A path that matches no route shows an empty window. An address with
@@ -13,11 +16,11 @@ export default function App() {
       <Route path="/" element={<HomePlaceholder />} />
       <Route path="/projects" element={<HomePlaceholder />} />
       <Route path="/projects/:id" element={<RoutePlaceholder page="project" />} />
-      <Route path="/projects/:id/add-video" element={<RoutePlaceholder page="add-video" />} />
+      <Route path="/projects/:id/add-video" element={<AddVideoPage />} />
       <Route path="/projects/:id/playback" element={<RoutePlaceholder page="playback" />} />
-      <Route path="/videos" element={<RoutePlaceholder page="videos" />} />
+      <Route path="/videos" element={<VideoLibraryPage />} />
       <Route path="/videos/:videoId/analysis" element={<RoutePlaceholder page="analysis" />} />
-      <Route path="/clip-types" element={<RoutePlaceholder page="clip-types" />} />
+      <Route path="/clip-types" element={<ClipTypesPage />} />
       <Route path="*" element={null} />
     </Routes>
   );

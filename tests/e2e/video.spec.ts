@@ -1,33 +1,21 @@
 // The page's <video> plays a local file through the stream server, as the analysis page does.
-import { execFileSync } from "node:child_process";
 import { mkdirSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { expect, OUTPUT_DIR, test } from "./fixtures";
+import { makeVideo, probeDuration } from "./videos";
 
 // A 40-second H.264/AAC MP4 of about 20 MB, so the player cannot take it in one read and
 // must come back with ranges when it seeks. Its index sits at the end, as ffmpeg writes it.
-function makeVideo(dir: string, name: string): { path: string; duration: number } {
-  const path = join(dir, name);
-  execFileSync("ffmpeg", [
-    ...["-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=40"],
-    ...["-f", "lavfi", "-i", "sine=frequency=440:duration=40"],
-    ...["-c:v", "libx264", "-preset", "ultrafast", "-b:v", "4M", "-g", "50", "-pix_fmt", "yuv420p"],
-    ...["-c:a", "aac", "-shortest", path],
-  ]);
-  const duration = Number(
-    execFileSync("ffprobe", [
-      ...["-v", "error", "-show_entries", "format=duration"],
-      ...["-of", "default=noprint_wrappers=1:nokey=1", path],
-    ]).toString(),
-  );
-  return { path, duration };
+function makeLargeVideo(dir: string, name: string): { path: string; duration: number } {
+  const path = makeVideo(dir, name, { seconds: 40, size: "640x360", bitrate: "4M" });
+  return { path, duration: probeDuration(path) };
 }
 
 test("a video chosen by path plays, reports its duration and seeks", async ({
   page,
   devserver,
 }) => {
-  const video = makeVideo(devserver.tmpDir, "Maç 1 &%+#.mp4");
+  const video = makeLargeVideo(devserver.tmpDir, "Maç 1 &%+#.mp4");
   const duration = await page.evaluate(async (path) => {
     const call = window.__TIVRA_IPC__;
     if (!call) throw new Error("no call function");
