@@ -5,6 +5,8 @@
 // Started by bench/stream/run, which puts it in a private network namespace (the stream
 // server's port is fixed). Transfers are made by curl, so the client is never the bottleneck.
 //   options: --build DIR (default build)  --size-mib N (1024)  --rounds N (5)  --ranges N (200)
+//            --realtime  time the ranges with both servers and curl under SCHED_FIFO (root
+//                        only), so that other load on the machine does not decide the figures
 import { execFile, spawn } from "node:child_process";
 import { randomFillSync } from "node:crypto";
 import {
@@ -34,6 +36,7 @@ const BUILD = resolve(option("build", "build"));
 const SIZE = Number(option("size-mib", 1024)) * 1024 * 1024;
 const ROUNDS = Number(option("rounds", 5));
 const RANGES = Number(option("ranges", 200));
+const REALTIME = process.argv.includes("--realtime");
 const RANGE_LENGTH = 1024 * 1024;
 const NGINX_PORT = 48764;
 
@@ -109,26 +112,27 @@ http {
 async function startOurs(home) {
   mkdirSync(join(home, "config"), { recursive: true });
   mkdirSync(join(home, "tmp"), { recursive: true });
+  // The log lines go to a file, so no reader of a pipe competes with the servers for the CPU.
+  const logPath = join(home, "devserver.log");
+  const log = openSync(logPath, "w");
   const child = spawn(join(BUILD, "devserver/tivra-devserver"), [], {
     env: { ...process.env, XDG_CONFIG_HOME: join(home, "config"), TMPDIR: join(home, "tmp") },
-    stdio: ["ignore", "pipe", "inherit"],
+    stdio: ["ignore", log, "inherit"],
   });
-  let out = "";
-  // The server's log lines are read and dropped, as a terminal would take them.
-  const ready = new Promise((resolveReady, reject) => {
-    child.stdout.on("data", (d) => {
-      if (out.length < 100_000) out += d.toString();
-      const m = out.match(/TIVRA_DEVSERVER_READY (\S+) token=(\S+)/);
-      if (out.includes("❌ Video server")) {
-        reject(new Error(`the stream server did not start:\n${out}`));
-      } else if (m && out.includes("✅ Video server")) {
-        resolveReady({ url: m[1], token: m[2] });
-      }
-    });
-    child.once("exit", (code) => reject(new Error(`tivra-devserver exited with ${code}:\n${out}`)));
+  closeSync(log);
+  let exited = null;
+  child.once("exit", (code) => {
+    exited = code;
   });
-  const { url, token } = await ready;
-  return { child, url, token };
+  for (const end = Date.now() + 10_000; Date.now() < end; await sleep(50)) {
+    const out = readFileSync(logPath, "utf8");
+    const m = out.match(/TIVRA_DEVSERVER_READY (\S+) token=(\S+)/);
+    if (out.includes("❌ Video server"))
+      throw new Error(`the stream server did not start:\n${out}`);
+    if (m && out.includes("✅ Video server")) return { child, url: m[1], token: m[2] };
+    if (exited !== null) throw new Error(`tivra-devserver exited with ${exited}:\n${out}`);
+  }
+  throw new Error("tivra-devserver did not start");
 }
 
 async function issueUrl(front, path) {
@@ -153,9 +157,23 @@ async function download(url) {
   return speed;
 }
 
+// Every thread of the processes gets the scheduling policy (chrt arguments).
+async function schedule(pids, policy) {
+  for (const p of pids) await run("chrt", ["-a", ...policy, String(p)]);
+}
+
+function childPids(pid) {
+  return readFileSync(`/proc/${pid}/task/${pid}/children`, "utf8")
+    .trim()
+    .split(/\s+/)
+    .filter(Boolean);
+}
+
 // One range request on a new connection: seconds to the first byte of the answer.
 async function firstByte(url, start) {
-  const { stdout } = await run("curl", [
+  const curl = REALTIME ? ["chrt", "-f", "10", "curl"] : ["curl"];
+  const { stdout } = await run(curl[0], [
+    ...curl.slice(1),
     ...["-s", "-f", "-o", "/dev/null", "-r", `${start}-${start + RANGE_LENGTH - 1}`],
     ...["-w", "%{http_code} %{size_download} %{time_starttransfer}", url],
   ]);
@@ -199,12 +217,15 @@ async function main() {
     }
 
     // Random 1 MiB ranges, the same starts for both, alternating.
+    const serverPids = [pid, nginx.pid, ...childPids(nginx.pid)];
+    if (REALTIME) await schedule(serverPids, ["-f", "-p", "10"]);
     const ttfb = { ours: [], nginx: [] };
     for (let i = 0; i < RANGES; i++) {
       const start = Math.floor(Math.random() * (SIZE - RANGE_LENGTH));
       const order = i % 2 ? ["nginx", "ours"] : ["ours", "nginx"];
       for (const name of order) ttfb[name].push(await firstByte(servers[name], start));
     }
+    if (REALTIME) await schedule(serverPids, ["-o", "-p", "0"]);
 
     // Our memory while 4 GiB go out, sampled every 20 ms.
     const samples = [];
@@ -223,18 +244,18 @@ async function main() {
     const mbps = (xs) => (median(xs) / 1e6).toFixed(0);
     const ms = (x) => (x * 1000).toFixed(2);
     const ratio = (a, b) => (a / b).toFixed(2);
-    console.log(`\nStream server vs ${version} (sendfile on), ${SIZE / 2 ** 20} MiB file`);
+    console.log(`\nload average at the end: ${readFileSync("/proc/loadavg", "utf8").trim()}`);
+    console.log(`Stream server vs ${version} (sendfile on), ${SIZE / 2 ** 20} MiB file`);
     console.log(`whole-file throughput, median of ${ROUNDS} (MB/s):`);
     console.log(`  ours ${mbps(speed.ours)}   nginx ${mbps(speed.nginx)}`);
     console.log(`  all ours:  ${speed.ours.map((s) => (s / 1e6).toFixed(0)).join(" ")}`);
     console.log(`  all nginx: ${speed.nginx.map((s) => (s / 1e6).toFixed(0)).join(" ")}`);
-    console.log(`time to first byte of ${RANGES} random 1 MiB ranges (ms):`);
+    const rt = REALTIME ? ", servers and client under SCHED_FIFO" : "";
+    console.log(`time to first byte of ${RANGES} random 1 MiB ranges (ms)${rt}:`);
     console.log(`  ours  median ${ms(median(ttfb.ours))}  p99 ${ms(percentile(ttfb.ours, 99))}`);
     console.log(`  nginx median ${ms(median(ttfb.nginx))}  p99 ${ms(percentile(ttfb.nginx, 99))}`);
     console.log(`our memory (resident, KiB): idle ${idleKiB}, peak of the whole run ${peakKiB}`);
-    console.log(
-      `  highest per GiB sent over ${transfers} whole-file transfers: ${perGiB.join(" ")}`,
-    );
+    console.log(`  highest during each of ${transfers} whole-file transfers: ${perGiB.join(" ")}`);
     console.log("\nratios ours/nginx:");
     console.log(
       `  throughput        ${ratio(median(speed.ours), median(speed.nginx))}  (goal >= 1.0)`,

@@ -28,8 +28,10 @@ constexpr std::size_t kBlockSize = 256 * 1024;
 // A connection that neither sends nor takes anything for this long is closed; players
 // open a new request when they read on.
 constexpr unsigned kConnectionTimeoutSeconds = 60;
-// Memory for one connection's request head: long targets (64 KiB and more) must fit.
-constexpr std::size_t kConnectionMemoryLimit = 256 * 1024;
+// Memory for one connection's request head and answer head: a 64 KiB target with a
+// browser's headers fits. No larger than needed: above 32 KiB the library maps each
+// connection's memory afresh and clears it, which costs time before the first byte.
+constexpr std::size_t kConnectionMemoryLimit = 96 * 1024;
 
 struct RequestContext {
   std::string target;
@@ -44,7 +46,11 @@ struct FileReader {
 
 // The target exactly as received, before the library splits or decodes it.
 void* on_target(void*, const char* uri, MHD_Connection*) {
-  return new RequestContext{uri ? uri : "", false, false, {}};
+  try {
+    return new RequestContext{uri ? uri : "", false, false, {}};
+  } catch (...) {
+    return nullptr;  // out of memory: the access handler tries once more
+  }
 }
 
 // Leaves the query text as it came; the target is decoded by our own rules.
@@ -76,8 +82,8 @@ void free_reader(void* cls) {
   delete static_cast<FileReader*>(cls);
 }
 
-MHD_Result on_request(void*, MHD_Connection* connection, const char* url, const char*, const char*,
-                      const char*, size_t* upload_size, void** con_cls) {
+MHD_Result answer(MHD_Connection* connection, const char* url, size_t* upload_size,
+                  void** con_cls) {
   auto* context = static_cast<RequestContext*>(*con_cls);
   if (context == nullptr) {
     context = new RequestContext{url ? url : "", false, false, {}};
@@ -121,13 +127,28 @@ MHD_Result on_request(void*, MHD_Connection* connection, const char* url, const 
   return queued;
 }
 
+// Nothing may be thrown into the library: a request that cannot be answered (out of memory)
+// closes its connection.
+MHD_Result on_request(void*, MHD_Connection* connection, const char* url, const char*, const char*,
+                      const char*, size_t* upload_size, void** con_cls) {
+  try {
+    return answer(connection, url, upload_size, con_cls);
+  } catch (...) {
+    return MHD_NO;
+  }
+}
+
 // Prints the request's lines in one block once its answer has gone out (or the peer left),
 // so the lines of requests served side by side never interleave.
 void on_completed(void*, MHD_Connection*, void** con_cls, MHD_RequestTerminationCode) {
   auto* context = static_cast<RequestContext*>(*con_cls);
   if (context == nullptr) return;
-  if (context->serves_file) context->log.emplace_back("📹 Response sent successfully");
-  if (!context->log.empty()) log_lines(context->log);
+  try {
+    if (context->serves_file) context->log.emplace_back("📹 Response sent successfully");
+    if (!context->log.empty()) log_lines(context->log);
+  } catch (...) {
+    // Out of memory: the lines are lost, the request is over all the same.
+  }
   delete context;
   *con_cls = nullptr;
 }

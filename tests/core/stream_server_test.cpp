@@ -339,11 +339,16 @@ TEST_F(StreamSocket, ServesAwkwardPathsAndLongTargets) {
   EXPECT_EQ(fetch(raw).body, file);
   write(*dir_ / "Maç 1 &%+#.mp4", file);
   EXPECT_EQ(fetch(issued(*dir_ / "Maç 1 &%+#.mp4")).body, file);
-  // A 64 KiB target, made long by repeating the prefix.
+  // A 64 KiB target (made long by repeating the prefix) with a browser's worth of headers.
   std::string long_target;
   while (long_target.size() < 64 * 1024) long_target += "/video?path=";
   long_target += issued(*dir_ / "clip.mp4").substr(kPrefix.size());
-  const HttpAnswer a = fetch(long_target, "Range: bytes=10-19\r\n");
+  const std::string browser_headers =
+      "User-Agent: Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko)\r\n"
+      "Accept: */*\r\nAccept-Language: en-US,en;q=0.9\r\nAccept-Encoding: identity\r\n"
+      "Referer: tivra://app/videos/" +
+      std::string(2000, 'r') + "/analysis\r\nRange: bytes=10-19\r\n";
+  const HttpAnswer a = fetch(long_target, browser_headers);
   EXPECT_EQ(a.status, 206) << a.head;
   EXPECT_EQ(a.body, file.substr(10, 10));
   // A path with a NUL byte would name a shorter path to the system: it names nothing.

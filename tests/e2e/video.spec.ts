@@ -23,6 +23,7 @@ test("a video chosen by path plays, reports its duration and seeks", async ({
     const player = document.createElement("video");
     player.id = "player";
     player.muted = true;
+    player.style.cssText = "position:fixed;right:16px;bottom:16px;width:480px";
     document.body.append(player);
     const loaded = new Promise<number>((resolve, reject) => {
       player.addEventListener("loadedmetadata", () => resolve(player.duration));
