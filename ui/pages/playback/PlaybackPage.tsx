@@ -9,7 +9,6 @@ import {
   useReducer,
   useRef,
   useState,
-  useSyncExternalStore,
 } from "react";
 import { useParams } from "react-router-dom";
 import { Button } from "../../widgets/Button";
@@ -17,7 +16,6 @@ import { messageBox } from "../../widgets/dialogs";
 import { PlayIcon } from "../../widgets/icons";
 import { LoadingView } from "../../widgets/LoadingView";
 import { PageFrame } from "../../widgets/PageFrame";
-import { ClipTimeline, PLAYBACK_TIMELINE } from "../../widgets/timeline";
 import { FilterButton, FilterPanel } from "./ClipFilter";
 import { ClipList } from "./ClipList";
 import { EditForm } from "./EditForm";
@@ -30,6 +28,7 @@ import { timelineLanes } from "./model/lanes";
 import { PlaybackController } from "./model/playbackController";
 import { serialLane } from "./model/serialLane";
 import type { ProjectClip } from "./model/types";
+import { PlaybackTimeline } from "./PlaybackTimeline";
 import { PlayerCard } from "./PlayerCard";
 import { PlaylistControls } from "./playlists/PlaylistControls";
 import { ORIGINAL } from "./playlists/types";
@@ -49,7 +48,6 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   const [editedId, setEditedId] = useState<string | null>(null);
   const [fields, setFields] = useState<EditFields>(EMPTY_EDIT_FIELDS);
   const [controller] = useState(() => new PlaybackController());
-  const playback = useSyncExternalStore(controller.subscribe, controller.getSnapshot);
   const [lane] = useState(serialLane);
   const shown = useMemo(() => shownClips(arrangement), [arrangement]);
   const lanes = useMemo(
@@ -156,19 +154,13 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
         }
       >
         <div className="pb-body">
-          <PlayerCard controller={controller} current={playback.current} />
-          <ClipTimeline
-            settings={PLAYBACK_TIMELINE}
-            duration={playback.duration}
-            playHeadTime={playback.playHeadTime}
+          <PlayerCard controller={controller} />
+          <PlaybackTimeline
+            controller={controller}
             lanes={lanes}
             hasClipTypes={arrangement.clipTypes.length > 0}
             shownClipCount={shown.length}
-            nowPlayingLabel={playback.nowPlaying}
-            onSeek={(seconds) => controller.seek(seconds)}
-            onGoToClip={(clip) => controller.goTo(clip)}
             onPlayAll={playAll}
-            onPlayLane={(lane) => controller.playList(lane.clips)}
           />
           <div className="pb-controls-row">
             <PlaylistControls

@@ -1,17 +1,14 @@
 // The page's one player, on black, and under it the now line while a clip is current.
-import { useEffect, useRef } from "react";
+import { useEffect, useRef, useSyncExternalStore } from "react";
 import { clipTimeText } from "../../lib/timeText";
 import { Card } from "../../widgets/Card";
 import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
 import type { PlaybackController } from "./model/playbackController";
-import type { ProjectClip } from "./model/types";
 
-export interface PlayerCardProps {
-  controller: PlaybackController;
-  current: ProjectClip | null;
-}
-
-export function PlayerCard({ controller, current }: PlayerCardProps) {
+// Follows the controller itself, so time reports redraw only the player card and the
+// timeline, not the clip list.
+export function PlayerCard({ controller }: { controller: PlaybackController }) {
+  const { current } = useSyncExternalStore(controller.subscribe, controller.getSnapshot);
   const player = useRef<HTMLVideoElement>(null);
   useStallWatchdog(player);
 
