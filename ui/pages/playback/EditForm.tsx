@@ -2,6 +2,7 @@
 import { Button } from "../../widgets/Button";
 import type { EditFields } from "./model/editForm";
 import type { ClipType } from "./model/types";
+import { Select } from "./Select";
 
 export interface EditFormProps {
   clipTypes: readonly ClipType[];
@@ -15,8 +16,8 @@ export function EditForm({ clipTypes, fields, onChange, onSave, onCancel }: Edit
   const set = (change: Partial<EditFields>) => onChange({ ...fields, ...change });
   return (
     <div className="pb-edit" data-testid="edit-form">
-      <select
-        className="pb-field"
+      <Select
+        className="pb-select--field"
         aria-label="Clip type"
         value={fields.clipTypeId ?? ""}
         onChange={(event) =>
@@ -31,7 +32,7 @@ export function EditForm({ clipTypes, fields, onChange, onSave, onCancel }: Edit
             {type.name}
           </option>
         ))}
-      </select>
+      </Select>
       <input
         className="pb-field pb-field--time"
         placeholder="Start (seconds)"

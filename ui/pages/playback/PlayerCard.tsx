@@ -1,5 +1,5 @@
 // The page's one player, on black, and under it the now line while a clip is current.
-import { useEffect, useRef, useSyncExternalStore } from "react";
+import { useLayoutEffect, useRef, useSyncExternalStore } from "react";
 import { clipTimeText } from "../../lib/timeText";
 import { Card } from "../../widgets/Card";
 import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
@@ -12,7 +12,8 @@ export function PlayerCard({ controller }: { controller: PlaybackController }) {
   const player = useRef<HTMLVideoElement>(null);
   useStallWatchdog(player);
 
-  useEffect(() => {
+  // Attached before the page can take a click, so the first "Play" already finds the player.
+  useLayoutEffect(() => {
     const video = player.current;
     if (!video) return;
     const detach = controller.attach(video);

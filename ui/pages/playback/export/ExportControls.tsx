@@ -3,6 +3,7 @@
 import { useId } from "react";
 import { Button } from "../../../widgets/Button";
 import { DownloadIcon } from "../../../widgets/icons";
+import { Select } from "../Select";
 import { type ExportQuality, QUALITY_CHOICES } from "./exportFlow";
 import "./export.css";
 
@@ -29,8 +30,7 @@ export function ExportControls({
       <Button variant="secondary" icon={<DownloadIcon />} disabled={exporting} onClick={onExport}>
         Export MP4
       </Button>
-      <select
-        className="pb-export-quality"
+      <Select
         aria-label="Export quality"
         value={quality}
         onChange={(event) => onQuality(event.target.value as ExportQuality)}
@@ -40,7 +40,7 @@ export function ExportControls({
             {choice.label}
           </option>
         ))}
-      </select>
+      </Select>
       <label className="pb-export-notes" htmlFor={notesId}>
         <input
           id={notesId}

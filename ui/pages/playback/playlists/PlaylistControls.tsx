@@ -1,5 +1,6 @@
 // The playlist list and its buttons, in the row above the clip list.
 import { useId } from "react";
+import { Select } from "../Select";
 import { ORIGINAL, type Playlist } from "./types";
 
 export interface PlaylistControlsProps {
@@ -30,7 +31,7 @@ export function PlaylistControls({
       <label className="pb-caption" htmlFor={listId}>
         Playlist:
       </label>
-      <select
+      <Select
         id={listId}
         className="pb-playlist-list"
         value={chosen}
@@ -42,7 +43,7 @@ export function PlaylistControls({
             {playlist.name}
           </option>
         ))}
-      </select>
+      </Select>
       <button type="button" className="pb-row-button pb-row-button--green" onClick={onNew}>
         + New
       </button>
