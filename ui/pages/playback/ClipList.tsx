@@ -19,6 +19,11 @@ import type { ProjectClip } from "./model/types";
 export const clipsHeading = (count: number): string =>
   `Clips (${count} ${count === 1 ? "clip" : "clips"})`;
 
+// The list offers no keyboard reordering, so screen readers are not told of one.
+const DRAG_INSTRUCTIONS = {
+  draggable: "Drag the handle with the mouse to move the clip to another place in the list.",
+};
+
 export interface ClipListProps extends Omit<ClipCardProps, "clip" | "editForm"> {
   shown: readonly ProjectClip[];
   // The edit form for the card that shows it.
@@ -43,7 +48,12 @@ export function ClipList({ shown, editForm, onReorder, ...actions }: ClipListPro
           text="Try changing your filter or add clips from video analysis"
         />
       ) : (
-        <DndContext sensors={sensors} collisionDetection={closestCenter} onDragEnd={onDragEnd}>
+        <DndContext
+          sensors={sensors}
+          collisionDetection={closestCenter}
+          onDragEnd={onDragEnd}
+          accessibility={{ screenReaderInstructions: DRAG_INSTRUCTIONS }}
+        >
           <SortableContext
             items={shown.map((clip) => clip.id)}
             strategy={verticalListSortingStrategy}
