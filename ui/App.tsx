@@ -2,9 +2,9 @@ import { Route, Routes, useLocation } from "react-router-dom";
 import AddVideoPage from "./pages/add-video/AddVideoPage";
 import AnalysisPage from "./pages/analysis/AnalysisPage";
 import ClipTypesPage from "./pages/clip-types/ClipTypesPage";
+import PlaybackPage from "./pages/playback/PlaybackPage";
 import ProjectDetailPage from "./pages/project-detail/ProjectDetailPage";
 import ProjectsPage from "./pages/projects/ProjectsPage";
-import RoutePlaceholder from "./pages/RoutePlaceholder";
 import VideoLibraryPage from "./pages/video-library/VideoLibraryPage";
 import { WidgetCheck } from "./widgets/WidgetCheck";
 
@@ -19,7 +19,7 @@ export default function App() {
       <Route path="/projects" element={<ProjectsPage />} />
       <Route path="/projects/:id" element={<ProjectDetailPage />} />
       <Route path="/projects/:id/add-video" element={<AddVideoPage />} />
-      <Route path="/projects/:id/playback" element={<RoutePlaceholder page="playback" />} />
+      <Route path="/projects/:id/playback" element={<PlaybackPage />} />
       <Route path="/videos" element={<VideoLibraryPage />} />
       <Route path="/videos/:videoId/analysis" element={<AnalysisPage />} />
       <Route path="/clip-types" element={<ClipTypesPage />} />

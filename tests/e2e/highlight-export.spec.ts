@@ -1,0 +1,117 @@
+// The export controls on the playback page in Chromium against the real core and FFmpeg.
+import { execFileSync } from "node:child_process";
+import { existsSync } from "node:fs";
+import { join } from "node:path";
+import { expect, test } from "./fixtures";
+import { messages, screenshot, shownDialogs } from "./library";
+import { CLIPS, dragHandle, hide, openPlayback, seedProject, shownIds } from "./playbackProject";
+import { probeDuration } from "./videos";
+
+// The average colour of the video's first frame, as [red, green, blue].
+function firstFrameColour(path: string): number[] {
+  const rgb = execFileSync("ffmpeg", [
+    ...["-v", "error", "-i", path, "-frames:v", "1"],
+    ...["-vf", "scale=1:1:flags=area", "-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+  ]);
+  return [...rgb.subarray(0, 3)];
+}
+
+test("with every clip hidden, Export MP4 says so and opens no dialog", async ({
+  page,
+  devserver,
+}) => {
+  await seedProject(page, devserver);
+  await openPlayback(page, devserver);
+  await hide(page, ...CLIPS.map((c) => c.id));
+  await expect(page.getByRole("heading", { name: "Clips (0 clips)" })).toBeVisible();
+  await page.getByRole("button", { name: "Export MP4" }).click();
+  await expect.poll(() => messages(devserver)).toEqual(["No clips to export."]);
+  expect((await shownDialogs(devserver)).filter((d) => d.kind === "save")).toEqual([]);
+  await expect(page.getByTestId("export-progress")).toHaveCount(0);
+});
+
+test("a cancelled save dialog exports nothing", async ({ page, devserver }) => {
+  await seedProject(page, devserver);
+  await openPlayback(page, devserver);
+  await devserver.queueDialogAnswers(null);
+  await page.getByRole("button", { name: "Export MP4" }).click();
+  await expect
+    .poll(async () => (await devserver.shownDialogs()).map((d) => d.kind))
+    .toEqual(["save"]);
+  const [save] = await devserver.shownDialogs();
+  expect(save.options).toMatchObject({
+    title: "Save Highlight Video",
+    defaultPath: "highlight.mp4",
+    filters: [{ name: "MP4 Video", extensions: ["mp4"] }],
+  });
+  await page.waitForTimeout(300);
+  await expect(page.getByTestId("export-progress")).toHaveCount(0);
+  expect(await messages(devserver)).toEqual([]);
+});
+
+test("the shown clips export in shown order with subtitles: duration, size and first clip", async ({
+  page,
+  devserver,
+}) => {
+  test.setTimeout(150_000);
+  await seedProject(page, devserver);
+  await openPlayback(page, devserver);
+  // Shown: c1 (A), c2 (B, blue), c4 (A); the blue clip dragged to the top.
+  await hide(page, "c3", "c5", "d1");
+  await dragHandle(page, "c2", { onto: "c1" });
+  await expect.poll(() => shownIds(page)).toEqual(["c2", "c1", "c4"]);
+  const lengths = CLIPS.filter((c) => ["c1", "c2", "c4"].includes(c.id)).map(
+    (c) => c.end - c.start,
+  );
+
+  const quality = page.getByLabel("Export quality");
+  await expect(quality).toHaveValue("1080p");
+  await expect(quality.locator("option")).toHaveText(["Same as Source", "1080p", "720p"]);
+  await quality.selectOption({ label: "Same as Source" });
+  await page.getByLabel("Subtitles").check();
+  const output = join(devserver.tmpDir, "out", "highlight.mp4");
+  execFileSync("mkdir", ["-p", join(devserver.tmpDir, "out")]);
+  await devserver.queueDialogAnswers(output);
+  await page.getByRole("button", { name: "Export MP4" }).click();
+
+  const progress = page.getByTestId("export-progress");
+  await expect(progress).toContainText("Exporting video...");
+  await expect(progress).toContainText(/\d+% completed/);
+  await expect(page.getByRole("button", { name: "Export MP4" })).toBeDisabled();
+  const corner = await progress.evaluate((el) => {
+    const box = el.getBoundingClientRect();
+    const { clientWidth, clientHeight } = document.documentElement;
+    return { right: clientWidth - box.right, bottom: clientHeight - box.bottom, width: box.width };
+  });
+  expect(corner.right).toBe(20);
+  expect(corner.bottom).toBe(20);
+  expect(corner.width).toBeGreaterThanOrEqual(250);
+  await screenshot(page, "playback-export.png");
+
+  await expect
+    .poll(() => messages(devserver), { timeout: 120_000 })
+    .toEqual([expect.stringMatching(/^✅ Export completed successfully!\n🎬 Video: /)]);
+  const [report] = await messages(devserver);
+  expect(report).toContain(`🎬 Video: ${output}`);
+  expect(report).toContain("🎞️ Quality: Same as Source");
+  await expect(progress).toHaveCount(0);
+  await expect(page.getByRole("button", { name: "Export MP4" })).toBeEnabled();
+
+  expect(existsSync(output)).toBe(true);
+  const total = lengths.reduce((a, b) => a + b, 0);
+  expect(Math.abs(probeDuration(output) - total)).toBeLessThan(0.2);
+  const size = execFileSync("ffprobe", [
+    ...["-v", "error", "-select_streams", "v:0", "-show_entries", "stream=width,height"],
+    ...["-of", "csv=p=0", output],
+  ])
+    .toString()
+    .trim();
+  expect(size).toBe("320,240");
+  // The first clip is the blue one that was dragged to the top.
+  const [red, green, blue] = firstFrameColour(output);
+  expect(blue).toBeGreaterThan(150);
+  expect(Math.max(red, green)).toBeLessThan(80);
+  // Its piece is the first one cut, with the blue clip's length.
+  const firstPiece = join(devserver.tmpDir, "tivra_desk_export", "clip_0000.mp4");
+  expect(Math.abs(probeDuration(firstPiece) - 1.0)).toBeLessThan(0.1);
+});

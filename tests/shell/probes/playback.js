@@ -1,0 +1,95 @@
+// Page script for the window test: seeds a project with clips alternating between two videos
+// through the real bridges, opens its playback page, presses "Play All" and reports on the
+// console what the page's player does: "PROBE load A", "PROBE seek B 2.2", "PROBE done".
+(() => {
+  const { videoA, videoB } = window.__TIVRA_PROBE__;
+  const report = (...parts) => console.log("PROBE", ...parts);
+  const call = window.__TIVRA_IPC__;
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+  async function until(what, check, ms = 30_000) {
+    const end = Date.now() + ms;
+    for (;;) {
+      const value = check();
+      if (value) return value;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+      await sleep(50);
+    }
+  }
+
+  async function seed() {
+    const db = await call("plugin:sql|load", { db: "sqlite:tivra-desk.db" });
+    const run = (query, values = []) => call("plugin:sql|execute", { db, query, values });
+    await run(
+      "CREATE TABLE IF NOT EXISTS projects (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT, created_at TEXT NOT NULL)",
+    );
+    await run(
+      "CREATE TABLE IF NOT EXISTS videos (id TEXT PRIMARY KEY, name TEXT NOT NULL, path TEXT NOT NULL, bookmark TEXT, file_hash TEXT, duration REAL, created_at TEXT NOT NULL)",
+    );
+    await run(
+      "CREATE TABLE IF NOT EXISTS project_videos (id TEXT PRIMARY KEY, project_id TEXT NOT NULL, video_id TEXT NOT NULL, created_at TEXT NOT NULL, UNIQUE(project_id, video_id))",
+    );
+    await run(
+      "CREATE TABLE IF NOT EXISTS clips (id TEXT PRIMARY KEY, video_id TEXT NOT NULL, clip_type_id INTEGER NOT NULL, start REAL NOT NULL, end REAL NOT NULL, note TEXT, created_at TEXT NOT NULL)",
+    );
+    await run(
+      "CREATE TABLE IF NOT EXISTS clip_types (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, sort_order INTEGER NOT NULL, created_at TEXT NOT NULL)",
+    );
+    await run("INSERT INTO projects VALUES ('p1', 'League', '', '2024-05-01T10:00:00.000Z')");
+    await run(
+      "INSERT INTO videos (id, name, path, bookmark, created_at) VALUES ('A', 'Match A', $1, $1, datetime('now'))",
+      [videoA],
+    );
+    await run(
+      "INSERT INTO videos (id, name, path, bookmark, created_at) VALUES ('B', 'Match B', $1, NULL, datetime('now'))",
+      [videoB],
+    );
+    await run(
+      "INSERT INTO project_videos VALUES ('l1', 'p1', 'A', datetime('now')), ('l2', 'p1', 'B', datetime('now'))",
+    );
+    await run("INSERT INTO clip_types VALUES (1, 'Attack', 1, datetime('now'))");
+    const clips = [
+      ["c1", "A", 0.5, 1.3],
+      ["c2", "B", 1.0, 1.8],
+      ["c3", "B", 2.2, 3.0],
+      ["c4", "A", 3.0, 3.75],
+    ];
+    for (const [id, video, start, end] of clips) {
+      await run("INSERT INTO clips VALUES ($1, $2, 1, $3, $4, '', datetime('now'))", [
+        id,
+        video,
+        start,
+        end,
+      ]);
+    }
+  }
+
+  async function start() {
+    await seed();
+    history.pushState(null, "", "/projects/p1/playback");
+    dispatchEvent(new PopStateEvent("popstate"));
+    const playAll = await until("Play All", () =>
+      [...document.querySelectorAll("button")].find((b) => b.textContent === "Play All (4)"),
+    );
+    const video = document.querySelector('[data-testid="player"]');
+    const name = () => (decodeURIComponent(video.currentSrc).includes("match a") ? "A" : "B");
+    video.addEventListener("loadstart", () => report("load", name()));
+    video.addEventListener("seeking", () =>
+      report("seek", name(), Math.round(video.currentTime * 10) / 10),
+    );
+    video.addEventListener("error", () => report("error", video.error?.code));
+    playAll.click();
+    const nowLine = () => document.querySelector('[data-testid="now-line"]')?.textContent ?? "";
+    await until("the last clip", () => nowLine().includes("0:03.00 - 0:03.75"));
+    // Paused at the last clip's end, with the timeline's now-playing label gone.
+    await until("the end of the queue", () => {
+      const timeline = document.querySelector('[data-testid="clip-timeline"]')?.textContent;
+      return (
+        video.paused && video.currentTime >= 3.7 && timeline && !timeline.includes("Now Playing")
+      );
+    });
+    report("done", nowLine(), video.currentTime.toFixed(2));
+  }
+
+  window.addEventListener("load", () => start().catch((e) => report("failed", String(e))));
+})();

@@ -1,0 +1,86 @@
+// One clip of the shown list: the handle line to drag it by, what it is, and its buttons.
+import { useSortable } from "@dnd-kit/sortable";
+import { CSS } from "@dnd-kit/utilities";
+import type { ReactNode } from "react";
+import { clipTimeText } from "../../lib/timeText";
+import { Card } from "../../widgets/Card";
+import type { ProjectClip } from "./model/types";
+
+export interface ClipCardProps {
+  clip: ProjectClip;
+  // The edit form, while this card shows it.
+  editForm?: ReactNode;
+  onPlay: (clip: ProjectClip) => void;
+  onGo: (clip: ProjectClip) => void;
+  onEdit: (clip: ProjectClip) => void;
+  onHide: (clip: ProjectClip) => void;
+}
+
+export function ClipCard({ clip, editForm, onPlay, onGo, onEdit, onHide }: ClipCardProps) {
+  const {
+    attributes,
+    listeners,
+    setNodeRef,
+    setActivatorNodeRef,
+    transform,
+    transition,
+    isDragging,
+  } = useSortable({ id: clip.id });
+  const style = {
+    transform: CSS.Transform.toString(transform),
+    // The dragged card follows the pointer without easing behind it.
+    transition: isDragging ? "none" : (transition ?? undefined),
+    opacity: isDragging ? 0.6 : 1,
+    zIndex: isDragging ? 10 : undefined,
+    position: "relative" as const,
+  };
+  return (
+    <div ref={setNodeRef} style={style} data-testid="clip-card" data-clip-id={clip.id}>
+      <Card hoverable className="pb-clip-card">
+        <div
+          ref={setActivatorNodeRef}
+          className="pb-handle"
+          title="Drag to reorder"
+          data-testid="drag-handle"
+          {...attributes}
+          {...listeners}
+        >
+          ☰ Drag to reorder
+        </div>
+        <div className="pb-clip-row">
+          <div className="pb-clip-info">
+            <span className="pb-pill">{clip.type_name}</span>
+            <span className="pb-clip-video">🎬 {clip.video_name}</span>
+            <span className="pb-clip-time">
+              {clipTimeText(clip.start)} → {clipTimeText(clip.end)}
+            </span>
+          </div>
+          <div className="pb-clip-buttons">
+            <button
+              type="button"
+              className="pb-card-button pb-card-button--play"
+              onClick={() => onPlay(clip)}
+            >
+              ▶ Play
+            </button>
+            <button type="button" className="pb-card-button" onClick={() => onGo(clip)}>
+              📍 Go
+            </button>
+            <button type="button" className="pb-card-button" onClick={() => onEdit(clip)}>
+              ✏️ Edit
+            </button>
+            <button
+              type="button"
+              className="pb-card-button pb-card-button--danger"
+              onClick={() => onHide(clip)}
+            >
+              👁️ Hide
+            </button>
+          </div>
+        </div>
+        {clip.note ? <p className="pb-clip-note">📝 {clip.note}</p> : null}
+        {editForm}
+      </Card>
+    </div>
+  );
+}

@@ -1,0 +1,67 @@
+// The clip type filter: its button, and the panel of check boxes while it is open.
+import { filterLabel } from "./model/filter";
+import type { ClipType } from "./model/types";
+
+export function FilterButton({
+  selectedCount,
+  typeCount,
+  open,
+  onToggle,
+}: {
+  selectedCount: number;
+  typeCount: number;
+  open: boolean;
+  onToggle: () => void;
+}) {
+  return (
+    <button
+      type="button"
+      className="pb-row-button pb-filter-button"
+      aria-expanded={open}
+      onClick={onToggle}
+    >
+      Filter: {filterLabel(selectedCount, typeCount)} <span aria-hidden="true">▾</span>
+    </button>
+  );
+}
+
+export interface FilterPanelProps {
+  clipTypes: readonly ClipType[];
+  selected: readonly number[];
+  onAll: () => void;
+  onClear: () => void;
+  onToggleType: (typeId: number) => void;
+}
+
+export function FilterPanel({
+  clipTypes,
+  selected,
+  onAll,
+  onClear,
+  onToggleType,
+}: FilterPanelProps) {
+  return (
+    <div className="pb-filter-panel" data-testid="filter-panel">
+      <div className="pb-filter-actions">
+        <button type="button" className="pb-row-button" onClick={onAll}>
+          All
+        </button>
+        <button type="button" className="pb-row-button" onClick={onClear}>
+          Clear
+        </button>
+      </div>
+      <div className="pb-filter-types">
+        {clipTypes.map((type) => (
+          <label key={type.id} className="pb-filter-type">
+            <input
+              type="checkbox"
+              checked={selected.includes(type.id)}
+              onChange={() => onToggleType(type.id)}
+            />
+            {type.name}
+          </label>
+        ))}
+      </div>
+    </div>
+  );
+}

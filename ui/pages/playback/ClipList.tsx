@@ -1,0 +1,71 @@
+// The heading and the cards of the shown list, which can be reordered by dragging a card's
+// handle line; or the empty state.
+import {
+  closestCenter,
+  DndContext,
+  type DragEndEvent,
+  PointerSensor,
+  useSensor,
+  useSensors,
+} from "@dnd-kit/core";
+import { SortableContext, verticalListSortingStrategy } from "@dnd-kit/sortable";
+import type { ReactNode } from "react";
+import { EmptyView } from "../../widgets/EmptyView";
+import { FilmIcon } from "../../widgets/icons";
+import { ClipCard, type ClipCardProps } from "./ClipCard";
+import type { ProjectClip } from "./model/types";
+
+// "Clips (1 clip)", "Clips (3 clips)".
+export const clipsHeading = (count: number): string =>
+  `Clips (${count} ${count === 1 ? "clip" : "clips"})`;
+
+// The list offers no keyboard reordering, so screen readers are not told of one.
+const DRAG_INSTRUCTIONS = {
+  draggable: "Drag the handle with the mouse to move the clip to another place in the list.",
+};
+
+export interface ClipListProps extends Omit<ClipCardProps, "clip" | "editForm"> {
+  shown: readonly ProjectClip[];
+  // The edit form for the card that shows it.
+  editForm: (clip: ProjectClip) => ReactNode;
+  onReorder: (activeId: string, overId: string) => void;
+}
+
+export function ClipList({ shown, editForm, onReorder, ...actions }: ClipListProps) {
+  // A drag starts only when a pressed pointer has moved 6 pixels; there is no keyboard
+  // reordering, and Escape cancels a drag.
+  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 6 } }));
+  const onDragEnd = ({ active, over }: DragEndEvent) => {
+    if (over) onReorder(String(active.id), String(over.id));
+  };
+  return (
+    <section>
+      <h2 className="pb-heading">{clipsHeading(shown.length)}</h2>
+      {shown.length === 0 ? (
+        <EmptyView
+          icon={FilmIcon}
+          heading="No clips found"
+          text="Try changing your filter or add clips from video analysis"
+        />
+      ) : (
+        <DndContext
+          sensors={sensors}
+          collisionDetection={closestCenter}
+          onDragEnd={onDragEnd}
+          accessibility={{ screenReaderInstructions: DRAG_INSTRUCTIONS }}
+        >
+          <SortableContext
+            items={shown.map((clip) => clip.id)}
+            strategy={verticalListSortingStrategy}
+          >
+            <div className="pb-clip-list">
+              {shown.map((clip) => (
+                <ClipCard key={clip.id} clip={clip} editForm={editForm(clip)} {...actions} />
+              ))}
+            </div>
+          </SortableContext>
+        </DndContext>
+      )}
+    </section>
+  );
+}

@@ -1,0 +1,226 @@
+// The project playback page: every clip of the project's videos in one player, one after
+// another across videos; filtered, hidden, reordered and stored as playlists; exported as one
+// highlight video.
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useReducer,
+  useRef,
+  useState,
+} from "react";
+import { useParams } from "react-router-dom";
+import { Button } from "../../widgets/Button";
+import { messageBox } from "../../widgets/dialogs";
+import { PlayIcon } from "../../widgets/icons";
+import { LoadingView } from "../../widgets/LoadingView";
+import { PageFrame } from "../../widgets/PageFrame";
+import { FilterButton, FilterPanel } from "./ClipFilter";
+import { ClipList } from "./ClipList";
+import { EditForm } from "./EditForm";
+import { ExportControls, ExportProgressBox } from "./export/ExportControls";
+import { useHighlightExport } from "./export/useHighlightExport";
+import { arrange, EMPTY_ARRANGEMENT, shownClips } from "./model/arrangement";
+import { loadClipTypes, loadProjectClips, updateClip } from "./model/clipData";
+import { checkEdit, type EditFields, EMPTY_EDIT_FIELDS, editFieldsFor } from "./model/editForm";
+import { timelineLanes } from "./model/lanes";
+import { PlaybackController } from "./model/playbackController";
+import { serialLane } from "./model/serialLane";
+import type { ProjectClip } from "./model/types";
+import { PlaybackTimeline } from "./PlaybackTimeline";
+import { PlayerCard } from "./PlayerCard";
+import { PlaylistControls } from "./playlists/PlaylistControls";
+import { ORIGINAL } from "./playlists/types";
+import { type PageView, usePlaylists } from "./playlists/usePlaylists";
+import "./playback.css";
+
+// A new project id starts the page afresh.
+export default function PlaybackPage() {
+  const { id = "" } = useParams();
+  return <PlaybackScreen key={id} projectId={id} />;
+}
+
+function PlaybackScreen({ projectId }: { projectId: string }) {
+  const [arrangement, dispatch] = useReducer(arrange, EMPTY_ARRANGEMENT);
+  const [loading, setLoading] = useState(true);
+  const [filterOpen, setFilterOpen] = useState(false);
+  const [editedId, setEditedId] = useState<string | null>(null);
+  const [fields, setFields] = useState<EditFields>(EMPTY_EDIT_FIELDS);
+  const [controller] = useState(() => new PlaybackController());
+  const [lane] = useState(serialLane);
+  const shown = useMemo(() => shownClips(arrangement), [arrangement]);
+  const lanes = useMemo(
+    () => timelineLanes(arrangement.clipTypes, arrangement.clips, shown),
+    [arrangement.clipTypes, arrangement.clips, shown],
+  );
+
+  // What the playlist operations read when they run.
+  const view = useRef<PageView>({ arrangement, shown });
+  useLayoutEffect(() => {
+    view.current = { arrangement, shown };
+  });
+  const playlists = usePlaylists(projectId, view, dispatch, lane);
+  const exporter = useHighlightExport();
+  const listPlaylists = playlists.list;
+
+  // The three loads, side by side.
+  useEffect(() => {
+    let alive = true;
+    loadClipTypes()
+      .then((clipTypes) => alive && dispatch({ type: "clipTypesLoaded", clipTypes }))
+      .catch((error) => console.error("Clip types load error:", error));
+    loadProjectClips(projectId)
+      .then((clips) => alive && dispatch({ type: "clipsLoaded", clips }))
+      .catch((error) => {
+        console.error("Project clips load error:", error);
+        messageBox("Failed to load project clips.");
+      })
+      .finally(() => alive && setLoading(false));
+    listPlaylists();
+    return () => {
+      alive = false;
+    };
+  }, [projectId, listPlaylists]);
+
+  const startEdit = useCallback((clip: ProjectClip) => {
+    setEditedId(clip.id);
+    setFields(editFieldsFor(clip));
+  }, []);
+  const cancelEdit = useCallback(() => {
+    setEditedId(null);
+    setFields(EMPTY_EDIT_FIELDS);
+  }, []);
+
+  const saveEdit = async () => {
+    const check = checkEdit(editedId !== null, fields);
+    if (!check.ok) {
+      messageBox(check.message);
+      return;
+    }
+    if (editedId === null) return;
+    const clipId = editedId;
+    try {
+      await lane.run(() => updateClip(clipId, check.update));
+    } catch (error) {
+      console.error("Clip update error:", error);
+      messageBox("Failed to update clip.");
+      return;
+    }
+    cancelEdit();
+    // Read again in place: no loading view, and the player keeps its video and position.
+    try {
+      const clips = await loadProjectClips(projectId);
+      dispatch({ type: "clipsLoaded", clips });
+      controller.refresh(clips);
+    } catch (error) {
+      console.error("Project clips load error:", error);
+      messageBox("Failed to load project clips.");
+    }
+  };
+
+  const playAll = () => controller.playList(shown);
+
+  if (loading) {
+    return (
+      <div data-page="playback" className="tv-page">
+        <div className="tv-page-content">
+          <LoadingView text="Loading clips..." />
+        </div>
+      </div>
+    );
+  }
+
+  return (
+    <div data-page="playback" style={{ display: "contents" }}>
+      <PageFrame
+        title="Competition Clips"
+        subtitle="Play, organize and export your highlight clips"
+        back={{ label: "Back to Competition", to: `/projects/${projectId}` }}
+        actions={
+          <>
+            <Button icon={<PlayIcon />} onClick={playAll}>
+              {`Play All (${shown.length})`}
+            </Button>
+            <ExportControls
+              quality={exporter.quality}
+              onQuality={exporter.setQuality}
+              includeNotes={exporter.includeNotes}
+              onIncludeNotes={exporter.setIncludeNotes}
+              exporting={exporter.exporting}
+              onExport={() => exporter.start(shown)}
+            />
+          </>
+        }
+      >
+        <div className="pb-body">
+          <PlayerCard controller={controller} />
+          <PlaybackTimeline
+            controller={controller}
+            lanes={lanes}
+            hasClipTypes={arrangement.clipTypes.length > 0}
+            shownClipCount={shown.length}
+            onPlayAll={playAll}
+          />
+          <div className="pb-controls-row">
+            <PlaylistControls
+              playlists={playlists.playlists}
+              chosen={arrangement.chosen}
+              saving={playlists.saving}
+              onChoose={playlists.choose}
+              onNew={playlists.create}
+              onSave={playlists.save}
+              onDelete={playlists.remove}
+              onOriginal={() => playlists.choose(ORIGINAL)}
+            />
+            {arrangement.hidden.length > 0 && (
+              <button
+                type="button"
+                className="pb-row-button"
+                onClick={() => dispatch({ type: "showHidden" })}
+              >
+                {`Show Hidden (${arrangement.hidden.length})`}
+              </button>
+            )}
+            <span className="pb-spacer" />
+            <FilterButton
+              selectedCount={arrangement.filter.length}
+              typeCount={arrangement.clipTypes.length}
+              open={filterOpen}
+              onToggle={() => setFilterOpen((open) => !open)}
+            />
+          </div>
+          {filterOpen && (
+            <FilterPanel
+              clipTypes={arrangement.clipTypes}
+              selected={arrangement.filter}
+              onAll={() => dispatch({ type: "filterAll" })}
+              onClear={() => dispatch({ type: "filterClear" })}
+              onToggleType={(typeId) => dispatch({ type: "filterToggle", typeId })}
+            />
+          )}
+          <ClipList
+            shown={shown}
+            editForm={(clip) =>
+              clip.id === editedId ? (
+                <EditForm
+                  clipTypes={arrangement.clipTypes}
+                  fields={fields}
+                  onChange={setFields}
+                  onSave={saveEdit}
+                  onCancel={cancelEdit}
+                />
+              ) : null
+            }
+            onReorder={(activeId, overId) => dispatch({ type: "reorder", activeId, overId })}
+            onPlay={(clip) => controller.playClip(clip)}
+            onGo={(clip) => controller.goTo(clip)}
+            onEdit={startEdit}
+            onHide={(clip) => dispatch({ type: "hide", clipId: clip.id })}
+          />
+        </div>
+      </PageFrame>
+      {exporter.exporting && <ExportProgressBox progress={exporter.progress} />}
+    </div>
+  );
+}

@@ -1,0 +1,41 @@
+// The page's one player, on black, and under it the now line while a clip is current.
+import { useLayoutEffect, useRef, useSyncExternalStore } from "react";
+import { clipTimeText } from "../../lib/timeText";
+import { Card } from "../../widgets/Card";
+import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
+import type { PlaybackController } from "./model/playbackController";
+
+// Follows the controller itself, so time reports redraw only the player card and the
+// timeline, not the clip list.
+export function PlayerCard({ controller }: { controller: PlaybackController }) {
+  const { current } = useSyncExternalStore(controller.subscribe, controller.getSnapshot);
+  const player = useRef<HTMLVideoElement>(null);
+  useStallWatchdog(player);
+
+  // Attached before the page can take a click, so the first "Play" already finds the player.
+  useLayoutEffect(() => {
+    const video = player.current;
+    if (!video) return;
+    const detach = controller.attach(video);
+    return () => {
+      detach();
+      // Stops reading the stream when the page goes away.
+      video.pause();
+      video.removeAttribute("src");
+      video.load();
+    };
+  }, [controller]);
+
+  return (
+    <Card className="pb-player-card">
+      {/* biome-ignore lint/a11y/useMediaCaption: the user's own match recordings have no captions */}
+      <video ref={player} className="pb-player" data-testid="player" controls />
+      {current && (
+        <p className="pb-now-line" data-testid="now-line">
+          🎬 Now: <strong>{current.video_name}</strong> / {current.type_name} /{" "}
+          {clipTimeText(current.start)} - {clipTimeText(current.end)}
+        </p>
+      )}
+    </Card>
+  );
+}

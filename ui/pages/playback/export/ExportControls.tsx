@@ -1,0 +1,70 @@
+// "Export MP4", the quality list and the "Subtitles" check box in the page header, and the
+// progress box while an export runs.
+import { useId } from "react";
+import { Button } from "../../../widgets/Button";
+import { DownloadIcon } from "../../../widgets/icons";
+import { Select } from "../Select";
+import { type ExportQuality, QUALITY_CHOICES } from "./exportFlow";
+import "./export.css";
+
+export interface ExportControlsProps {
+  quality: ExportQuality;
+  onQuality: (quality: ExportQuality) => void;
+  includeNotes: boolean;
+  onIncludeNotes: (include: boolean) => void;
+  exporting: boolean;
+  onExport: () => void;
+}
+
+export function ExportControls({
+  quality,
+  onQuality,
+  includeNotes,
+  onIncludeNotes,
+  exporting,
+  onExport,
+}: ExportControlsProps) {
+  const notesId = useId();
+  return (
+    <>
+      <Button variant="secondary" icon={<DownloadIcon />} disabled={exporting} onClick={onExport}>
+        Export MP4
+      </Button>
+      <Select
+        aria-label="Export quality"
+        value={quality}
+        onChange={(event) => onQuality(event.target.value as ExportQuality)}
+      >
+        {QUALITY_CHOICES.map((choice) => (
+          <option key={choice.value} value={choice.value}>
+            {choice.label}
+          </option>
+        ))}
+      </Select>
+      <label className="pb-export-notes" htmlFor={notesId}>
+        <input
+          id={notesId}
+          type="checkbox"
+          checked={includeNotes}
+          onChange={(event) => onIncludeNotes(event.target.checked)}
+        />
+        Subtitles
+      </label>
+    </>
+  );
+}
+
+export function ExportProgressBox({ progress }: { progress: number }) {
+  return (
+    <div className="pb-export-progress" role="status" data-testid="export-progress">
+      <div className="pb-export-progress-head">
+        <span className="pb-export-ring" />
+        Exporting video...
+      </div>
+      <div className="pb-export-bar">
+        <div className="pb-export-bar-fill" style={{ width: `${progress}%` }} />
+      </div>
+      <div className="pb-export-percent">{progress}% completed</div>
+    </div>
+  );
+}
