@@ -160,3 +160,22 @@ export function DownloadIcon(props: IconProps) {
     </Outline>
   );
 }
+
+// A bar with a triangle pointing at it: back to a clip's start.
+export function GoToStartIcon({ size = 14, ...props }: IconProps) {
+  return (
+    <Outline size={size} {...props}>
+      <path d="M6 5v14" />
+      <path d="M18 5 9 12l9 7z" />
+    </Outline>
+  );
+}
+
+// A down arrow for a panel that opens below its button.
+export function ChevronDownIcon({ size = 12, strokeWidth = 2.5, ...props }: IconProps) {
+  return (
+    <Outline size={size} strokeWidth={strokeWidth} {...props}>
+      <path d="m6 9 6 6 6-6" />
+    </Outline>
+  );
+}

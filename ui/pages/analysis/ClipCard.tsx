@@ -2,9 +2,8 @@
 // the clip is edited.
 import { memo, type ReactNode } from "react";
 import { clipTimeText } from "../../lib/timeText";
-import { BinIcon, PencilIcon, PlayIcon } from "../../widgets/icons";
+import { BinIcon, GoToStartIcon, PencilIcon, PlayIcon } from "../../widgets/icons";
 import type { Clip } from "./clips";
-import { GoToStartIcon } from "./icons";
 
 interface ClipCardProps {
   clip: Clip;

@@ -1,7 +1,7 @@
 // The clip type filter: a button with the filter label that opens a panel of check boxes.
 import { memo, useState } from "react";
+import { ChevronDownIcon } from "../../widgets/icons";
 import type { ClipType } from "./clips";
-import { ChevronDownIcon } from "./icons";
 import { filterLabel, toggleType } from "./shownList";
 
 interface FilterPanelProps {
