@@ -125,6 +125,10 @@ export async function dragHandle(
   await page.mouse.down();
   await page.mouse.move(x + dx, y + dy, { steps: 12 });
   await page.mouse.up();
+  // After a drag, the drag library swallows clicks for 50 ms (so the drop does not also click
+  // what lies under the pointer). A page timer set now for longer fires after its own, so the
+  // test's next click is a real one.
+  await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 60)));
 }
 
 export interface StoredItem {

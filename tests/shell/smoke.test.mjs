@@ -34,11 +34,13 @@ test("the projects page creates the seven tables through the real bridge", async
     try {
       names = x(
         "sqlite3",
+        "-cmd",
+        ".timeout 2000",
         database,
         "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
       );
     } catch {
-      return null; // busy while the page writes
+      return null; // still busy after waiting for the page's writes
     }
     return names.split("\n").length === 7 ? names : null;
   });
