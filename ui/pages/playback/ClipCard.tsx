@@ -1,7 +1,8 @@
 // One clip of the shown list: the handle line to drag it by, what it is, and its buttons.
+import type { DraggableAttributes, DraggableSyntheticListeners } from "@dnd-kit/core";
 import { useSortable } from "@dnd-kit/sortable";
 import { CSS } from "@dnd-kit/utilities";
-import type { ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 import { clipTimeText } from "../../lib/timeText";
 import { Card } from "../../widgets/Card";
 import type { ProjectClip } from "./model/types";
@@ -16,6 +17,9 @@ export interface ClipCardProps {
   onHide: (clip: ProjectClip) => void;
 }
 
+// The sortable wrapper follows every change of the list (its place and transform); what the
+// card shows is drawn again only when its own clip or edit form changes, so a hide or a drop
+// in a long list does not redraw every card.
 export function ClipCard({ clip, editForm, onPlay, onGo, onEdit, onHide }: ClipCardProps) {
   const {
     attributes,
@@ -36,51 +40,83 @@ export function ClipCard({ clip, editForm, onPlay, onGo, onEdit, onHide }: ClipC
   };
   return (
     <div ref={setNodeRef} style={style} data-testid="clip-card" data-clip-id={clip.id}>
-      <Card hoverable className="pb-clip-card">
-        <div
-          ref={setActivatorNodeRef}
-          className="pb-handle"
-          title="Drag to reorder"
-          data-testid="drag-handle"
-          {...attributes}
-          {...listeners}
-        >
-          ☰ Drag to reorder
-        </div>
-        <div className="pb-clip-row">
-          <div className="pb-clip-info">
-            <span className="pb-pill">{clip.type_name}</span>
-            <span className="pb-clip-video">🎬 {clip.video_name}</span>
-            <span className="pb-clip-time">
-              {clipTimeText(clip.start)} → {clipTimeText(clip.end)}
-            </span>
-          </div>
-          <div className="pb-clip-buttons">
-            <button
-              type="button"
-              className="pb-card-button pb-card-button--play"
-              onClick={() => onPlay(clip)}
-            >
-              ▶ Play
-            </button>
-            <button type="button" className="pb-card-button" onClick={() => onGo(clip)}>
-              📍 Go
-            </button>
-            <button type="button" className="pb-card-button" onClick={() => onEdit(clip)}>
-              ✏️ Edit
-            </button>
-            <button
-              type="button"
-              className="pb-card-button pb-card-button--danger"
-              onClick={() => onHide(clip)}
-            >
-              👁️ Hide
-            </button>
-          </div>
-        </div>
-        {clip.note ? <p className="pb-clip-note">📝 {clip.note}</p> : null}
-        {editForm}
-      </Card>
+      <ClipCardBody
+        clip={clip}
+        editForm={editForm}
+        handleRef={setActivatorNodeRef}
+        handleAttributes={attributes}
+        handleListeners={listeners}
+        onPlay={onPlay}
+        onGo={onGo}
+        onEdit={onEdit}
+        onHide={onHide}
+      />
     </div>
   );
 }
+
+interface ClipCardBodyProps extends ClipCardProps {
+  handleRef: (element: HTMLElement | null) => void;
+  handleAttributes: DraggableAttributes;
+  handleListeners: DraggableSyntheticListeners;
+}
+
+const ClipCardBody = memo(function ClipCardBody({
+  clip,
+  editForm,
+  handleRef,
+  handleAttributes,
+  handleListeners,
+  onPlay,
+  onGo,
+  onEdit,
+  onHide,
+}: ClipCardBodyProps) {
+  return (
+    <Card hoverable className="pb-clip-card">
+      <div
+        ref={handleRef}
+        className="pb-handle"
+        title="Drag to reorder"
+        data-testid="drag-handle"
+        {...handleAttributes}
+        {...handleListeners}
+      >
+        ☰ Drag to reorder
+      </div>
+      <div className="pb-clip-row">
+        <div className="pb-clip-info">
+          <span className="pb-pill">{clip.type_name}</span>
+          <span className="pb-clip-video">🎬 {clip.video_name}</span>
+          <span className="pb-clip-time">
+            {clipTimeText(clip.start)} → {clipTimeText(clip.end)}
+          </span>
+        </div>
+        <div className="pb-clip-buttons">
+          <button
+            type="button"
+            className="pb-card-button pb-card-button--play"
+            onClick={() => onPlay(clip)}
+          >
+            ▶ Play
+          </button>
+          <button type="button" className="pb-card-button" onClick={() => onGo(clip)}>
+            📍 Go
+          </button>
+          <button type="button" className="pb-card-button" onClick={() => onEdit(clip)}>
+            ✏️ Edit
+          </button>
+          <button
+            type="button"
+            className="pb-card-button pb-card-button--danger"
+            onClick={() => onHide(clip)}
+          >
+            👁️ Hide
+          </button>
+        </div>
+      </div>
+      {clip.note ? <p className="pb-clip-note">📝 {clip.note}</p> : null}
+      {editForm}
+    </Card>
+  );
+});

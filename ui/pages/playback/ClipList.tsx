@@ -31,10 +31,13 @@ export interface ClipListProps extends Omit<ClipCardProps, "clip" | "editForm"> 
   onReorder: (activeId: string, overId: string) => void;
 }
 
+// A drag starts only when a pressed pointer has moved 6 pixels. Kept as one object: new options
+// would make new sensors, and with them new handle listeners for every card.
+const POINTER_OPTIONS = { activationConstraint: { distance: 6 } };
+
 export function ClipList({ shown, editForm, onReorder, ...actions }: ClipListProps) {
-  // A drag starts only when a pressed pointer has moved 6 pixels; there is no keyboard
-  // reordering, and Escape cancels a drag.
-  const sensors = useSensors(useSensor(PointerSensor, { activationConstraint: { distance: 6 } }));
+  // There is no keyboard reordering; Escape cancels a drag.
+  const sensors = useSensors(useSensor(PointerSensor, POINTER_OPTIONS));
   const onDragEnd = ({ active, over }: DragEndEvent) => {
     if (over) onReorder(String(active.id), String(over.id));
   };

@@ -92,6 +92,18 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
     setFields(EMPTY_EDIT_FIELDS);
   }, []);
 
+  // The cards' actions keep their identity, so a card is drawn again only when it changes.
+  const playClip = useCallback((clip: ProjectClip) => controller.playClip(clip), [controller]);
+  const goToClip = useCallback((clip: ProjectClip) => controller.goTo(clip), [controller]);
+  const hideClip = useCallback(
+    (clip: ProjectClip) => dispatch({ type: "hide", clipId: clip.id }),
+    [],
+  );
+  const reorderClips = useCallback(
+    (activeId: string, overId: string) => dispatch({ type: "reorder", activeId, overId }),
+    [],
+  );
+
   const saveEdit = async () => {
     const check = checkEdit(editedId !== null, fields);
     if (!check.ok) {
@@ -212,11 +224,11 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
                 />
               ) : null
             }
-            onReorder={(activeId, overId) => dispatch({ type: "reorder", activeId, overId })}
-            onPlay={(clip) => controller.playClip(clip)}
-            onGo={(clip) => controller.goTo(clip)}
+            onReorder={reorderClips}
+            onPlay={playClip}
+            onGo={goToClip}
             onEdit={startEdit}
-            onHide={(clip) => dispatch({ type: "hide", clipId: clip.id })}
+            onHide={hideClip}
           />
         </div>
       </PageFrame>
