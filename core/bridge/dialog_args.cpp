@@ -258,4 +258,17 @@ std::string extension_pattern(std::string_view extension) {
   return pattern;
 }
 
+std::string with_default_extension(const std::string& path,
+                                   const std::vector<FileFilter>& filters) {
+  if (filters.empty() || filters.front().extensions.empty()) return path;
+  const std::string& extension = filters.front().extensions.front();
+  if (extension.empty() || extension == "*") return path;
+  const std::size_t slash = path.rfind('/');
+  const std::size_t name_start = slash == std::string::npos ? 0 : slash + 1;
+  if (name_start >= path.size()) return path;
+  // A leading dot marks a hidden file, not an extension.
+  if (path.find('.', name_start + 1) != std::string::npos) return path;
+  return path + "." + extension;
+}
+
 }  // namespace tivra::bridge

@@ -72,4 +72,10 @@ Json kind_json(const MessageRequest& request);     // null when not given
 // A file-name pattern for an extension that ignores letter case ("mp4" -> "*.[mM][pP]4").
 std::string extension_pattern(std::string_view extension);
 
+// The path a save dialog answers for the name the user typed: a name without any extension
+// gets the first filter's first extension ("highlight" -> "highlight.mp4"), as save dialogs
+// on other desktops do; a name with an extension of its own, or no usable filter, keeps the
+// path as typed.
+std::string with_default_extension(const std::string& path, const std::vector<FileFilter>& filters);
+
 }  // namespace tivra::bridge

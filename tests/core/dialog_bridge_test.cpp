@@ -205,5 +205,28 @@ TEST(DialogArgs, ExtensionPatternsIgnoreLetterCase) {
   EXPECT_EQ(extension_pattern("*"), "*");
 }
 
+TEST(DialogArgs, ASavedNameWithoutExtensionGetsTheFiltersOne) {
+  const std::vector<FileFilter> mp4{{"MP4 Video", {"mp4"}}};
+  const struct {
+    std::string typed;
+    std::vector<FileFilter> filters;
+    std::string answered;
+  } cases[] = {
+      {"/home/ana/highlight", mp4, "/home/ana/highlight.mp4"},
+      {"/home/ana/Final 2-1", mp4, "/home/ana/Final 2-1.mp4"},
+      {"/home/ana/highlight.mp4", mp4, "/home/ana/highlight.mp4"},
+      {"/home/ana/highlight.MP4", mp4, "/home/ana/highlight.MP4"},
+      {"/home/ana/cup.final", mp4, "/home/ana/cup.final"},  // an extension of its own
+      {"/home/ana/.hidden", mp4, "/home/ana/.hidden.mp4"},  // a leading dot is no extension
+      {"/home/v1.2/cut", mp4, "/home/v1.2/cut.mp4"},        // dots in folders do not count
+      {"/home/ana/highlight", {}, "/home/ana/highlight"},
+      {"/home/ana/highlight", {{"All", {"*"}}}, "/home/ana/highlight"},
+      {"/home/ana/highlight", {{"None", {}}}, "/home/ana/highlight"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(with_default_extension(c.typed, c.filters), c.answered) << c.typed;
+  }
+}
+
 }  // namespace
 }  // namespace tivra::bridge

@@ -31,6 +31,7 @@ window.addEventListener("load", async () => {
     log("open", show(await call("plugin:dialog|open", { options: open })));
     const save = { title: "Save Highlight Video", defaultPath: "highlight.mp4", filters: [{ name: "MP4 Video", extensions: ["mp4"] }] };
     log("save", show(await call("plugin:dialog|save", { options: save })));
+    log("save typed", show(await call("plugin:dialog|save", { options: save })));
     alert("Probe notice");
     log("after alert");
     log("message", await call("plugin:dialog|message", { message: "Delete this clip?", title: "Probe question", kind: "warning", buttons: "YesNo" }));
@@ -128,6 +129,36 @@ test("file dialogs answer null when cancelled and the chosen path otherwise", as
   x("xdotool", "windowfocus", "--sync", question);
   x("xdotool", "key", "--clearmodifiers", "alt+r");
   await logged(`save ${JSON.stringify(target)}`);
+});
+
+test("a name saved without an extension gets .mp4, and replacing a file by that name asks first", async () => {
+  const target = join(app.home, "clips.mp4");
+  writeFileSync(target, "old");
+  const chooser = await keys(
+    "Save Highlight Video",
+    "ctrl+a",
+    { type: join(app.home, "clips") },
+    "Return",
+  );
+  // The chooser saw "clips", which does not exist: the question about clips.mp4 is ours.
+  await keys("Tivra", "alt+c");
+  // Cancel opens a new chooser on the full name; saving it now asks the chooser's way.
+  const again = await waitFor("the chooser again", () => {
+    const id = windowTitled("Save Highlight Video");
+    return id && id !== chooser ? id : null;
+  });
+  await sleep(300);
+  const shown = visibleWindows();
+  x("xdotool", "windowfocus", "--sync", again);
+  x("xdotool", "key", "--clearmodifiers", "Return");
+  const question = await waitFor("the overwrite question", () =>
+    visibleWindows().find((id) => !shown.includes(id)),
+  );
+  await sleep(300);
+  assert.ok(!app.output().includes("PROBE save typed"), "answered before the questions");
+  x("xdotool", "windowfocus", "--sync", question);
+  x("xdotool", "key", "--clearmodifiers", "alt+r");
+  await logged(`save typed ${JSON.stringify(target)}`);
 });
 
 test("the message box does not wait; a native message dialog answers its pressed button", async () => {

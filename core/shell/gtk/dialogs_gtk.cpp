@@ -101,6 +101,65 @@ void show_file_chooser(GtkWindow* parent, const FileDialogOptions& options, bool
   gtk_native_dialog_show(GTK_NATIVE_DIALOG(chooser));
 }
 
+using SaveDone = std::function<void(std::optional<std::string>)>;
+
+struct ReplaceJob {
+  std::function<void(bool)> done;
+};
+
+void on_replace_response(GtkDialog* dialog, gint response, gpointer data) {
+  auto* job = static_cast<ReplaceJob*>(data);
+  auto done = std::move(job->done);
+  delete job;
+  gtk_widget_destroy(GTK_WIDGET(dialog));
+  done(response == GTK_RESPONSE_ACCEPT);
+}
+
+// The question the file chooser asks before a typed name replaces a file, for a name the
+// chooser did not see (the one with the added extension).
+void ask_replace(GtkWindow* parent, const std::string& path, std::function<void(bool)> done) {
+  const std::filesystem::path file(path);
+  GtkWidget* dialog = gtk_message_dialog_new(
+      parent, static_cast<GtkDialogFlags>(GTK_DIALOG_MODAL | GTK_DIALOG_DESTROY_WITH_PARENT),
+      GTK_MESSAGE_QUESTION, GTK_BUTTONS_NONE,
+      "A file named \u201c%s\u201d already exists.  Do you want to replace it?",
+      file.filename().c_str());
+  gtk_message_dialog_format_secondary_text(
+      GTK_MESSAGE_DIALOG(dialog),
+      "The file already exists in \u201c%s\u201d.  Replacing it will overwrite its contents.",
+      file.parent_path().filename().c_str());
+  gtk_window_set_title(GTK_WINDOW(dialog), std::string(app::kProductName).c_str());
+  gtk_window_set_position(GTK_WINDOW(dialog), GTK_WIN_POS_CENTER_ON_PARENT);
+  gtk_dialog_add_button(GTK_DIALOG(dialog), "_Cancel", GTK_RESPONSE_CANCEL);
+  gtk_dialog_add_button(GTK_DIALOG(dialog), "_Replace", GTK_RESPONSE_ACCEPT);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_ACCEPT);
+  g_signal_connect(dialog, "response", G_CALLBACK(on_replace_response),
+                   new ReplaceJob{std::move(done)});
+  gtk_widget_show(dialog);
+}
+
+// The save chooser. A name typed without an extension gets the filter's one; when that names
+// an existing file, which the chooser could not ask about, the replace question is asked here,
+// and "Cancel" opens the chooser again on that name.
+void show_save_chooser(GtkWindow* parent, FileDialogOptions options, SaveDone done) {
+  auto on_paths = [parent, options,
+                   done = std::move(done)](std::optional<std::vector<std::string>> paths) mutable {
+    if (!paths || paths->empty()) return done(std::nullopt);
+    const std::string& typed = paths->front();
+    std::string path = bridge::with_default_extension(typed, options.filters);
+    std::error_code ec;
+    if (path == typed || !std::filesystem::exists(path, ec)) return done(std::move(path));
+    ask_replace(
+        parent, path,
+        [parent, options = std::move(options), path, done = std::move(done)](bool replace) mutable {
+          if (replace) return done(path);
+          options.default_path = path;
+          show_save_chooser(parent, std::move(options), std::move(done));
+        });
+  };
+  show_file_chooser(parent, options, true, std::move(on_paths));
+}
+
 GtkMessageType message_type(const MessageRequest& request) {
   switch (request.kind.value_or(bridge::MessageKind::Info)) {
     case bridge::MessageKind::Warning:
@@ -201,11 +260,7 @@ void GtkDialogs::open(const FileDialogOptions& options, PathsDone done) {
 void GtkDialogs::save(const FileDialogOptions& options,
                       std::function<void(std::optional<std::string>)> done) {
   run_on_main([self = shared_from_this(), options, done = std::move(done)]() mutable {
-    show_file_chooser(self->parent_, options, true,
-                      [done = std::move(done)](std::optional<std::vector<std::string>> paths) {
-                        if (!paths || paths->empty()) return done(std::nullopt);
-                        done(paths->front());
-                      });
+    show_save_chooser(self->parent_, options, std::move(done));
   });
 }
 
