@@ -2,7 +2,7 @@
 // adding through the dialog, editing in the row, and deleting.
 import type { Page } from "@playwright/test";
 import { expect, test } from "./fixtures";
-import { createTables, messages, screenshot, shownDialogs, sql } from "./library";
+import { addClipTypes, createTables, messages, screenshot, shownDialogs, sql } from "./library";
 
 const rows = (page: Page) => page.locator(".tv-clip-table tbody tr");
 // Each row as its cells' texts: position, name, sort order.
@@ -112,15 +112,10 @@ test("names are unique letter for letter; the row editor refuses bad input and k
 }) => {
   await createTables(page, devserver);
   const db = await sql(devserver);
-  for (const [name, order] of [
+  await addClipTypes(db, [
     ["Goal", 1],
     ["Foul", 2],
-  ] as const) {
-    await db.execute(
-      "INSERT INTO clip_types (name, sort_order, created_at) VALUES ($1, $2, datetime('now'))",
-      [name, order],
-    );
-  }
+  ]);
   await page.goto(`${devserver.url}clip-types`);
   await expect(rows(page)).toHaveCount(2);
 
@@ -199,16 +194,11 @@ test("deleting asks first; the highest id is given again to the next type", asyn
 }) => {
   await createTables(page, devserver);
   const db = await sql(devserver);
-  for (const [name, order] of [
+  await addClipTypes(db, [
     ["Goal", 1],
     ["Foul", 2],
     ["Corner", 3],
-  ] as const) {
-    await db.execute(
-      "INSERT INTO clip_types (name, sort_order, created_at) VALUES ($1, $2, datetime('now'))",
-      [name, order],
-    );
-  }
+  ]);
   await page.goto(`${devserver.url}clip-types`);
   const question = {
     kind: "message",

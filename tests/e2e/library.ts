@@ -64,6 +64,19 @@ export async function link(db: Sql, projectId: string, videoId: string): Promise
   );
 }
 
+// Clip types by name and sort order; their ids are given by the table, in this order.
+export async function addClipTypes(
+  db: Sql,
+  types: readonly (readonly [name: string, sortOrder: number])[],
+): Promise<void> {
+  for (const [name, order] of types) {
+    await db.execute(
+      "INSERT INTO clip_types (name, sort_order, created_at) VALUES ($1, $2, datetime('now'))",
+      [name, order],
+    );
+  }
+}
+
 export async function addClip(db: Sql, id: string, videoId: string, typeId = 1): Promise<void> {
   await db.execute(
     "INSERT INTO clips (id, video_id, clip_type_id, start, end, note, created_at) VALUES ($1, $2, $3, 1, 2, '', datetime('now'))",
