@@ -41,6 +41,15 @@ test("the desktop web view plays and seeks a video by its stream URL", async () 
   );
 
   app = await launchApp({ probeScript: probe });
+  try {
+    await playsAndSeeks();
+  } finally {
+    // What the page reported, for looking into a failed run as well.
+    writeFileSync(join(OUTPUT_DIR, "shell-video.log"), app.output());
+  }
+});
+
+async function playsAndSeeks() {
   const duration = await waitFor("loadedmetadata", () => {
     const out = app.output();
     assert.deepEqual(reports(out, "error"), [], out);
@@ -58,6 +67,5 @@ test("the desktop web view plays and seeks a video by its stream URL", async () 
     `seeked at ${seeked}`,
   );
   screenshot("shell-video.png");
-  writeFileSync(join(OUTPUT_DIR, "shell-video.log"), app.output());
   assert.match(app.output(), /📹 Serving bytes 0-/);
-});
+}

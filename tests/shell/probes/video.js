@@ -13,18 +13,11 @@
     document.body.append(video);
 
     let sought = false;
-    let playing = false;
     let lastTime = -1;
     let lastMove = Date.now();
     video.addEventListener("playing", () => {
-      playing = true;
       lastMove = Date.now();
     });
-    for (const name of ["waiting", "seeking", "pause", "ended"]) {
-      video.addEventListener(name, () => {
-        playing = false;
-      });
-    }
     video.addEventListener("loadedmetadata", () => report("loadedmetadata", video.duration));
     video.addEventListener("error", () => report("error", video.error?.code));
     video.addEventListener("seeked", () => report("seeked", video.currentTime.toFixed(2)));
@@ -38,10 +31,10 @@
         video.currentTime = seekTo;
       }
     });
-    // Under a virtual display playback now and then stalls with time standing still; a
-    // pause and play sets it going again.
+    // Under a virtual display playback now and then stalls with time standing still, also
+    // while it waits for data after the seek; a pause and play sets it going again.
     setInterval(() => {
-      if (playing && Date.now() - lastMove > 1500) {
+      if (!video.paused && !video.ended && Date.now() - lastMove > 1500) {
         report("restart", video.currentTime.toFixed(2));
         lastMove = Date.now();
         video.pause();
