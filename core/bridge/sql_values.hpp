@@ -12,6 +12,7 @@ namespace tivra::bridge {
 // an INTEGER (a 64-bit one where it fits, else a REAL), any other number a REAL, a boolean
 // 1 or 0, and an array or object its JSON text. Fails with why the values do not fit the
 // statement.
+// $k is bound by its number, not by where it first appears: the application's fixed rule.
 Result<void> bind_values(sqlite3_stmt* statement, const Json& values);
 
 // The current row as a JSON object keyed by the result's column names in column order:

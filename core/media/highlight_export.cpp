@@ -47,6 +47,7 @@ Result<std::string> run_highlight_export(const ExportRequest& request, const fs:
     if (!takes_part(clip)) continue;
     const fs::path piece = work / piece_file_name(i);
     const RunResult run = ffmpeg_run(ffmpeg, cut_args(clip, quality, piece.string()));
+    // "ffmpeg dont run: " is the application's fixed failure text, spelling included.
     if (!run.started()) return fail("ffmpeg dont run: " + run.start_error);
     if (!run.succeeded()) return fail("Failed to cut clip: " + std::to_string(i + 1));
     pieces.push_back(piece);

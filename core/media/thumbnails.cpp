@@ -45,6 +45,7 @@ Result<std::vector<std::string>> run_thumbnails(const std::string& video_path,
   const RunResult run = run_process(
       ffmpeg.string(), thumbnail_args(video_path, interval_seconds, thumbnail_pattern(folder)),
       Output::inherit);
+  // Both failure texts are the application's fixed texts, Turkish on purpose.
   if (!run.started()) return fail("Thumbnail üretilemedi: " + run.start_error);
   if (!run.succeeded()) return fail("FFmpeg thumbnail üretirken hata verdi.");
 
