@@ -1,5 +1,5 @@
 // Saving the marked stretch as a new clip.
-import type { NewClip } from "./clips";
+import type { NewClip } from "../../data/clips";
 
 export interface Draft {
   videoId: string | null | undefined;
