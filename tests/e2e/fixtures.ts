@@ -152,7 +152,8 @@ export const test = base.extend<{
   page: async ({ context, devserver, consoleLines }, use) => {
     const page = context.pages()[0] ?? (await context.newPage());
     page.on("console", (msg) => consoleLines.push(msg.text()));
-    await page.goto(`${devserver.url}?devtoken=${devserver.token}`);
+    // A path no page answers: the token is kept, and no page has touched the database yet.
+    await page.goto(`${devserver.url}blank?devtoken=${devserver.token}`);
     await use(page);
   },
 });
