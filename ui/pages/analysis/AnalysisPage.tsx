@@ -69,6 +69,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
   );
 
   const playShown = () => {
+    // The application's fixed text: without the full stop the playback page's has.
     if (!playback.playList(shown)) messageBox("No clips to play");
   };
   const playLane = useCallback(
@@ -118,6 +119,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
   const ready = data.video !== null && data.streamUrl !== "";
   return (
     <div className="an-page" data-page="analysis">
+      {/* "Video Analizi" is the application's fixed (Turkish) title while the video loads. */}
       <TopBar title={data.video?.name ?? "Video Analizi"} onBack={() => navigate(-1)} />
       {ready ? (
         <>

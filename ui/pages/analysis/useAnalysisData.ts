@@ -8,6 +8,7 @@ import { useLatest } from "../../hooks/useLatest";
 import { messageBox } from "../../widgets/dialogs";
 import { type PlayTexts, streamUrlFor } from "../videos-shared/streamUrl";
 
+// The application's fixed texts.
 export const ANALYSIS_PLAY_TEXTS: PlayTexts = {
   bookmarkLost:
     "This video permission could not be restored. Please delete and add the video again from Video Library.",
