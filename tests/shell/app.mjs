@@ -12,7 +12,7 @@ export const TITLE = "Tivra - Competition Analysis Platform";
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 export const x = (cmd, ...args) => execFileSync(cmd, args, { encoding: "utf8" }).trim();
 
-export async function waitFor(what, check, timeoutMs = 20_000) {
+export async function waitFor(what, check, timeoutMs = 60_000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();

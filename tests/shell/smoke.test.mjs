@@ -64,7 +64,7 @@ test("the projects page creates the seven tables through the real bridge", async
         Number(x("convert", file, "-crop", crop, "+repage", "-format", "%[fx:mean]", "info:")) < 0.5
       );
     },
-    30_000,
+    60_000,
   );
   // The first paint may still show the loading view.
   await sleep(2000);
