@@ -1,9 +1,10 @@
 # make run   - set up (apt + npm), build, and start the application
 # make test  - set up, build, and run every test suite; ends with "N passed, N failed"
+# make package - build the Debian package $(BUILD)/tivra_<version>_amd64.deb
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test format devserver
+.PHONY: all deps build run test format devserver package
 
 all: build
 
@@ -22,6 +23,9 @@ devserver: build
 
 test: build
 	@scripts/run-tests $(BUILD)
+
+package: build
+	@cmake --build $(BUILD) --target package
 
 format: deps
 	@git ls-files '*.cpp' '*.hpp' '*.c' | xargs clang-format -i
