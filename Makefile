@@ -5,6 +5,8 @@
 # make bench-deps - install what the benchmarks in bench/ need besides the test tools
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Compiles go through ccache when it is installed (several checkouts then share results).
+LAUNCHER := $(shell command -v ccache 2>/dev/null)
 
 .PHONY: all deps test-deps bench-deps build run test format devserver package
 # apt must not run twice at once.
@@ -22,7 +24,8 @@ bench-deps:
 	@scripts/install-deps bench
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER_LAUNCHER=$(LAUNCHER) -DCMAKE_CXX_COMPILER_LAUNCHER=$(LAUNCHER) > /dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
 run: build
