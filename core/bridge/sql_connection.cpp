@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "core/bridge/sql_text.hpp"
 #include "core/bridge/sql_values.hpp"
 #include "core/support/os_error.hpp"
 
@@ -63,11 +64,44 @@ std::string SqlConnection::engine_error() const {
   return engine_text(db_, SQLITE_ERROR);
 }
 
+Json SqlConnection::last_insert_pair(std::int64_t changed) const {
+  return Json::array({changed, static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_))});
+}
+
+Result<void> SqlConnection::exec(const char* sql) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    return Failure{engine_error()};
+  }
+  return Result<void>::success();
+}
+
+void SqlConnection::roll_back() {
+  if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 Answer SqlConnection::execute(std::string_view query, const Json& values) {
   std::int64_t changed = 0;
   if (auto ran = run(query, values, nullptr, changed); !ran.ok()) return Failure{ran.error()};
-  return Answer::success(
-      Json::array({changed, static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_))}));
+  return Answer::success(last_insert_pair(changed));
+}
+
+Answer SqlConnection::batch(const std::vector<SqlStatement>& statements) {
+  if (auto begun = exec("BEGIN IMMEDIATE"); !begun.ok()) return Failure{begun.error()};
+  Json pairs = Json::array();
+  for (const SqlStatement& statement : statements) {
+    std::int64_t changed = 0;
+    auto ran = run(statement.query, statement.values, nullptr, changed, Transactions::refused);
+    if (!ran.ok()) {
+      roll_back();
+      return Failure{ran.error()};
+    }
+    pairs.push_back(last_insert_pair(changed));
+  }
+  if (auto committed = exec("COMMIT"); !committed.ok()) {
+    roll_back();
+    return Failure{committed.error()};
+  }
+  return Answer::success(std::move(pairs));
 }
 
 Answer SqlConnection::select(std::string_view query, const Json& values) {
@@ -78,7 +112,7 @@ Answer SqlConnection::select(std::string_view query, const Json& values) {
 }
 
 Result<void> SqlConnection::run(std::string_view query, const Json& values, Json* rows,
-                                std::int64_t& changed) {
+                                std::int64_t& changed, Transactions transactions) {
   const char* next = query.data();
   const char* end = query.data() + query.size();
   while (next < end) {
@@ -87,9 +121,13 @@ Result<void> SqlConnection::run(std::string_view query, const Json& values, Json
     if (sqlite3_prepare_v3(db_, next, static_cast<int>(end - next), 0, &raw, &tail) != SQLITE_OK) {
       return Failure{engine_error()};
     }
+    const std::string_view text(next, static_cast<std::size_t>(tail - next));
     next = tail;
     if (!raw) continue;  // white space or a comment
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, &sqlite3_finalize);
+    if (transactions == Transactions::refused && is_transaction_statement(text)) {
+      return Failure{"the statements of a batch cannot begin or end a transaction"};
+    }
     if (auto bound = bind_values(raw, values); !bound.ok()) return bound;
 
     const auto total_before = sqlite3_total_changes64(db_);
