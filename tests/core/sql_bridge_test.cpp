@@ -244,7 +244,7 @@ TEST_F(SqlBridge, ExecuteAnswersRowsChangedAndTheLastInsertedRowId) {
             Json::parse(R"([{"name":"Attack!"},{"name":"A"},{"name":"B"}])"));
 }
 
-TEST_F(SqlBridge, FailuresAnswerTheEngineTextAndKeepEarlierStatements) {
+TEST_F(SqlBridge, FailuresAnswerTheEngineText) {
   ok("load", {{"db", kDb}});
   execute("CREATE TABLE clip_types (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)");
   execute("INSERT INTO clip_types (name) VALUES ($1)", {"Attack"});
@@ -270,14 +270,58 @@ TEST_F(SqlBridge, FailuresAnswerTheEngineTextAndKeepEarlierStatements) {
     EXPECT_EQ(fails("execute", c.query, c.values).error(), c.error);
     EXPECT_EQ(fails("select", c.query, c.values).error(), c.error);
   }
-  // In a text of several statements, those before the failing one stay done.
+}
+
+TEST_F(SqlBridge, ATextOfSeveralStatementsRunsAllOrNothing) {
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE clip_types (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)");
+  auto names = [&] { return select("SELECT group_concat(name, ',') AS names FROM clip_types"); };
+  auto names_are = [&](const char* expected) {
+    return Json::array({{{"names", expected ? Json(expected) : Json()}}});
+  };
+
+  // A failing statement takes back the ones before it, with execute and with select.
   EXPECT_EQ(fails("execute",
-                  "INSERT INTO clip_types (name) VALUES ('Kept'); INSERT INTO missing VALUES (1)",
+                  "INSERT INTO clip_types (name) VALUES ('Lost'); INSERT INTO missing VALUES (1)",
                   Json::array())
                 .error(),
             "error returned from database: no such table: missing");
-  EXPECT_EQ(select("SELECT name FROM clip_types ORDER BY id"),
-            Json::parse(R"([{"name":"Attack"},{"name":"Kept"}])"));
+  EXPECT_EQ(
+      fails("select", "INSERT INTO clip_types (name) VALUES ($1); SELECT * FROM missing", {"Lost"})
+          .error(),
+      "error returned from database: no such table: missing");
+  EXPECT_EQ(fails("execute",
+                  "INSERT INTO clip_types (name) VALUES ('Lost');\n"
+                  "CREATE TABLE lost (a);\nINSERT INTO clip_types (name) VALUES ($1)",
+                  Json::array())
+                .error(),
+            "the statement uses $1 but only 0 values were given");
+  EXPECT_EQ(names(), names_are(nullptr));
+  EXPECT_EQ(select("SELECT count(*) AS n FROM sqlite_schema WHERE name = 'lost'"),
+            Json::parse(R"([{"n":0}])"));
+
+  // Inside a transaction the page opened, only the failing text is taken back.
+  execute("BEGIN");
+  execute("INSERT INTO clip_types (name) VALUES ('Before')");
+  (void)fails("execute",
+              "INSERT INTO clip_types (name) VALUES ('Lost'); INSERT INTO clip_types (name) "
+              "VALUES ('Before')",
+              Json::array());
+  execute("COMMIT");
+  EXPECT_EQ(names(), names_are("Before"));
+
+  // A text that succeeds keeps everything and answers as before.
+  EXPECT_EQ(execute("INSERT INTO clip_types (name) VALUES ('A'); INSERT INTO clip_types (name) "
+                    "VALUES ('B'); -- done"),
+            Json::parse("[2, 3]"));
+  // A text with transaction statements of its own runs as it stands.
+  EXPECT_EQ(execute("BEGIN; INSERT INTO clip_types (name) VALUES ('C'); COMMIT;"),
+            Json::parse("[1, 4]"));
+  (void)fails("execute",
+              "INSERT INTO clip_types (name) VALUES ('D'); BEGIN; INSERT INTO missing VALUES (1)",
+              Json::array());
+  execute("ROLLBACK");
+  EXPECT_EQ(names(), names_are("Before,A,B,C,D"));
 }
 
 Json statement(const std::string& query, const Json& values = Json::array()) {
