@@ -40,25 +40,31 @@ test("a batch from the page runs all of its statements or none of them", async (
     const pairs = await call("plugin:sql|batch", {
       db,
       statements: [
-        { query: "CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT UNIQUE)", values: [] },
-        { query: "INSERT INTO t (name) VALUES ($1), ($2)", values: ["a", "b"] },
+        { query: "CREATE TABLE batch_t (id INTEGER PRIMARY KEY, name TEXT UNIQUE)", values: [] },
+        { query: "INSERT INTO batch_t (name) VALUES ($1), ($2)", values: ["a", "b"] },
       ],
     });
     const refused = await call("plugin:sql|batch", {
       db,
       statements: [
-        { query: "INSERT INTO t (name) VALUES ($1)", values: ["c"] },
-        { query: "INSERT INTO t (name) VALUES ($1)", values: ["a"] },
+        { query: "INSERT INTO batch_t (name) VALUES ($1)", values: ["c"] },
+        { query: "INSERT INTO batch_t (name) VALUES ($1)", values: ["a"] },
       ],
     }).catch((e: unknown) => e);
-    const rows = await call("plugin:sql|select", { db, query: "SELECT name FROM t", values: [] });
-    return { pairs, refused, rows };
+    const rows = await call("plugin:sql|select", {
+      db,
+      query: "SELECT name FROM batch_t",
+      values: [],
+    });
+    return { pairs: pairs as [number, number][], refused, rows };
   });
-  expect(results.pairs).toEqual([
-    [0, 0],
-    [2, 2],
-  ]);
-  expect(results.refused).toBe("error returned from database: UNIQUE constraint failed: t.name");
+  // [rows changed, last inserted row id] per statement; the connection's last id stays from
+  // whatever inserted before the CREATE.
+  expect(results.pairs.map(([changed]) => changed)).toEqual([0, 2]);
+  expect(results.pairs[1][1]).toBe(2);
+  expect(results.refused).toBe(
+    "error returned from database: UNIQUE constraint failed: batch_t.name",
+  );
   expect(results.rows).toEqual([{ name: "a" }, { name: "b" }]);
 });
 
