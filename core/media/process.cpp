@@ -7,6 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "core/support/os_error.hpp"
 
@@ -47,19 +51,57 @@ class SpawnSetup {
   int error_ = 0;
 };
 
+// The children started and not yet reaped. A child is taken off before it is reaped, so a
+// signal sent under the lock never reaches a process that took over its number.
+struct LiveChildren {
+  std::mutex mutex;
+  std::set<pid_t> pids;
+  bool closing = false;  // end_all_children ran: no new child is started
+};
+
+void end_children_at_exit();
+
+LiveChildren& live_children() {
+  // Never destroyed: threads still running at exit may use it.
+  static LiveChildren* children = [] {
+    std::atexit(end_children_at_exit);
+    return new LiveChildren;
+  }();
+  return *children;
+}
+
+void end_children_at_exit() {
+  end_all_children(std::chrono::milliseconds(1000));
+}
+
 }  // namespace
 
 RunResult run_process(const std::string& program, const std::vector<std::string>& args,
                       Output output) {
-  RunResult result;
+  const StartedProcess started = start_process(program, args, output);
+  if (!started.start_error.empty()) {
+    RunResult result;
+    result.start_error = started.start_error;
+    return result;
+  }
+  return wait_process(started.pid);
+}
+
+StartedProcess start_process(const std::string& program, const std::vector<std::string>& args,
+                             Output output, int stdout_fd) {
+  StartedProcess result;
   SpawnSetup setup;
 
   setup.step(
       posix_spawn_file_actions_addopen(setup.actions(), STDIN_FILENO, "/dev/null", O_RDONLY, 0));
   if (output == Output::discard) {
     setup.step(
-        posix_spawn_file_actions_addopen(setup.actions(), STDOUT_FILENO, "/dev/null", O_WRONLY, 0));
-    setup.step(posix_spawn_file_actions_adddup2(setup.actions(), STDOUT_FILENO, STDERR_FILENO));
+        posix_spawn_file_actions_addopen(setup.actions(), STDERR_FILENO, "/dev/null", O_WRONLY, 0));
+  }
+  if (stdout_fd >= 0) {
+    setup.step(posix_spawn_file_actions_adddup2(setup.actions(), stdout_fd, STDOUT_FILENO));
+  } else if (output == Output::discard) {
+    setup.step(posix_spawn_file_actions_adddup2(setup.actions(), STDERR_FILENO, STDOUT_FILENO));
   }
   // Sockets and files the application holds open stay out of the child.
   setup.step(posix_spawn_file_actions_addclosefrom_np(setup.actions(), STDERR_FILENO + 1));
@@ -85,6 +127,12 @@ RunResult run_process(const std::string& program, const std::vector<std::string>
   argv.push_back(nullptr);
 
   pid_t pid = 0;
+  LiveChildren& children = live_children();
+  std::lock_guard lock(children.mutex);
+  if (children.closing) {
+    result.start_error = "The application is closing: no new process is started.";
+    return result;
+  }
   // glibc reports a failed exec (missing file, a folder, no execute right) here.
   const int spawn_error =
       posix_spawn(&pid, program.c_str(), setup.actions(), setup.attr(), argv.data(), environ);
@@ -92,7 +140,34 @@ RunResult run_process(const std::string& program, const std::vector<std::string>
     result.start_error = os_error_text(spawn_error);
     return result;
   }
+  children.pids.insert(pid);
+  result.pid = pid;
+  return result;
+}
 
+bool process_ended(pid_t pid) {
+  siginfo_t info{};
+  for (;;) {
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+      return info.si_pid == pid;
+    }
+    if (errno != EINTR) return true;  // not our child (any more)
+  }
+}
+
+RunResult wait_process(pid_t pid) {
+  RunResult result;
+  siginfo_t info{};
+  // Seen ended but not reaped, so its number cannot be taken over before it is off the list.
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0) {
+    if (errno == EINTR) continue;
+    break;
+  }
+  {
+    LiveChildren& children = live_children();
+    std::lock_guard lock(children.mutex);
+    children.pids.erase(pid);
+  }
   int status = 0;
   for (;;) {
     if (waitpid(pid, &status, 0) == pid) break;
@@ -106,6 +181,28 @@ RunResult run_process(const std::string& program, const std::vector<std::string>
     result.signal = WTERMSIG(status);
   }
   return result;
+}
+
+void end_all_children(std::chrono::milliseconds grace) {
+  LiveChildren& children = live_children();
+  auto signal_all = [&](int signal) {
+    std::lock_guard lock(children.mutex);
+    children.closing = true;
+    for (pid_t pid : children.pids) ::kill(pid, signal);
+    return !children.pids.empty();
+  };
+  if (!signal_all(SIGTERM)) return;
+  const auto deadline = std::chrono::steady_clock::now() + grace;
+  while (std::chrono::steady_clock::now() < deadline) {
+    {
+      std::lock_guard lock(children.mutex);
+      bool all_ended = true;
+      for (pid_t pid : children.pids) all_ended = all_ended && process_ended(pid);
+      if (all_ended) return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  signal_all(SIGKILL);
 }
 
 }  // namespace tivra::media

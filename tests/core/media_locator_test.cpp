@@ -89,6 +89,31 @@ TEST(ProcessRunner, ChildStartsCleanAndDiscardedOutputStaysOut) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
+// Ends a child that stops on SIGTERM and one that ignores it, then refuses to start more.
+// Run in a process of its own, since the refusal lasts for the rest of the process.
+int end_all_children_then_refuse() {
+  const StartedProcess polite = start_process("/bin/sleep", {"30"}, Output::discard);
+  const StartedProcess stubborn =
+      start_process("/bin/sh", {"-c", "trap '' TERM; while :; do :; done"}, Output::discard);
+  if (!polite.start_error.empty() || !stubborn.start_error.empty()) return 10;
+  // Let the shell set its trap before it is asked to end.
+  usleep(300 * 1000);
+  end_all_children(std::chrono::milliseconds(300));
+  const RunResult a = wait_process(polite.pid);
+  const RunResult b = wait_process(stubborn.pid);
+  if (a.signal != SIGTERM) return 11;
+  if (b.signal != SIGKILL) return 12;
+  const StartedProcess late = start_process("/bin/true", {}, Output::discard);
+  if (late.start_error != "The application is closing: no new process is started.") return 13;
+  if (run_process("/bin/true", {}, Output::discard).start_error != late.start_error) return 14;
+  return 0;
+}
+
+TEST(ProcessRunner, EndAllChildrenEndsEveryChildAndStartsNoMore) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(_exit(end_all_children_then_refuse()), ::testing::ExitedWithCode(0), "");
+}
+
 // The locator in a fresh folder as its working directory, with a fake executable folder and a
 // PATH of our choosing; its log lines are captured.
 class Locator : public ::testing::Test {
