@@ -79,6 +79,9 @@ export class Devserver {
         values: [],
       });
     }
+    // A new connection, too: what SQLite keeps per connection (the last inserted row id)
+    // starts afresh. The next load opens it again.
+    await this.invoke("plugin:sql|close", { db });
     await this.testRoute("/__test/dialogs/reset", {});
   }
 
