@@ -3,7 +3,7 @@
 #include "core/media/ffmpeg_locator.hpp"
 #include "core/media/highlight_export.hpp"
 #include "core/media/thumbnails.hpp"
-#include "core/support/platform.hpp"
+#include "core/support/private_folder.hpp"
 
 namespace tivra::media {
 
@@ -11,14 +11,18 @@ TextResult export_highlight(const ExportRequest& request) {
   if (request.clips.empty()) return {false, "No clips to export."};
   const LocatorResult ffmpeg = locate_ffmpeg();
   if (!ffmpeg.path) return {false, ffmpeg.error};
-  return run_highlight_export(request, *ffmpeg.path, platform::temp_dir());
+  const PrivateTempFolder temp = private_temp_folder();
+  if (temp.path.empty()) return {false, temp.error};
+  return run_highlight_export(request, *ffmpeg.path, temp.path);
 }
 
 UrlListResult generate_video_thumbnails(const std::string& video_path,
                                         std::uint32_t interval_seconds) {
   const LocatorResult ffmpeg = locate_ffmpeg();
   if (!ffmpeg.path) return {false, {}, ffmpeg.error};
-  return run_thumbnails(video_path, interval_seconds, *ffmpeg.path, platform::temp_dir());
+  const PrivateTempFolder temp = private_temp_folder();
+  if (temp.path.empty()) return {false, {}, temp.error};
+  return run_thumbnails(video_path, interval_seconds, *ffmpeg.path, temp.path);
 }
 
 }  // namespace tivra::media

@@ -19,6 +19,11 @@ std::optional<std::filesystem::path> app_data_dir();
 std::optional<std::filesystem::path> app_cache_dir();
 // The system temporary folder ($TMPDIR, else /tmp).
 std::filesystem::path temp_dir();
+// Where this user's private folder for temporary work goes: "tivra" in $XDG_RUNTIME_DIR when
+// that names an existing folder (a per-user folder no one else can enter), else "tivra-" and
+// the user id in the system temporary folder, which others share. Not created here; see
+// make_private_folder.
+std::filesystem::path user_temp_dir();
 // The full path of the running executable, when it can be read.
 std::optional<std::filesystem::path> executable_path();
 // The folder the application's resources are installed in (../share/tivra beside the

@@ -49,6 +49,15 @@ fs::path temp_dir() {
   return ec ? fs::path("/tmp") : p;
 }
 
+fs::path user_temp_dir() {
+  // A relative or stale value is ignored, as the base directory rules ask.
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+    std::error_code ec;
+    if (fs::is_directory(runtime, ec)) return fs::path(runtime) / "tivra";
+  }
+  return temp_dir() / ("tivra-" + std::to_string(::geteuid()));
+}
+
 std::optional<fs::path> executable_path() {
   std::error_code ec;
   fs::path p = fs::read_symlink("/proc/self/exe", ec);

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -19,10 +20,13 @@
 
 #include "core/bridge/commands.hpp"
 #include "core/bridge/dispatcher.hpp"
+#include "core/media/media_commands.hpp"
 #include "core/stream/allow_list.hpp"
 #include "core/stream/server.hpp"
 #include "core/stream/stream_url.hpp"
 #include "core/support/percent.hpp"
+#include "tests/core/media_test_support.hpp"
+#include "tests/core/other_users.hpp"
 
 namespace tivra::stream {
 namespace {
@@ -300,6 +304,9 @@ TEST_F(StreamSocket, AnswersErrorsAsPlainText) {
   const std::string hidden = (*dir_ / "never-issued.mp4").string();
   write(hidden, "secret");
   const std::string dir = percent_encode(dir_->string());
+  // What is not a regular file cannot be opened as one, and opening a pipe never waits.
+  fs::create_directory(*dir_ / "folder.mp4");
+  ::mkfifo((*dir_ / "pipe.mp4").c_str(), 0600);
   struct Case {
     std::string target;
     std::string_view host_line;
@@ -316,6 +323,8 @@ TEST_F(StreamSocket, AnswersErrorsAsPlainText) {
       {"/video?path=" + percent_encode(hidden), "Host: localhost:48765\r\n", 403, "Forbidden"},
       {issued(*dir_ / "clip.mp4"), "Host: evil.example:48765\r\n", 403, "Forbidden"},
       {issued(*dir_ / "clip.mp4"), "", 403, "Forbidden"},
+      {issued(*dir_ / "folder.mp4"), kHostLine, 500, "Cannot open file"},
+      {issued(*dir_ / "pipe.mp4"), kHostLine, 500, "Cannot open file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target + " " + std::string(c.host_line));
@@ -441,6 +450,65 @@ TEST_F(StreamSocket, AFileCutShortMidAnswerEndsTheAnswerAndTheServerIdles) {
   EXPECT_LT(process_cpu_seconds() - cpu_before, 0.2);
   EXPECT_EQ(fetch(target, "Range: bytes=-10\r\n").header("Content-Range"),
             "bytes 16777206-16777215/16777216");
+}
+
+TEST_F(StreamSocket, AGeneratedImageIsServedOnlyAsItselfWhateverOthersDo) {
+  using namespace tivra::media::testing;
+  // A temporary folder shared by every user, like /tmp, and a file only this user may read.
+  TempFolder root;
+  fs::permissions(root.path(), static_cast<fs::perms>(0755));
+  const fs::path shared = root.path() / "tmp";
+  fs::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  const fs::path secret = root.path() / "secret.txt";
+  write(secret, "top secret");
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+  ScopedEnv tmpdir("TMPDIR", shared.string());
+  ScopedEnv runtime_dir("XDG_RUNTIME_DIR", std::nullopt);
+  // A stand-in FFmpeg that writes one image.
+  const std::string image = "\xFF\xD8\xFF image";
+  write_script(root.path() / "bin" / "ffmpeg",
+               "case \"$1\" in -version) exit 0;; esac\nfor last; do :; done\n"
+               "printf '\\377\\330\\377 image' > \"$(dirname \"$last\")/thumb_0001.jpg\"");
+  ScopedCwd cwd(root.path() / "bin");
+
+  // Another user, when this test may act as one, first plants the thumbnails' folder name in
+  // the shared folder, open to all.
+  const std::string why_not = tivra::testing::why_not_other_users();
+  const uid_t other = tivra::testing::unused_uid(42600);
+  if (why_not.empty()) {
+    ASSERT_EQ(tivra::testing::run_as(
+                  other, "mkdir -m 0777 " +
+                             tivra::testing::sh_quote((shared / "tivra_desk_thumbnails").string())),
+              0);
+  }
+  const auto made = media::generate_video_thumbnails("/v.mp4", 10);
+  ASSERT_TRUE(made.ok) << made.error;
+  ASSERT_EQ(made.urls.size(), 1u);
+  const std::string target = made.urls[0].substr(("http://" + address_text()).size());
+  const fs::path path = percent_decode(target.substr(kPrefix.size()));
+  EXPECT_EQ(fetch(target).body, image);
+
+  if (why_not.empty()) {
+    // The other user tries to swap the image's folder for one that links to the secret.
+    const std::string folder = tivra::testing::sh_quote(path.parent_path().string());
+    tivra::testing::run_as(other, "mv " + folder + " " + folder + ".gone 2> /dev/null && mkdir " +
+                                      folder + " && ln -s " +
+                                      tivra::testing::sh_quote(secret.string()) + " " + folder +
+                                      "/thumb_0001.jpg");
+    const HttpAnswer a = fetch(target);
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body, image);
+  } else {
+    std::printf("(the part with another user was skipped: %s)\n", why_not.c_str());
+  }
+
+  // Even a link put in the image's place by this user is not followed.
+  fs::remove(path);
+  fs::create_symlink(secret, path);
+  const HttpAnswer linked = fetch(target);
+  EXPECT_EQ(linked.status, 500);
+  EXPECT_EQ(linked.body, "Cannot open file");
 }
 
 }  // namespace
