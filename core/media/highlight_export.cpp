@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/media/deliver.hpp"
 #include "core/media/export_plan.hpp"
 #include "core/media/process.hpp"
 #include "core/media/subtitles.hpp"
@@ -64,7 +65,7 @@ TextResult run_highlight_export(const ExportRequest& request, const fs::path& ff
 
   const fs::path output(request.output_path);
   if (!request.include_notes) {
-    if (auto error = copy_over(joined, output); !error.empty()) return fail(error);
+    if (auto error = deliver_copy(joined, output); !error.empty()) return fail(error);
     return {true, report_without_notes(request.output_path, quality.label)};
   }
 
@@ -79,7 +80,7 @@ TextResult run_highlight_export(const ExportRequest& request, const fs::path& ff
       ffmpeg, burn_in_args(joined.string(), burn_in_filter(subtitles.string()), burned.string()));
   if (!burn.started()) return fail("FFmpeg subtitle error: " + burn.start_error);
   const bool embedded = burn.succeeded();
-  if (auto error = copy_over(embedded ? burned : joined, output); !error.empty()) {
+  if (auto error = deliver_copy(embedded ? burned : joined, output); !error.empty()) {
     return fail(error);
   }
   return {true,
