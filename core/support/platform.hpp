@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
@@ -24,6 +25,10 @@ std::filesystem::path temp_dir();
 // the user id in the system temporary folder, which others share. Not created here; see
 // make_private_folder.
 std::filesystem::path user_temp_dir();
+// Raises this process's limit on open descriptors to the most the system allows it (its hard
+// limit), so that many connections cannot run it out of them; answers the limit now in
+// force.
+std::uint64_t raise_open_file_limit();
 // The full path of the running executable, when it can be read.
 std::optional<std::filesystem::path> executable_path();
 // The folder the application's resources are installed in (../share/tivra beside the

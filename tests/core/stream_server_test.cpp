@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "core/bridge/commands.hpp"
@@ -425,6 +426,70 @@ TEST_F(StreamSocket, AStalledReaderDoesNotDelayAnotherConnection) {
   EXPECT_EQ(a.status, 206);
   EXPECT_EQ(a.body.size(), 100u);
   EXPECT_LT(Clock::now() - begin, 1s);
+}
+
+TEST_F(StreamSocket, IdleConnectionsNeitherStarvePlayersNorLinger) {
+  const unsigned limit = connection_limit();
+  rlimit descriptors{};
+  ::getrlimit(RLIMIT_NOFILE, &descriptors);
+  // Both ends of every connection are in this process.
+  if (limit < 1200 || descriptors.rlim_cur < 2 * limit + 100) {
+    GTEST_SKIP() << "the descriptor limit here (" << descriptors.rlim_cur << ") is too low";
+  }
+  const auto opened = Clock::now();
+  // A reader that stalls mid-answer, a request that never ends, and 1,100 idle connections.
+  const std::string big = big_file("held.mp4", 16 << 20);
+  Client stalled(4096);
+  stalled.send(get(big));
+  Client partial;
+  partial.send("GET /video?path=");
+  std::vector<std::unique_ptr<Client>> held;
+  auto hold = [&](std::size_t count) {
+    while (held.size() < count) {
+      held.push_back(std::make_unique<Client>());
+      ASSERT_TRUE(held.back()->connected());
+    }
+  };
+  hold(1100);
+
+  // A player still gets its bytes at once.
+  const std::string target = issued(*dir_ / "clip.mp4");
+  const auto begin = Clock::now();
+  Client player;
+  player.send(get(target, "Range: bytes=0-99\r\n"));
+  const HttpAnswer a = player.read_answer(false, 3s);
+  EXPECT_EQ(a.status, 206);
+  EXPECT_EQ(a.body, clip().substr(0, 100));
+  EXPECT_LT(Clock::now() - begin, 1s);
+
+  // At the limit (every connection taken once the last one's answer came) a new connection
+  // is turned away at once rather than left waiting.
+  hold(limit - 4);
+  Client last;
+  last.send(get(target, "Range: bytes=0-0\r\n"));
+  EXPECT_EQ(last.read_answer(false, 5s).status, 206);
+  const auto turned = Clock::now();
+  Client over;
+  const HttpAnswer busy = over.read_answer(false, 2s);
+  EXPECT_EQ(busy.status, 503) << busy.head;
+  EXPECT_EQ(busy.body, "Too many connections");
+  EXPECT_LT(Clock::now() - turned, 1s);
+  // As soon as one goes, another is served again.
+  held.pop_back();
+  std::this_thread::sleep_for(200ms);
+  Client again;
+  again.send(get(target, "Range: bytes=0-0\r\n"));
+  EXPECT_EQ(again.read_answer(false, 2s).status, 206);
+
+  // Connections without a complete request are closed after 10 s, one waiting for its next
+  // request too; one that is being answered is not.
+  std::this_thread::sleep_until(opened + 11s);
+  EXPECT_TRUE(partial.read_to_end(1s).has_value());
+  EXPECT_TRUE(held.front()->read_to_end(1s).has_value());
+  EXPECT_TRUE(player.read_to_end(3s).has_value());
+  const HttpAnswer whole = stalled.read_answer(false, 10s);
+  EXPECT_EQ(whole.status, 200);
+  EXPECT_EQ(whole.body.size(), std::size_t{16} << 20);
 }
 
 TEST_F(StreamSocket, AFileCutShortMidAnswerEndsTheAnswerAndTheServerIdles) {
