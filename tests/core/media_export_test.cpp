@@ -326,6 +326,24 @@ TEST_F(RealFfmpeg, FailedBurnInDeliversTheJoinedVideo) {
   EXPECT_EQ(read_file(work() / "subtitles.srt"), "1\n00:00:00,000 --> 00:00:01,000\nGoal\n\n");
 }
 
+TEST_F(RealFfmpeg, NotesNeitherAddNorDropCuesWhenFfmpegReadsTheSubtitles) {
+  const fs::path srt = tmp_.path() / "subtitles.srt";
+  write_file(srt, srt_text({{"/v", 0, 2, "Goal\n\nafter a blank line"},
+                            {"/v", 0, 3, "00:00:00,000 --> 00:00:09,000"},
+                            {"/v", 0, 1, "1\n00:00:20,000 --> 00:00:21,000\nfake cue"}}));
+  // Read by FFmpeg's own subtitle reader and written out again (it separates a cue's lines
+  // with CRLF): three cues, each at its clip's place, with the notes' text.
+  const fs::path back = tmp_.path() / "read-back.srt";
+  ASSERT_TRUE(run_process(ffmpeg_.string(),
+                          {"-v", "error", "-y", "-i", srt.string(), back.string()}, Output::discard)
+                  .succeeded());
+  EXPECT_EQ(read_file(back),
+            "1\n00:00:00,000 --> 00:00:02,000\nGoal\r\nafter a blank line\n\n"
+            "2\n00:00:02,000 --> 00:00:05,000\n00:00:00,000 \xE2\x86\x92 00:00:09,000\n\n"
+            "3\n00:00:05,000 --> 00:00:06,000\n1\r\n00:00:20,000 \xE2\x86\x92 "
+            "00:00:21,000\r\nfake cue\n\n");
+}
+
 TEST_F(RealFfmpeg, JoinAndBurnInKeepPictureAndSoundTogether) {
   const fs::path src = make_sync_video("sync.mp4", 3);
   const double source_offset = worst_sync_offset(src);
