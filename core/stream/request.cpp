@@ -58,7 +58,8 @@ UniqueFd open_servable(const std::string& path, const FileFacts& facts) {
 
 Reply answer_request(std::string_view target, const Headers& headers,
                      std::vector<std::string>& log) {
-  log.push_back("📹 Gelen istek: " + std::string(target));
+  // The line shows the target up to a raw NUL byte, if one came.
+  log.push_back("📹 Gelen istek: " + std::string(target.substr(0, target.find('\0'))));
   if (!host_is_ours(headers)) return text_reply(kForbidden);
 
   DecodedTarget decoded = decode_target(target);

@@ -92,8 +92,20 @@ void free_reader(void* cls) {
   delete static_cast<FileReader*>(cls);
 }
 
-MHD_Result answer(MHD_Connection* connection, const char* url, size_t* upload_size,
-                  void** con_cls) {
+// The library hands the target on as a C string, so a raw NUL byte sent inside it cuts it
+// short unseen. The request line's version text follows the whole target in the library's
+// buffer (the space before it replaced by a NUL), so a target that ends before the byte in
+// front of the version was cut. `url` is where the target starts in that same buffer.
+bool target_was_cut(const char* url, const char* version, std::size_t target_length) {
+  if (url == nullptr || version == nullptr || *version == '\0') return false;
+  const auto start = reinterpret_cast<std::uintptr_t>(url);
+  const auto after = reinterpret_cast<std::uintptr_t>(version);
+  if (after <= start || after - start - 1 > kConnectionMemoryLimit) return false;
+  return version[-1] == '\0' && after - start - 1 > target_length;
+}
+
+MHD_Result answer(MHD_Connection* connection, const char* url, const char* version,
+                  size_t* upload_size, void** con_cls) {
   auto* context = static_cast<RequestContext*>(*con_cls);
   if (context == nullptr) {
     context = new RequestContext{url ? url : "", false, false, {}};
@@ -104,6 +116,8 @@ MHD_Result answer(MHD_Connection* connection, const char* url, size_t* upload_si
   if (!context->head_seen) {
     context->head_seen = true;
     MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, kAnswerTimeoutSeconds);
+    // The rule for targets sees the NUL that cut the target short.
+    if (target_was_cut(url, version, context->target.size())) context->target.push_back('\0');
     return MHD_YES;
   }
   if (*upload_size != 0) {
@@ -140,10 +154,10 @@ MHD_Result answer(MHD_Connection* connection, const char* url, size_t* upload_si
 
 // Nothing may be thrown into the library: a request that cannot be answered (out of memory)
 // closes its connection.
-MHD_Result on_request(void*, MHD_Connection* connection, const char* url, const char*, const char*,
-                      const char*, size_t* upload_size, void** con_cls) {
+MHD_Result on_request(void*, MHD_Connection* connection, const char* url, const char*,
+                      const char* version, const char*, size_t* upload_size, void** con_cls) {
   try {
-    return answer(connection, url, upload_size, con_cls);
+    return answer(connection, url, version, upload_size, con_cls);
   } catch (...) {
     return MHD_NO;
   }

@@ -367,6 +367,25 @@ TEST_F(StreamSocket, ServesAwkwardPathsAndLongTargets) {
   EXPECT_EQ(fetch("/video?path=" + percent_encode(with_nul)).body, "File not found");
 }
 
+TEST_F(StreamSocket, ARawNulInTheTargetIsAnInvalidPath) {
+  const std::string nul(1, '\0');
+  const std::string cases[] = {
+      issued(*dir_ / "clip.mp4") + nul + ".txt",
+      issued(*dir_ / "clip.mp4") + nul,
+      "/video?path=" + nul,
+      nul + "/video?path=x",
+      "/" + nul + "x",
+  };
+  for (const auto& target : cases) {
+    SCOPED_TRACE(percent_encode(target));
+    Client client;
+    client.send(get(target));
+    const HttpAnswer a = client.read_answer();
+    EXPECT_EQ(a.status, 400) << a.head;
+    EXPECT_EQ(a.body, "Invalid path");
+  }
+}
+
 TEST_F(StreamSocket, HeadAnswersCarryTheHeadersWithoutABody) {
   Client client;
   client.send(get(issued(*dir_ / "clip.mp4"), "Range: bytes=100-199\r\n", "HEAD"));
