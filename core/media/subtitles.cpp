@@ -108,17 +108,18 @@ std::string srt_text(const std::vector<ExportClip>& clips) {
     if (note.empty()) continue;
     out += std::to_string(cue++) + "\n";
     out += srt_timestamp(start) + " --> " + srt_timestamp(end) + "\n";
-    // Each line trimmed, which also drops the carriage return of a CRLF ending. A blank line
-    // would end the cue early for a subtitle reader, so blank lines are left out; the note's
-    // text stays otherwise as typed.
+    // Each line trimmed, which also drops the carriage return of a CRLF ending. A subtitle
+    // reader also breaks lines at a lone carriage return, and a blank line would end the cue
+    // early, so lines are split at either and blank ones are left out; the note's text stays
+    // otherwise as typed.
     std::size_t begin = 0;
     for (;;) {
-      const std::size_t lf = note.find('\n', begin);
+      const std::size_t end = note.find_first_of("\r\n", begin);
       const std::string_view line = trim_white_space(
-          note.substr(begin, lf == std::string_view::npos ? std::string_view::npos : lf - begin));
+          note.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
       if (!line.empty()) out += cue_line(line) + "\n";
-      if (lf == std::string_view::npos) break;
-      begin = lf + 1;
+      if (end == std::string_view::npos) break;
+      begin = end + 1;
     }
     out += "\n";
   }

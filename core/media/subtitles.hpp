@@ -21,8 +21,9 @@ bool reads_as_timing_line(std::string_view line);
 
 // One cue per clip that takes part in the export and has a non-blank note, timed where the
 // clip sits in the joined video. Lines end with "\n"; no cue gives an empty text. A note can
-// never start a cue of its own: its blank lines are left out (so each is a single line break)
-// and in a line that reads as a timing line every "-->" becomes "→".
+// never start a cue of its own: it is split into lines at line feeds and carriage returns,
+// blank lines are left out (so each is a single line break) and in a line that reads as a
+// timing line every "-->" becomes "→".
 std::string srt_text(const std::vector<ExportClip>& clips);
 
 // The path as a value inside a single-quoted option of an FFmpeg filter graph: the option

@@ -330,7 +330,7 @@ TEST_F(RealFfmpeg, NotesNeitherAddNorDropCuesWhenFfmpegReadsTheSubtitles) {
   const fs::path srt = tmp_.path() / "subtitles.srt";
   write_file(srt, srt_text({{"/v", 0, 2, "Goal\n\nafter a blank line"},
                             {"/v", 0, 3, "00:00:00,000 --> 00:00:09,000"},
-                            {"/v", 0, 1, "1\n00:00:20,000 --> 00:00:21,000\nfake cue"}}));
+                            {"/v", 0, 1, "1\r00:00:20,000 --> 00:00:21,000\nfake cue"}}));
   // Read by FFmpeg's own subtitle reader and written out again (it separates a cue's lines
   // with CRLF): three cues, each at its clip's place, with the notes' text.
   const fs::path back = tmp_.path() / "read-back.srt";

@@ -39,10 +39,10 @@ TEST(SrtText, CuesFollowTheExportTimeline) {
        {{"/v", 0, 3, "A"}, {"/v", 5, 5, "empty"}, {"/v", 9, 2, "backwards"}, {"/v", 0, 1, "B"}},
        "1\n00:00:00,000 --> 00:00:03,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n\n"},
       {"blank lines inside a note become single line breaks, its lines trimmed",
-       {{"/v", 0, 1, "first \n \n\tthird\n\n\r\n\nfourth"}},
-       "1\n00:00:00,000 --> 00:00:01,000\nfirst\nthird\nfourth\n\n"},
+       {{"/v", 0, 1, "first \n \n\tthird\n\n\r\n\nfourth\rfifth\r\rsixth"}},
+       "1\n00:00:00,000 --> 00:00:01,000\nfirst\nthird\nfourth\nfifth\nsixth\n\n"},
       {"a line that reads as a timing line no longer does; other arrows stay as typed",
-       {{"/v", 0, 1, "2\n00:00:00,000 --> 00:00:09,000\nfake"},
+       {{"/v", 0, 1, "2\r00:00:00,000 --> 00:00:09,000\nfake"},
         {"/v", 0, 1, "press --> turnover\n12:30-->13:00 -->"}},
        "1\n00:00:00,000 --> 00:00:01,000\n2\n00:00:00,000 \xE2\x86\x92 00:00:09,000\nfake\n\n"
        "2\n00:00:01,000 --> 00:00:02,000\npress --> turnover\n12:30\xE2\x86\x92"
