@@ -25,18 +25,22 @@ fs::path final_target(const fs::path& to) {
   return ec ? to : resolved;
 }
 
+Failure os_failure() {
+  return Failure{last_os_error_text()};
+}
+
 // Writes all of `bytes`, going on after interruptions.
-std::string write_all(int fd, const char* bytes, std::size_t size) {
+Result<void> write_all(int fd, const char* bytes, std::size_t size) {
   while (size > 0) {
     const ssize_t n = ::write(fd, bytes, size);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return last_os_error_text();
+      return os_failure();
     }
     bytes += n;
     size -= static_cast<std::size_t>(n);
   }
-  return {};
+  return Result<void>::success();
 }
 
 // A new, empty file with a name of its own in `folder`; answers its path too.
@@ -59,12 +63,12 @@ void flush_folder(const fs::path& folder) {
 
 }  // namespace
 
-std::string deliver(const fs::path& to, const FileWriter& write) {
+Result<void> deliver(const fs::path& to, const FileWriter& write) {
   const fs::path target = final_target(to);
   const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   fs::path temporary;
   UniqueFd fd = create_temporary(folder, temporary);
-  if (!fd) return last_os_error_text();
+  if (!fd) return os_failure();
 
   std::string error;
   struct stat existing {};
@@ -72,7 +76,9 @@ std::string deliver(const fs::path& to, const FileWriter& write) {
       ::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
     error = last_os_error_text();
   }
-  if (error.empty()) error = write(fd.get());
+  if (error.empty()) {
+    if (const Result<void> written = write(fd.get()); !written.ok()) error = written.error();
+  }
   if (error.empty() && ::fsync(fd.get()) != 0) error = last_os_error_text();
   if (fd.close() != 0 && error.empty()) error = last_os_error_text();
   if (error.empty() && ::rename(temporary.c_str(), target.c_str()) != 0) {
@@ -80,39 +86,40 @@ std::string deliver(const fs::path& to, const FileWriter& write) {
   }
   if (!error.empty()) {
     ::unlink(temporary.c_str());
-    return error;
+    return Failure{error};
   }
   flush_folder(folder);
-  return {};
+  return Result<void>::success();
 }
 
-std::string deliver_copy(const fs::path& from, const fs::path& to) {
+Result<void> deliver_copy(const fs::path& from, const fs::path& to) {
   UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!in) return last_os_error_text();
+  if (!in) return os_failure();
   struct stat source {};
   struct stat target {};
-  if (::fstat(in.get(), &source) != 0) return last_os_error_text();
+  if (::fstat(in.get(), &source) != 0) return os_failure();
   if (::stat(to.c_str(), &target) == 0 && source.st_dev == target.st_dev &&
       source.st_ino == target.st_ino) {
-    return os_error_text(EINVAL);
+    return Failure{os_error_text(EINVAL)};
   }
-  return deliver(to, [&](int out) -> std::string {
+  return deliver(to, [&](int out) -> Result<void> {
     std::vector<char> buffer(1 << 20);
     for (;;) {
       const ssize_t n = ::read(in.get(), buffer.data(), buffer.size());
-      if (n == 0) return {};
+      if (n == 0) return Result<void>::success();
       if (n < 0) {
         if (errno == EINTR) continue;
-        return last_os_error_text();
+        return os_failure();
       }
-      if (auto error = write_all(out, buffer.data(), static_cast<std::size_t>(n)); !error.empty()) {
-        return error;
+      if (auto written = write_all(out, buffer.data(), static_cast<std::size_t>(n));
+          !written.ok()) {
+        return written;
       }
     }
   });
 }
 
-std::string deliver_text(const std::string& text, const fs::path& to) {
+Result<void> deliver_text(const std::string& text, const fs::path& to) {
   return deliver(to, [&](int out) { return write_all(out, text.data(), text.size()); });
 }
 

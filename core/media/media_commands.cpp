@@ -7,22 +7,22 @@
 
 namespace tivra::media {
 
-TextResult export_highlight(const ExportRequest& request) {
-  if (request.clips.empty()) return {false, "No clips to export."};
+Result<std::string> export_highlight(const ExportRequest& request) {
+  if (request.clips.empty()) return Failure{"No clips to export."};
   const LocatorResult ffmpeg = locate_ffmpeg();
-  if (!ffmpeg.path) return {false, ffmpeg.error};
-  const PrivateTempFolder temp = private_temp_folder();
-  if (temp.path.empty()) return {false, temp.error};
-  return run_highlight_export(request, *ffmpeg.path, temp.path);
+  if (!ffmpeg.path) return Failure{ffmpeg.error};
+  const Result<std::filesystem::path> temp = private_temp_folder();
+  if (!temp.ok()) return Failure{temp.error()};
+  return run_highlight_export(request, *ffmpeg.path, temp.value());
 }
 
-UrlListResult generate_video_thumbnails(const std::string& video_path,
-                                        std::uint32_t interval_seconds) {
+Result<std::vector<std::string>> generate_video_thumbnails(const std::string& video_path,
+                                                           std::uint32_t interval_seconds) {
   const LocatorResult ffmpeg = locate_ffmpeg();
-  if (!ffmpeg.path) return {false, {}, ffmpeg.error};
-  const PrivateTempFolder temp = private_temp_folder();
-  if (temp.path.empty()) return {false, {}, temp.error};
-  return run_thumbnails(video_path, interval_seconds, *ffmpeg.path, temp.path);
+  if (!ffmpeg.path) return Failure{ffmpeg.error};
+  const Result<std::filesystem::path> temp = private_temp_folder();
+  if (!temp.ok()) return Failure{temp.error()};
+  return run_thumbnails(video_path, interval_seconds, *ffmpeg.path, temp.value());
 }
 
 }  // namespace tivra::media

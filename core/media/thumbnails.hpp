@@ -19,8 +19,9 @@ std::vector<std::string> thumbnail_args(const std::string& video_path,
 // "tivra_desk_thumbnails" in `private_dir` (this user's private temporary folder) and answers
 // the images' stream URLs in ascending byte order, each registered as a servable generated
 // file.
-UrlListResult run_thumbnails(const std::string& video_path, std::uint32_t interval_seconds,
-                             const std::filesystem::path& ffmpeg,
-                             const std::filesystem::path& private_dir);
+Result<std::vector<std::string>> run_thumbnails(const std::string& video_path,
+                                                std::uint32_t interval_seconds,
+                                                const std::filesystem::path& ffmpeg,
+                                                const std::filesystem::path& private_dir);
 
 }  // namespace tivra::media

@@ -226,6 +226,7 @@ unsigned connection_limit() {
   return limit;
 }
 
+// The server's log lines are the application's fixed texts, Turkish on purpose.
 bool start_stream_server() {
   const std::string address = address_text();
   log_line("🎬 Video server başlatılıyor: " + address);

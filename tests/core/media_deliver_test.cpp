@@ -16,6 +16,11 @@ namespace tivra::media {
 namespace {
 using namespace tivra::media::testing;
 
+// The failure text, or nothing for a success.
+std::string failure_of(const Result<void>& result) {
+  return result.ok() ? std::string() : result.error();
+}
+
 std::set<std::string> names_in(const fs::path& folder) {
   std::set<std::string> names;
   for (const auto& entry : fs::directory_iterator(folder)) names.insert(entry.path().filename());
@@ -57,12 +62,12 @@ TEST(Deliver, ReplacesTheTargetWholeOrNotAtAll) {
   const fs::path target = out / "h.mp4";
 
   // A new file; then a replacement that keeps the earlier file's permission bits.
-  EXPECT_EQ(deliver_copy(source, target), "");
+  EXPECT_TRUE(deliver_copy(source, target).ok());
   EXPECT_EQ(read_file(target), "new video");
   write_file(target, "earlier");
   ::chmod(target.c_str(), 0640);
   write_file(source, "newer video");
-  EXPECT_EQ(deliver_copy(source, target), "");
+  EXPECT_TRUE(deliver_copy(source, target).ok());
   EXPECT_EQ(read_file(target), "newer video");
   EXPECT_EQ(mode_of(target), 0640u);
   EXPECT_EQ(names_in(out), (std::set<std::string>{"h.mp4"}));
@@ -71,7 +76,7 @@ TEST(Deliver, ReplacesTheTargetWholeOrNotAtAll) {
   const fs::path link = out / "link.mp4";
   fs::create_symlink(target, link);
   write_file(source, "through the link");
-  EXPECT_EQ(deliver_copy(source, link), "");
+  EXPECT_TRUE(deliver_copy(source, link).ok());
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(read_file(target), "through the link");
 
@@ -88,22 +93,22 @@ TEST(Deliver, ReplacesTheTargetWholeOrNotAtAll) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.to.string());
-    EXPECT_EQ(deliver_copy(c.from, c.to), c.error);
+    EXPECT_EQ(failure_of(deliver_copy(c.from, c.to)), c.error);
     EXPECT_EQ(read_file(target), "through the link");
     EXPECT_EQ(names_in(out), (std::set<std::string>{"h.mp4", "link.mp4"}));
   }
 
   // A writer that fails part-way.
-  EXPECT_EQ(deliver(target,
-                    [](int fd) -> std::string {
-                      EXPECT_EQ(::write(fd, "half", 4), 4);
-                      return "Input/output error (os error 5)";
-                    }),
+  EXPECT_EQ(failure_of(deliver(target,
+                               [](int fd) -> Result<void> {
+                                 EXPECT_EQ(::write(fd, "half", 4), 4);
+                                 return Failure{"Input/output error (os error 5)"};
+                               })),
             "Input/output error (os error 5)");
   EXPECT_EQ(read_file(target), "through the link");
   EXPECT_EQ(names_in(out), (std::set<std::string>{"h.mp4", "link.mp4"}));
 
-  EXPECT_EQ(deliver_text("a,b\n1,2\n", out / "table.csv"), "");
+  EXPECT_TRUE(deliver_text("a,b\n1,2\n", out / "table.csv").ok());
   EXPECT_EQ(read_file(out / "table.csv"), "a,b\n1,2\n");
 }
 
@@ -123,10 +128,10 @@ TEST(Deliver, AFullDiskKeepsTheEarlierExport) {
   fs::create_directory(temp);
   for (const bool notes : {false, true}) {
     SCOPED_TRACE(notes ? "with notes" : "without notes");
-    const TextResult r = run_highlight_export(
-        {{{"/v.mp4", 0, 1, "a note"}}, output.string(), notes, ""}, ffmpeg, temp);
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.text, "No space left on device (os error 28)");
+    const auto r = run_highlight_export({{{"/v.mp4", 0, 1, "a note"}}, output.string(), notes, ""},
+                                        ffmpeg, temp);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.error(), "No space left on device (os error 28)");
     EXPECT_EQ(read_file(output), earlier);
     EXPECT_EQ(names_in(output.parent_path()), (std::set<std::string>{"highlight.mp4"}));
   }

@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
     return 2;
   }
   const auto answer = tivra::media::export_highlight({{{argv[1], 0, 1, ""}}, argv[2], false, ""});
-  std::ofstream(argv[3]) << (answer.ok ? "ok\n" : "failed\n") << answer.text;
-  return answer.ok ? 0 : 1;
+  std::ofstream(argv[3]) << (answer.ok() ? "ok\n" + answer.value() : "failed\n" + answer.error());
+  return answer.ok() ? 0 : 1;
 }

@@ -13,6 +13,11 @@ namespace tivra {
 namespace {
 using namespace tivra::media::testing;
 
+// The failure text, or nothing for a success.
+std::string failure_of(const Result<void>& result) {
+  return result.ok() ? std::string() : result.error();
+}
+
 mode_t mode_of(const fs::path& path) {
   struct stat st {};
   ::lstat(path.c_str(), &st);
@@ -51,7 +56,7 @@ TEST(PrivateFolder, IsMadeClosedToOthersOrRefusedWhenNotOurs) {
     fs::remove_all(f);
     fs::remove_all(root.path() / "real");
     c.prepare();
-    EXPECT_EQ(make_private_folder(f), c.error);
+    EXPECT_EQ(failure_of(make_private_folder(f)), c.error);
     if (c.error.empty()) {
       EXPECT_EQ(mode_of(f), 0700u);
     }
@@ -60,7 +65,7 @@ TEST(PrivateFolder, IsMadeClosedToOthersOrRefusedWhenNotOurs) {
   // Whatever the umask takes away, a new folder is exactly 0700; missing parents are made.
   fs::remove_all(f);
   const mode_t old = ::umask(0277);
-  EXPECT_EQ(make_private_folder(root.path() / "a" / "b" / "tivra-x"), "");
+  EXPECT_TRUE(make_private_folder(root.path() / "a" / "b" / "tivra-x").ok());
   ::umask(old);
   EXPECT_EQ(mode_of(root.path() / "a" / "b" / "tivra-x"), 0700u);
 
@@ -69,7 +74,7 @@ TEST(PrivateFolder, IsMadeClosedToOthersOrRefusedWhenNotOurs) {
     fs::create_directory(f);
     fs::permissions(f, fs::perms::owner_all);
     ASSERT_EQ(::chown(f.c_str(), 4321, 4321), 0);
-    EXPECT_EQ(make_private_folder(f), refused + "owner 4321, mode 0700" + must);
+    EXPECT_EQ(failure_of(make_private_folder(f)), refused + "owner 4321, mode 0700" + must);
   }
 }
 
@@ -92,9 +97,9 @@ TEST(PrivateFolder, LivesInTheRuntimeFolderElseInTheTemporaryFolder) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.runtime_dir.value_or("(unset)"));
     ScopedEnv runtime_dir("XDG_RUNTIME_DIR", c.runtime_dir);
-    const PrivateTempFolder folder = private_temp_folder();
-    EXPECT_EQ(folder.error, "");
-    EXPECT_EQ(folder.path, c.expected);
+    const Result<fs::path> folder = private_temp_folder();
+    ASSERT_TRUE(folder.ok()) << folder.error();
+    EXPECT_EQ(folder.value(), c.expected);
     EXPECT_EQ(mode_of(c.expected), 0700u);
   }
 }

@@ -26,6 +26,7 @@
 #include "core/stream/server.hpp"
 #include "core/stream/stream_url.hpp"
 #include "core/support/percent.hpp"
+#include "tests/core/call_support.hpp"
 #include "tests/core/media_test_support.hpp"
 #include "tests/core/other_users.hpp"
 
@@ -425,12 +426,10 @@ TEST_F(StreamSocket, PortInUsePrintsTheFailureAndURLsStillAnswer) {
       << capture.text();
   bridge::Dispatcher dispatcher;
   bridge::register_app_commands(dispatcher);
-  std::promise<bridge::Answer> answer;
-  dispatcher.call_text("get_video_stream_url", R"({"path": "/v/a.mp4"})",
-                       [&answer](bridge::Answer a) { answer.set_value(std::move(a)); });
-  const bridge::Answer a = answer.get_future().get();
-  EXPECT_TRUE(a.ok);
-  EXPECT_EQ(a.value, "http://127.0.0.1:48765/video?path=%2Fv%2Fa.mp4");
+  const bridge::Answer a =
+      bridge::call_and_wait(dispatcher, "get_video_stream_url", R"({"path": "/v/a.mp4"})");
+  EXPECT_TRUE(a.ok());
+  EXPECT_EQ(a.value(), "http://127.0.0.1:48765/video?path=%2Fv%2Fa.mp4");
 }
 
 TEST_F(StreamSocket, AStalledReaderDoesNotDelayAnotherConnection) {
@@ -567,9 +566,9 @@ TEST_F(StreamSocket, AGeneratedImageIsServedOnlyAsItselfWhateverOthersDo) {
               0);
   }
   const auto made = media::generate_video_thumbnails("/v.mp4", 10);
-  ASSERT_TRUE(made.ok) << made.error;
-  ASSERT_EQ(made.urls.size(), 1u);
-  const std::string target = made.urls[0].substr(("http://" + address_text()).size());
+  ASSERT_TRUE(made.ok()) << made.error();
+  ASSERT_EQ(made.value().size(), 1u);
+  const std::string target = made.value()[0].substr(("http://" + address_text()).size());
   const fs::path path = percent_decode(target.substr(kPrefix.size()));
   EXPECT_EQ(fetch(target).body, image);
 
