@@ -1,9 +1,12 @@
 # make run   - set up (apt + npm), build, and start the application
 # make test  - set up, build, and run every test suite; ends with "N passed, N failed"
+# make fuzz  - run every fuzz target for SECONDS (default 300) each
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test format devserver
+SECONDS ?= 300
+
+.PHONY: all deps build run test format devserver fuzz
 
 all: build
 
@@ -22,6 +25,9 @@ devserver: build
 
 test: build
 	@scripts/run-tests $(BUILD)
+
+fuzz: build
+	@scripts/fuzz $(BUILD) $(SECONDS)
 
 format: deps
 	@git ls-files '*.cpp' '*.hpp' '*.c' | xargs clang-format -i
