@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
   const auto begin = std::chrono::steady_clock::now();
   const auto result = tivra::media::export_highlight(request);
   const std::chrono::duration<double> took = std::chrono::steady_clock::now() - begin;
-  std::printf("seconds %.3f\n%s\n%s\n", took.count(), result.ok ? "ok" : "failed",
-              result.text.c_str());
-  return result.ok ? 0 : 1;
+  std::printf("seconds %.3f\n%s\n%s\n", took.count(), result.ok() ? "ok" : "failed",
+              result.ok() ? result.value().c_str() : result.error().c_str());
+  return result.ok() ? 0 : 1;
 }

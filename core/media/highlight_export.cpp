@@ -13,8 +13,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-TextResult fail(std::string text) {
-  return {false, std::move(text)};
+Failure fail(std::string text) {
+  return Failure{std::move(text)};
 }
 
 RunResult ffmpeg_run(const fs::path& ffmpeg, const std::vector<std::string>& args) {
@@ -33,8 +33,8 @@ fs::path export_work_folder(const fs::path& temp_dir) {
   return temp_dir / "tivra_desk_export";
 }
 
-TextResult run_highlight_export(const ExportRequest& request, const fs::path& ffmpeg,
-                                const fs::path& temp_dir) {
+Result<std::string> run_highlight_export(const ExportRequest& request, const fs::path& ffmpeg,
+                                         const fs::path& temp_dir) {
   const Quality quality = quality_for(request.export_quality);
   std::lock_guard lock(work_folder_mutex());
 
@@ -47,6 +47,7 @@ TextResult run_highlight_export(const ExportRequest& request, const fs::path& ff
     if (!takes_part(clip)) continue;
     const fs::path piece = work / piece_file_name(i);
     const RunResult run = ffmpeg_run(ffmpeg, cut_args(clip, quality, piece.string()));
+    // "ffmpeg dont run: " is the application's fixed failure text, spelling included.
     if (!run.started()) return fail("ffmpeg dont run: " + run.start_error);
     if (!run.succeeded()) return fail("Failed to cut clip: " + std::to_string(i + 1));
     pieces.push_back(piece);
@@ -65,7 +66,7 @@ TextResult run_highlight_export(const ExportRequest& request, const fs::path& ff
   const fs::path output(request.output_path);
   if (!request.include_notes) {
     if (auto error = copy_over(joined, output); !error.empty()) return fail(error);
-    return {true, report_without_notes(request.output_path, quality.label)};
+    return Result<std::string>::success(report_without_notes(request.output_path, quality.label));
   }
 
   const fs::path subtitles = work / "subtitles.srt";
@@ -82,8 +83,8 @@ TextResult run_highlight_export(const ExportRequest& request, const fs::path& ff
   if (auto error = copy_over(embedded ? burned : joined, output); !error.empty()) {
     return fail(error);
   }
-  return {true,
-          report_with_notes(request.output_path, quality.label, path_text(subtitles), embedded)};
+  return Result<std::string>::success(
+      report_with_notes(request.output_path, quality.label, path_text(subtitles), embedded));
 }
 
 }  // namespace tivra::media

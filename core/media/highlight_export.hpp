@@ -11,7 +11,8 @@ std::filesystem::path export_work_folder(const std::filesystem::path& temp_dir);
 // Cuts every clip that takes part, joins the pieces and delivers the joined video (with the
 // notes burned in on request) to the output path, with `ffmpeg` for every run. The output
 // file is written only at delivery. Exports run one at a time in this process.
-TextResult run_highlight_export(const ExportRequest& request, const std::filesystem::path& ffmpeg,
-                                const std::filesystem::path& temp_dir);
+Result<std::string> run_highlight_export(const ExportRequest& request,
+                                         const std::filesystem::path& ffmpeg,
+                                         const std::filesystem::path& temp_dir);
 
 }  // namespace tivra::media

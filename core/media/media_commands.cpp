@@ -7,17 +7,17 @@
 
 namespace tivra::media {
 
-TextResult export_highlight(const ExportRequest& request) {
-  if (request.clips.empty()) return {false, "No clips to export."};
+Result<std::string> export_highlight(const ExportRequest& request) {
+  if (request.clips.empty()) return Failure{"No clips to export."};
   const LocatorResult ffmpeg = locate_ffmpeg();
-  if (!ffmpeg.path) return {false, ffmpeg.error};
+  if (!ffmpeg.path) return Failure{ffmpeg.error};
   return run_highlight_export(request, *ffmpeg.path, platform::temp_dir());
 }
 
-UrlListResult generate_video_thumbnails(const std::string& video_path,
-                                        std::uint32_t interval_seconds) {
+Result<std::vector<std::string>> generate_video_thumbnails(const std::string& video_path,
+                                                           std::uint32_t interval_seconds) {
   const LocatorResult ffmpeg = locate_ffmpeg();
-  if (!ffmpeg.path) return {false, {}, ffmpeg.error};
+  if (!ffmpeg.path) return Failure{ffmpeg.error};
   return run_thumbnails(video_path, interval_seconds, *ffmpeg.path, platform::temp_dir());
 }
 

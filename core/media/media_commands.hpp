@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/media/export_clip.hpp"
+#include "core/support/result.hpp"
 
 namespace tivra::media {
 
@@ -14,20 +15,10 @@ struct ExportRequest {
   std::string export_quality;
 };
 
-// The completion report on success, or the failure text.
-struct TextResult {
-  bool ok = false;
-  std::string text;
-};
-
-struct UrlListResult {
-  bool ok = false;
-  std::vector<std::string> urls;
-  std::string error;
-};
-
-TextResult export_highlight(const ExportRequest& request);
-UrlListResult generate_video_thumbnails(const std::string& video_path,
-                                        std::uint32_t interval_seconds);
+// The completion report, or the failure text.
+Result<std::string> export_highlight(const ExportRequest& request);
+// The stream URLs of the images, or the failure text.
+Result<std::vector<std::string>> generate_video_thumbnails(const std::string& video_path,
+                                                           std::uint32_t interval_seconds);
 
 }  // namespace tivra::media

@@ -67,40 +67,40 @@ TEST_F(StandIn, EachFailingRunStopsTheExportWithItsText) {
                           c.output.string(),
                           true,
                           "720p"};
-    const TextResult r = run_highlight_export(request, ffmpeg(), temp());
-    EXPECT_FALSE(r.ok) << c.behaviour;
-    EXPECT_EQ(r.text, c.text) << c.behaviour;
+    const Result<std::string> r = run_highlight_export(request, ffmpeg(), temp());
+    EXPECT_FALSE(r.ok()) << c.behaviour;
+    EXPECT_EQ(r.error(), c.text) << c.behaviour;
     EXPECT_EQ(runs().size(), c.runs) << c.behaviour;
     EXPECT_EQ(read_file(output()), "earlier export") << c.behaviour;
   }
 
-  const TextResult missing =
+  const Result<std::string> missing =
       run_highlight_export({{{"/v.mp4", 0, 1, ""}}, output().string(), false, ""},
                            root_.path() / "nothing-here", temp());
-  EXPECT_EQ(missing.text, "ffmpeg dont run: No such file or directory (os error 2)");
+  EXPECT_EQ(missing.error(), "ffmpeg dont run: No such file or directory (os error 2)");
 }
 
 TEST_F(StandIn, DeliveredOutputIsTheLastRunsFile) {
   // Each run writes its own name into its output, so the delivered file tells which it was.
   stand_in("echo \"$last\" > \"$last\"");
   const fs::path work = export_work_folder(temp());
-  const TextResult plain = run_highlight_export(
+  const Result<std::string> plain = run_highlight_export(
       {{{"/v.mp4", 0, 1, ""}}, output().string(), false, ""}, ffmpeg(), temp());
-  ASSERT_TRUE(plain.ok) << plain.text;
+  ASSERT_TRUE(plain.ok()) << plain.error();
   EXPECT_EQ(read_file(output()), (work / "temp_merged.mp4").string() + "\n");
 
   // The burn-in renders next to the joined video, with the output's extension.
   const fs::path mkv = root_.path() / "out.mkv";
-  const TextResult notes =
+  const Result<std::string> notes =
       run_highlight_export({{{"/v.mp4", 0, 1, "n"}}, mkv.string(), true, ""}, ffmpeg(), temp());
-  ASSERT_TRUE(notes.ok) << notes.text;
+  ASSERT_TRUE(notes.ok()) << notes.error();
   EXPECT_EQ(read_file(mkv), (work / "temp_subtitled.mkv").string() + "\n");
 
   // Delivering the joined video onto itself is refused rather than emptying it.
   const fs::path joined = work / "temp_merged.mp4";
-  const TextResult onto_itself =
+  const Result<std::string> onto_itself =
       run_highlight_export({{{"/v.mp4", 0, 1, ""}}, joined.string(), false, ""}, ffmpeg(), temp());
-  EXPECT_EQ(onto_itself.text, "Invalid argument (os error 22)");
+  EXPECT_EQ(onto_itself.error(), "Invalid argument (os error 22)");
   EXPECT_EQ(read_file(joined), joined.string() + "\n");
 }
 
@@ -110,9 +110,9 @@ TEST_F(StandIn, WorkAndThumbnailFoldersThatCannotBeMade) {
   write_file(file, "");
   EXPECT_EQ(
       run_highlight_export({{{"/v.mp4", 0, 1, ""}}, output().string(), false, ""}, ffmpeg(), file)
-          .text,
+          .error(),
       "Not a directory (os error 20)");
-  EXPECT_EQ(run_thumbnails("/v.mp4", 10, ffmpeg(), file).error, "Not a directory (os error 20)");
+  EXPECT_EQ(run_thumbnails("/v.mp4", 10, ffmpeg(), file).error(), "Not a directory (os error 20)");
   EXPECT_TRUE(runs().empty());
 }
 
@@ -121,26 +121,26 @@ TEST_F(StandIn, ThumbnailsListOnlyLowerCaseJpgInByteOrder) {
       "d=$(dirname \"$last\")\n"
       "for f in thumb_0010.jpg thumb_0002.jpg thumb_0001.jpg a.JPG b.jpeg c.png jpg; do\n"
       "  : > \"$d/$f\"\ndone");
-  const UrlListResult r = run_thumbnails("/v.mp4", 10, ffmpeg(), temp());
-  ASSERT_TRUE(r.ok) << r.error;
-  ASSERT_EQ(r.urls.size(), 3u);
+  const Result<std::vector<std::string>> r = run_thumbnails("/v.mp4", 10, ffmpeg(), temp());
+  ASSERT_TRUE(r.ok()) << r.error();
+  ASSERT_EQ(r.value().size(), 3u);
   const fs::path folder =
       fs::path(runs().front().substr(runs().front().rfind(' ') + 1)).parent_path();
   EXPECT_EQ(folder.parent_path(), temp() / "tivra_desk_thumbnails");
-  EXPECT_EQ(r.urls,
+  EXPECT_EQ(r.value(),
             (std::vector<std::string>{stream::stream_url((folder / "thumb_0001.jpg").string()),
                                       stream::stream_url((folder / "thumb_0002.jpg").string()),
                                       stream::stream_url((folder / "thumb_0010.jpg").string())}));
 
   stand_in("");
-  const UrlListResult none = run_thumbnails("/v.mp4", 10, ffmpeg(), temp());
-  EXPECT_TRUE(none.ok);
-  EXPECT_TRUE(none.urls.empty());
+  const Result<std::vector<std::string>> none = run_thumbnails("/v.mp4", 10, ffmpeg(), temp());
+  EXPECT_TRUE(none.ok());
+  EXPECT_TRUE(none.value().empty());
 
   stand_in("exit 1");
-  EXPECT_EQ(run_thumbnails("/v.mp4", 0, ffmpeg(), temp()).error,
+  EXPECT_EQ(run_thumbnails("/v.mp4", 0, ffmpeg(), temp()).error(),
             "FFmpeg thumbnail üretirken hata verdi.");
-  EXPECT_EQ(run_thumbnails("/v.mp4", 10, root_.path() / "nothing-here", temp()).error,
+  EXPECT_EQ(run_thumbnails("/v.mp4", 10, root_.path() / "nothing-here", temp()).error(),
             "Thumbnail üretilemedi: No such file or directory (os error 2)");
 }
 
