@@ -80,6 +80,12 @@ export class Devserver {
       });
     }
     await this.testRoute("/__test/dialogs/reset", {});
+    await this.testRoute("/__test/offered-files/reset", {});
+  }
+
+  // Offers files to the page as "tivra FILE..." does.
+  async offerFiles(...paths: string[]): Promise<void> {
+    await this.testRoute("/__test/offered-files", { paths });
   }
 
   async testRoute<T = unknown>(path: string, body?: unknown): Promise<T> {
