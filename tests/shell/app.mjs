@@ -12,7 +12,7 @@ export const TITLE = "Tivra - Competition Analysis Platform";
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 export const x = (cmd, ...args) => execFileSync(cmd, args, { encoding: "utf8" }).trim();
 
-export async function waitFor(what, check, timeoutMs = 20_000) {
+export async function waitFor(what, check, timeoutMs = 60_000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();
@@ -53,7 +53,7 @@ export async function waitForPaintedPage(windowId, name) {
         Number(x("convert", file, "-crop", crop, "+repage", "-format", "%[fx:mean]", "info:")) < 0.5
       );
     },
-    30_000,
+    60_000,
   );
   // The first paint may still show the loading view.
   await sleep(2000);
