@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/media/deliver.hpp"
 #include "core/media/export_plan.hpp"
 #include "core/media/process.hpp"
 #include "core/media/subtitles.hpp"
@@ -65,7 +66,8 @@ Result<std::string> run_highlight_export(const ExportRequest& request, const fs:
 
   const fs::path output(request.output_path);
   if (!request.include_notes) {
-    if (auto error = copy_over(joined, output); !error.empty()) return fail(error);
+    if (auto delivered = deliver_copy(joined, output); !delivered.ok())
+      return fail(delivered.error());
     return Result<std::string>::success(report_without_notes(request.output_path, quality.label));
   }
 
@@ -80,8 +82,8 @@ Result<std::string> run_highlight_export(const ExportRequest& request, const fs:
       ffmpeg, burn_in_args(joined.string(), burn_in_filter(subtitles.string()), burned.string()));
   if (!burn.started()) return fail("FFmpeg subtitle error: " + burn.start_error);
   const bool embedded = burn.succeeded();
-  if (auto error = copy_over(embedded ? burned : joined, output); !error.empty()) {
-    return fail(error);
+  if (auto delivered = deliver_copy(embedded ? burned : joined, output); !delivered.ok()) {
+    return fail(delivered.error());
   }
   return Result<std::string>::success(
       report_with_notes(request.output_path, quality.label, path_text(subtitles), embedded));

@@ -3,7 +3,7 @@
 #include "core/media/ffmpeg_locator.hpp"
 #include "core/media/highlight_export.hpp"
 #include "core/media/thumbnails.hpp"
-#include "core/support/platform.hpp"
+#include "core/support/private_folder.hpp"
 
 namespace tivra::media {
 
@@ -11,14 +11,18 @@ Result<std::string> export_highlight(const ExportRequest& request) {
   if (request.clips.empty()) return Failure{"No clips to export."};
   const LocatorResult ffmpeg = locate_ffmpeg();
   if (!ffmpeg.path) return Failure{ffmpeg.error};
-  return run_highlight_export(request, *ffmpeg.path, platform::temp_dir());
+  const Result<std::filesystem::path> temp = private_temp_folder();
+  if (!temp.ok()) return Failure{temp.error()};
+  return run_highlight_export(request, *ffmpeg.path, temp.value());
 }
 
 Result<std::vector<std::string>> generate_video_thumbnails(const std::string& video_path,
                                                            std::uint32_t interval_seconds) {
   const LocatorResult ffmpeg = locate_ffmpeg();
   if (!ffmpeg.path) return Failure{ffmpeg.error};
-  return run_thumbnails(video_path, interval_seconds, *ffmpeg.path, platform::temp_dir());
+  const Result<std::filesystem::path> temp = private_temp_folder();
+  if (!temp.ok()) return Failure{temp.error()};
+  return run_thumbnails(video_path, interval_seconds, *ffmpeg.path, temp.value());
 }
 
 }  // namespace tivra::media

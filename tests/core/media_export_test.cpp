@@ -12,6 +12,7 @@
 #include "core/media/subtitles.hpp"
 #include "core/stream/allow_list.hpp"
 #include "core/stream/stream_url.hpp"
+#include "core/support/private_folder.hpp"
 #include "tests/core/media_test_support.hpp"
 
 namespace tivra::media {
@@ -24,8 +25,8 @@ fs::path tool(const char* name) {
   return found ? *found : fs::path(name);
 }
 
-// Each test gets its own temporary folder as TMPDIR, so the export work folder and the
-// thumbnail folders live inside it.
+// Each test gets its own temporary folder as TMPDIR, so this user's private folder, with the
+// export work folder and the thumbnail folders, lives inside it.
 class RealFfmpeg : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -178,10 +179,12 @@ class RealFfmpeg : public ::testing::Test {
     return matched >= 2 ? worst : -1;
   }
 
-  fs::path work() const { return tmp_.path() / "tivra_desk_export"; }
+  fs::path private_dir() const { return user_folder(tmp_.path()); }
+  fs::path work() const { return private_dir() / "tivra_desk_export"; }
 
   TempFolder tmp_;
   ScopedEnv tmpdir_{"TMPDIR", tmp_.path().string()};
+  ScopedEnv runtime_dir_{"XDG_RUNTIME_DIR", std::nullopt};
   fs::path ffmpeg_ = tool("ffmpeg");
   fs::path ffprobe_ = tool("ffprobe");
 };
@@ -244,6 +247,7 @@ TEST_F(RealFfmpeg, FailuresBeforeDeliveryLeaveTheOutputAlone) {
   const fs::path src = make_video("match.mp4", 2);
   const fs::path out = tmp_.path() / "existing.mp4";
   write_file(out, "earlier export");
+  ASSERT_TRUE(make_private_folder(private_dir()).ok());
   write_file(work() / "stale.txt", "left by the last export");
 
   const auto none = export_highlight({{{src.string(), 1, 1, "x"}}, out.string(), true, "720p"});
@@ -285,7 +289,7 @@ TEST_F(RealFfmpeg, NotesAreBurnedInEvenUnderAnAwkwardTemporaryFolder) {
                                    true,
                                    "source"});
   ASSERT_TRUE(r.ok()) << r.error();
-  const fs::path work = awkward / "tivra_desk_export";
+  const fs::path work = user_folder(awkward) / "tivra_desk_export";
   EXPECT_EQ(r.value(), "✅ Export completed successfully!\n🎬 Video: " + out.string() +
                            "\n🎞️ Quality: Same as Source\n📝 SRT Subtitles: " +
                            (work / "subtitles.srt").string() +
@@ -322,6 +326,24 @@ TEST_F(RealFfmpeg, FailedBurnInDeliversTheJoinedVideo) {
   EXPECT_EQ(read_file(work() / "subtitles.srt"), "1\n00:00:00,000 --> 00:00:01,000\nGoal\n\n");
 }
 
+TEST_F(RealFfmpeg, NotesNeitherAddNorDropCuesWhenFfmpegReadsTheSubtitles) {
+  const fs::path srt = tmp_.path() / "subtitles.srt";
+  write_file(srt, srt_text({{"/v", 0, 2, "Goal\n\nafter a blank line"},
+                            {"/v", 0, 3, "00:00:00,000 --> 00:00:09,000"},
+                            {"/v", 0, 1, "1\r00:00:20,000 --> 00:00:21,000\nfake cue"}}));
+  // Read by FFmpeg's own subtitle reader and written out again (it separates a cue's lines
+  // with CRLF): three cues, each at its clip's place, with the notes' text.
+  const fs::path back = tmp_.path() / "read-back.srt";
+  ASSERT_TRUE(run_process(ffmpeg_.string(),
+                          {"-v", "error", "-y", "-i", srt.string(), back.string()}, Output::discard)
+                  .succeeded());
+  EXPECT_EQ(read_file(back),
+            "1\n00:00:00,000 --> 00:00:02,000\nGoal\r\nafter a blank line\n\n"
+            "2\n00:00:02,000 --> 00:00:05,000\n00:00:00,000 \xE2\x86\x92 00:00:09,000\n\n"
+            "3\n00:00:05,000 --> 00:00:06,000\n1\r\n00:00:20,000 \xE2\x86\x92 "
+            "00:00:21,000\r\nfake cue\n\n");
+}
+
 TEST_F(RealFfmpeg, JoinAndBurnInKeepPictureAndSoundTogether) {
   const fs::path src = make_sync_video("sync.mp4", 3);
   const double source_offset = worst_sync_offset(src);
@@ -348,7 +370,7 @@ TEST_F(RealFfmpeg, ThumbnailsEveryIntervalAsServableUrlsInOrder) {
   const auto first = generate_video_thumbnails(src.string(), 10);
   ASSERT_TRUE(first.ok()) << first.error();
   ASSERT_EQ(first.value().size(), 6u);
-  const fs::path parent = tmp_.path() / "tivra_desk_thumbnails";
+  const fs::path parent = private_dir() / "tivra_desk_thumbnails";
   ASSERT_EQ(std::distance(fs::directory_iterator(parent), fs::directory_iterator()), 1);
   const fs::path folder = fs::directory_iterator(parent)->path();
   EXPECT_EQ(folder.filename().string().size(), 36u);
@@ -373,7 +395,7 @@ TEST_F(RealFfmpeg, ThumbnailFailuresAndMissingFfmpeg) {
   const auto unreadable = generate_video_thumbnails(broken.string(), 10);
   EXPECT_FALSE(unreadable.ok());
   EXPECT_EQ(unreadable.error(), "FFmpeg thumbnail üretirken hata verdi.");
-  const fs::path parent = tmp_.path() / "tivra_desk_thumbnails";
+  const fs::path parent = private_dir() / "tivra_desk_thumbnails";
   ASSERT_EQ(std::distance(fs::directory_iterator(parent), fs::directory_iterator()), 1);
   EXPECT_TRUE(fs::is_empty(fs::directory_iterator(parent)->path()));
 
