@@ -221,22 +221,26 @@ test("a save that fails part-way keeps the playlist's former items", async ({
   await expect.poll(() => storedItems(db, "Coach")).toHaveLength(6);
   const former = await storedItems(db, "Coach");
 
-  // The third item insert of the next save fails on its way to the core.
-  let inserts = 0;
+  // The next save's third item reaches the core with the second one's id, so the database
+  // itself refuses it after the delete and two inserts have run. Only that one save.
+  let failing = "";
   await page.route("**/ipc", async (route) => {
-    const call = route.request().postDataJSON() as { args?: { query?: unknown } };
-    const query = String(call.args?.query ?? "");
-    if (query === INSERT_PLAYLIST_ITEM && ++inserts === 3) {
-      await route.fulfill({ json: { ok: false, error: "disk I/O error" } });
-    } else {
-      await route.fallback();
-    }
+    const call = route.request().postDataJSON() as {
+      cmd: string;
+      args: { statements?: { query: string; values: unknown[] }[] };
+    };
+    const inserts = (call.args.statements ?? []).filter((s) => s.query === INSERT_PLAYLIST_ITEM);
+    if (failing || call.cmd !== "plugin:sql|batch" || inserts.length < 3) return route.fallback();
+    inserts[2].values[0] = inserts[1].values[0];
+    failing = String(inserts[2].values[0]);
+    await route.fallback({ postData: JSON.stringify(call) });
   });
   await hide(page, "c1");
   await dragHandle(page, "d1", { onto: "c2" });
   await button(page, "Save Playlist").click();
   await expect.poll(() => messages(devserver)).toContain("Failed to save playlist.");
   await expect(button(page, "Save Playlist")).toBeEnabled();
+  expect(failing).toMatch(/^playlist_item_/);
   expect(await storedItems(db, "Coach")).toEqual(former);
   // The page kept its arrangement, and the next save goes through.
   expect(await shownIds(page)).toEqual(["d1", "c2", "c3", "c4", "c5"]);

@@ -8,18 +8,31 @@ import {
   sortPlaylists,
 } from "./playlists";
 
-// Records every statement; the statement numbered `failAt` (0-based) fails.
+// Records every statement and every transaction (as its statements between BEGIN and
+// COMMIT); a transaction holding the statement numbered `failAt` (0-based) fails whole.
 function recordingDb(failAt = -1) {
   const sent: string[] = [];
+  const shown = (query: string, values: readonly unknown[]) => {
+    const name = CREATE_PLAYLIST_TABLES.includes(query) ? "CREATE" : query.split(" (")[0];
+    return values.length ? `${name} ${JSON.stringify(values)}` : name;
+  };
   const db = {
     async execute(query: string, values: unknown[] = []) {
-      const shown = CREATE_PLAYLIST_TABLES.includes(query) ? "CREATE" : query.split(" (")[0];
-      sent.push(values.length ? `${shown} ${JSON.stringify(values)}` : shown);
-      if (sent.length - 1 === failAt) throw "disk I/O error";
+      sent.push(shown(query, values));
       return { rowsAffected: 1, lastInsertId: 0 };
     },
     async select() {
       return [];
+    },
+    async transaction(statements: { query: string; values: unknown[] }[]) {
+      const start = sent.length;
+      sent.push("BEGIN", ...statements.map((s) => shown(s.query, s.values)));
+      if (failAt >= start && failAt < sent.length) {
+        sent.splice(start);
+        throw "disk I/O error";
+      }
+      sent.push("COMMIT");
+      return statements.map(() => ({ rowsAffected: 1, lastInsertId: 0 }));
     },
   } as unknown as Database;
   return { sent, db };
@@ -38,7 +51,7 @@ const entries = [
 ];
 
 describe("savePlaylist", () => {
-  it("replaces the items inside one transaction, positions from 0", async () => {
+  it("replaces the items in one transaction, positions from 0", async () => {
     const { sent, db } = recordingDb();
     await routinesOn(db).savePlaylist("playlist_1", entries);
     expect(sent).toEqual([
@@ -52,25 +65,20 @@ describe("savePlaylist", () => {
     ]);
   });
 
-  it.each([
-    { failing: "the delete", failAt: 3 },
-    { failing: "the second insert", failAt: 5 },
-    { failing: "the commit", failAt: 6 },
-  ])("rolls back and fails with the error when $failing fails", async ({ failAt }) => {
-    const { sent, db } = recordingDb(failAt);
+  it("fails with the transaction's error, which took nothing of the save", async () => {
+    const { sent, db } = recordingDb(5);
     await expect(routinesOn(db).savePlaylist("playlist_1", entries)).rejects.toBe("disk I/O error");
-    expect(sent.at(-1)).toBe("ROLLBACK");
-    expect(sent).toHaveLength(failAt + 2);
+    expect(sent).toEqual(["CREATE", "CREATE"]);
   });
 
-  it("fails with its own error when the rollback fails too", async () => {
-    const { db } = recordingDb(4);
-    const execute = db.execute.bind(db);
-    db.execute = async (query, values) => {
-      if (query === "ROLLBACK") throw "no transaction";
-      return execute(query, values);
-    };
-    await expect(routinesOn(db).savePlaylist("p", entries)).rejects.toBe("disk I/O error");
+  it("clears a playlist saved with no clips", async () => {
+    const { sent, db } = recordingDb();
+    await routinesOn(db).savePlaylist("playlist_1", []);
+    expect(sent.slice(2)).toEqual([
+      "BEGIN",
+      'DELETE FROM project_playlist_items WHERE playlist_id = $1 ["playlist_1"]',
+      "COMMIT",
+    ]);
   });
 });
 

@@ -46,11 +46,6 @@ export const INSERT_PLAYLIST_ITEM =
 
 export const DELETE_PLAYLIST = "DELETE FROM project_playlists WHERE id = $1";
 
-// A save's items replace the former ones as a whole or not at all.
-export const BEGIN = "BEGIN";
-export const COMMIT = "COMMIT";
-export const ROLLBACK = "ROLLBACK";
-
 // Newest first; playlists created in the same millisecond by name.
 export function sortPlaylists(playlists: readonly Playlist[]): Playlist[] {
   const compare = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
@@ -98,32 +93,18 @@ export function playlistRoutines(open: () => Promise<Database>, stamps: Playlist
       return id;
     },
 
-    // Replaces the playlist's items with `entries`, positions counted from 0. The statements
-    // run one after another inside one transaction: a failure rolls it back, so the playlist
-    // keeps its former items, never a part of the new ones.
+    // Replaces the playlist's items with `entries`, positions counted from 0: the delete and
+    // the inserts run in order in one transaction, so a failure leaves the former items, never
+    // a part of the new ones.
     async savePlaylist(playlistId: string, entries: readonly StoredEntry[]): Promise<void> {
       const db = await openWithTables();
-      await db.execute(BEGIN);
-      try {
-        await db.execute(DELETE_PLAYLIST_ITEMS, [playlistId]);
-        for (const [position, entry] of entries.entries()) {
-          await db.execute(INSERT_PLAYLIST_ITEM, [
-            stamps.itemId(),
-            playlistId,
-            entry.clipId,
-            position,
-            entry.hidden ? 1 : 0,
-          ]);
-        }
-        await db.execute(COMMIT);
-      } catch (error) {
-        try {
-          await db.execute(ROLLBACK);
-        } catch {
-          // nothing more can be undone; the save's own error is the one to report
-        }
-        throw error;
-      }
+      await db.transaction([
+        { query: DELETE_PLAYLIST_ITEMS, values: [playlistId] },
+        ...entries.map((entry, position) => ({
+          query: INSERT_PLAYLIST_ITEM,
+          values: [stamps.itemId(), playlistId, entry.clipId, position, entry.hidden ? 1 : 0],
+        })),
+      ]);
     },
 
     // The playlist's items, then the playlist itself.

@@ -5,7 +5,6 @@ import {
   askDialog,
   buttonsArgument,
   confirmBox,
-  messageDialog,
   openFileDialog,
 } from "./dialogs";
 
@@ -66,12 +65,11 @@ describe("dialog buttons", () => {
 });
 
 describe("dialog operations", () => {
-  it("sends the ask and message arguments to the message command", async () => {
-    const calls = fakeWindow(["Yes", "Keep", "No", "Ok"]);
+  it("sends the ask arguments to the message command", async () => {
+    const calls = fakeWindow(["Yes", "Keep", "No"]);
     expect(await askDialog("Delete it?", { title: "Delete Video", kind: "warning" })).toBe(true);
     expect(await askDialog("Delete it?", { okLabel: "Delete", cancelLabel: "Keep" })).toBe(false);
     expect(await askDialog("Really?", "Question")).toBe(false);
-    expect(await messageDialog("Done", { title: "Export", buttons: { ok: "Great" } })).toBe("Ok");
     expect(calls).toEqual([
       [
         "plugin:dialog|message",
@@ -82,10 +80,6 @@ describe("dialog operations", () => {
         { message: "Delete it?", buttons: { OkCancelCustom: ["Delete", "Keep"] } },
       ],
       ["plugin:dialog|message", { message: "Really?", title: "Question", buttons: "YesNo" }],
-      [
-        "plugin:dialog|message",
-        { message: "Done", title: "Export", buttons: { OkCustom: "Great" } },
-      ],
     ]);
   });
 

@@ -34,12 +34,6 @@ export type ButtonsArgument =
   | { YesNoCancelCustom: [string, string, string] }
   | { OkCustom: string };
 
-export interface MessageOptions {
-  title?: string;
-  kind?: MessageKind;
-  buttons?: ButtonSet | CustomLabels;
-}
-
 export interface AskOptions {
   title?: string;
   kind?: MessageKind;
@@ -64,21 +58,6 @@ export function buttonsArgument(buttons: ButtonSet | CustomLabels): ButtonsArgum
   if ("yes" in buttons) return { YesNoCancelCustom: [buttons.yes, buttons.no, buttons.cancel] };
   if ("cancel" in buttons) return { OkCancelCustom: [buttons.ok, buttons.cancel] };
   return { OkCustom: buttons.ok };
-}
-
-// Shows a message dialog and answers the pressed button: "Ok", "Cancel", "Yes", "No", or the
-// pressed button's custom label.
-export async function messageDialog(
-  message: string,
-  options: string | MessageOptions = {},
-): Promise<string> {
-  const { title, kind, buttons } = typeof options === "string" ? { title: options } : options;
-  return invoke<string>("plugin:dialog|message", {
-    message,
-    title,
-    kind,
-    buttons: buttons === undefined ? undefined : buttonsArgument(buttons),
-  });
 }
 
 // What an ask dialog sends: "YesNo" without labels, else the two labels with the confirming

@@ -29,7 +29,6 @@ import { ExportControls, ExportProgressBox } from "./export/ExportControls";
 import { useHighlightExport } from "./export/useHighlightExport";
 import { arrange, EMPTY_ARRANGEMENT, shownClips } from "./model/arrangement";
 import { PlaybackController } from "./model/playbackController";
-import { serialLane } from "./model/serialLane";
 import { PlaybackTimeline } from "./PlaybackTimeline";
 import { PlayerCard } from "./PlayerCard";
 import { ORIGINAL } from "./playlists/original";
@@ -55,7 +54,6 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   const [loading, setLoading] = useState(true);
   const [filterOpen, setFilterOpen] = useState(false);
   const [controller] = useState(() => new PlaybackController());
-  const [lane] = useState(serialLane);
   const shown = useMemo(() => shownClips(arrangement), [arrangement]);
   // Only clip types with shown clips have a lane, its clips in loaded order.
   const lanes = useMemo(() => {
@@ -69,7 +67,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   useLayoutEffect(() => {
     view.current = { arrangement, shown };
   });
-  const playlists = usePlaylists(projectId, view, dispatch, lane);
+  const playlists = usePlaylists(projectId, view, dispatch);
   const exporter = useHighlightExport();
   const listPlaylists = playlists.list;
 
@@ -106,7 +104,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   };
   const edit = useClipEdit({
     texts: EDIT_TEXTS,
-    update: (clipId, change) => lane.run(() => updateClip(clipId, change)),
+    update: updateClip,
     saved: reloadInPlace,
   });
   const startEdit = edit.open;

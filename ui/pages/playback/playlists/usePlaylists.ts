@@ -13,7 +13,6 @@ import {
 import { useLatest } from "../../../hooks/useLatest";
 import { confirmBox, messageBox } from "../../../widgets/dialogs";
 import type { ArrangeAction, Arrangement } from "../model/arrangement";
-import type { SerialLane } from "../model/serialLane";
 import { storedList } from "./arrangementRules";
 import { ORIGINAL } from "./original";
 
@@ -29,7 +28,6 @@ export function usePlaylists(
   projectId: string,
   view: RefObject<PageView>,
   arrange: Dispatch<ArrangeAction>,
-  lane: SerialLane,
 ) {
   const [playlists, setPlaylists] = useState<Playlist[]>([]);
   const [saving, setSaving] = useState(false);
@@ -69,7 +67,7 @@ export function usePlaylists(
     const name = (answer ?? "").trim();
     if (!name) return;
     try {
-      const id = await lane.run(() => createPlaylist(projectId, name));
+      const id = await createPlaylist(projectId, name);
       choice();
       arrange({ type: "startOver", chosen: id });
       await list();
@@ -78,7 +76,7 @@ export function usePlaylists(
       console.error("Create playlist error:", error);
       messageBox("Failed to create playlist.");
     }
-  }, [projectId, arrange, list, lane, choice]);
+  }, [projectId, arrange, list, choice]);
 
   const save = useCallback(async () => {
     if (savingNow.current) return;
@@ -99,7 +97,7 @@ export function usePlaylists(
     savingNow.current = true;
     setSaving(true);
     try {
-      await lane.run(() => savePlaylist(playlistId, entries));
+      await savePlaylist(playlistId, entries);
       messageBox("Playlist saved.");
     } catch (error) {
       console.error("Save playlist error:", error);
@@ -108,7 +106,7 @@ export function usePlaylists(
       savingNow.current = false;
       setSaving(false);
     }
-  }, [view, create, lane]);
+  }, [view, create]);
 
   const remove = useCallback(async () => {
     const playlistId = view.current.arrangement.chosen;
@@ -116,7 +114,7 @@ export function usePlaylists(
     const name = playlists.find((p) => p.id === playlistId)?.name ?? "Selected Playlist";
     if (!(await confirmBox(`Delete playlist "${name}"?`))) return;
     try {
-      await lane.run(() => deletePlaylist(playlistId));
+      await deletePlaylist(playlistId);
       choice();
       arrange({ type: "startOver", chosen: ORIGINAL });
       await list();
@@ -124,7 +122,7 @@ export function usePlaylists(
       console.error("Delete playlist error:", error);
       messageBox("Failed to delete playlist.");
     }
-  }, [view, playlists, arrange, list, lane, choice]);
+  }, [view, playlists, arrange, list, choice]);
 
   return { playlists, saving, list, choose, create, save, remove };
 }
