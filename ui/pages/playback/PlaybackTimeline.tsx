@@ -30,6 +30,7 @@ export function PlaybackTimeline({
       hasClipTypes={hasClipTypes}
       shownClipCount={shownClipCount}
       nowPlayingLabel={playback.nowPlaying}
+      nowPlayingVideo={playback.playerVideoName}
       onSeek={(seconds) => controller.seek(seconds)}
       onGoToClip={(clip) => controller.goTo(clip)}
       onPlayAll={onPlayAll}
