@@ -21,7 +21,7 @@ export function TaggingBar({ clipTypes, tagging }: TaggingBarProps) {
         title="START (S)"
         onClick={tagging.markStart}
       >
-        🔴
+        <span className="an-mark-dot">🔴</span>
       </button>
       <button
         type="button"

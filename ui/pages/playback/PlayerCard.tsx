@@ -33,7 +33,18 @@ export function PlayerCard({ controller }: { controller: PlaybackController }) {
     <Card className="pb-player-card">
       <PlayerStage videoRef={player} path={playerPath}>
         {/* biome-ignore lint/a11y/useMediaCaption: the user's own match recordings have no captions */}
-        <video ref={player} className="pb-player" data-testid="player" controls />
+        <video
+          ref={player}
+          className="pb-player"
+          data-testid="player"
+          // nothing to control before a clip's video is in it
+          controls={playerPath !== null}
+        />
+        {playerPath === null && (
+          <p className="pb-player-hint" data-testid="player-hint">
+            Press ▶ Play on a clip, or Play All
+          </p>
+        )}
       </PlayerStage>
       {current && (
         <p className="pb-now-line" data-testid="now-line">
