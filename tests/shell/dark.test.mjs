@@ -37,6 +37,26 @@ const PAGE_SCRIPT = `
     back.title = "Back to the competition";
     report("back", box(back));
   }
+  // F9 from the test: the clip types page with its add dialog open, number field focused.
+  async function addClipType() {
+    history.pushState(null, "", "/clip-types");
+    dispatchEvent(new PopStateEvent("popstate"));
+    let add;
+    for (let i = 0; i < 300 && !add; i++) {
+      await sleep(100);
+      add = [...document.querySelectorAll("button")].find((b) => b.textContent.includes("Add Clip Type"));
+    }
+    for (let i = 0; i < 300 && document.body.textContent.includes("Loading clip types"); i++) {
+      await sleep(100);
+    }
+    add.click();
+    await sleep(500);
+    document.querySelector('input[type="number"]').focus();
+    report("dialog");
+  }
+  window.addEventListener("keydown", (event) => {
+    if (event.key === "F9") addClipType().catch((e) => report("failed", String(e)));
+  });
   window.addEventListener("load", () => start().catch((e) => report("failed", String(e))));
 })();
 `;
@@ -63,6 +83,27 @@ function brightness(file, { x: left, y: top, width, height }) {
   );
 }
 
+// Waits until the window shows a drawn page rather than a plain background (the web view
+// draws late after a resize on a busy machine).
+async function waitForDrawn(g, name) {
+  await waitFor("a drawn page", () => {
+    const file = screenshot(name);
+    const crop = `${g.width}x${g.height}+${g.x}+${g.y}`;
+    const spread = x(
+      "convert",
+      file,
+      "-crop",
+      crop,
+      "+repage",
+      "-format",
+      "%[fx:standard_deviation]",
+      "info:",
+    );
+    return Number(spread) > 0.03;
+  });
+  await sleep(1000);
+}
+
 test("a start shows the dark page background from the first frame, never a white window", async () => {
   const started = await launchApp();
   try {
@@ -85,6 +126,8 @@ test("an open drop-down list and a tooltip are dark", async () => {
   const probe = join(dir, "probe.js");
   writeFileSync(probe, PAGE_SCRIPT);
   app = await launchApp({ probeScript: probe });
+  // At the window's minimum size, set before the page is drawn.
+  x("xdotool", "windowsize", app.windowId, "1024", "768");
   const line = (name) =>
     waitFor(`"PROBE ${name}"`, () => {
       assert.ok(!app.output().includes("PROBE failed"), app.output());
@@ -92,8 +135,8 @@ test("an open drop-down list and a tooltip are dark", async () => {
     });
   const [, qx, qy, qw, qh] = (await line("quality")).map(Number);
   const g = geometry(app.windowId);
-  await sleep(1000);
-  screenshot("shell-playback-empty.png");
+  assert.equal(g.width, 1024);
+  await waitForDrawn(g, "shell-playback-empty.png");
 
   // A click on the quality list opens GTK's menu of its entries below or over it.
   x("xdotool", "mousemove", String(g.x + qx + qw / 2), String(g.y + qy + qh / 2));
@@ -114,4 +157,11 @@ test("an open drop-down list and a tooltip are dark", async () => {
   const tip = screenshot("shell-tooltip.png");
   const below = { x: g.x + bx, y: g.y + by + bh + 4, width: bw, height: 30 };
   assert.ok(brightness(tip, below) < 0.4, `the tooltip is bright: ${brightness(tip, below)}`);
+
+  // A number field's spin arrows, in a dialog over the clip types page.
+  x("xdotool", "mousemove", String(g.x + 5), String(g.y + g.height - 5));
+  x("xdotool", "key", "F9");
+  await waitFor('"PROBE dialog"', () => app.output().includes("PROBE dialog"));
+  await sleep(3000);
+  screenshot("shell-number-field.png");
 });
