@@ -83,27 +83,6 @@ function brightness(file, { x: left, y: top, width, height }) {
   );
 }
 
-// Waits until the window shows a drawn page rather than a plain background (the web view
-// draws late after a resize on a busy machine).
-async function waitForDrawn(g, name) {
-  await waitFor("a drawn page", () => {
-    const file = screenshot(name);
-    const crop = `${g.width}x${g.height}+${g.x}+${g.y}`;
-    const spread = x(
-      "convert",
-      file,
-      "-crop",
-      crop,
-      "+repage",
-      "-format",
-      "%[fx:standard_deviation]",
-      "info:",
-    );
-    return Number(spread) > 0.03;
-  });
-  await sleep(1000);
-}
-
 test("a start shows the dark page background from the first frame, never a white window", async () => {
   const started = await launchApp();
   try {
@@ -136,7 +115,7 @@ test("an open drop-down list and a tooltip are dark", async () => {
   const [, qx, qy, qw, qh] = (await line("quality")).map(Number);
   const g = geometry(app.windowId);
   assert.equal(g.width, 1024);
-  await waitForDrawn(g, "shell-playback-empty.png");
+  await waitForPaintedPage(app.windowId, "shell-playback-empty.png");
 
   // A click on the quality list opens GTK's menu of its entries below or over it.
   x("xdotool", "mousemove", String(g.x + qx + qw / 2), String(g.y + qy + qh / 2));
