@@ -265,6 +265,46 @@ test.describe("tagging", () => {
     await expect(card(page, clips[0].id).getByTestId("clip-note")).toHaveText("sweeper keeps");
     await expect(card(page, clips[1].id).getByTestId("clip-note")).toHaveCount(0);
   });
+
+  test("Ctrl+S and Enter in the note field save the clip; S and E type there", async ({
+    page,
+    devserver,
+  }) => {
+    const db = await open(devserver, page);
+    const note = page.getByTestId("note-field");
+    await moveTo(page, 4);
+    await page.keyboard.press("s");
+    await moveTo(page, 7);
+    await page.keyboard.press("e");
+    await note.click();
+    await page.keyboard.type("Sweeper sees");
+    await page.keyboard.press("Control+s");
+    await expect(cards(page)).toHaveCount(1);
+    await expect(note).toHaveValue("");
+    await expect(marks(page)).toHaveText("START: - | END: -");
+
+    // The next one: mark, type the note, Enter.
+    await page.keyboard.press("Escape");
+    await moveTo(page, 10);
+    await page.keyboard.press("s");
+    await moveTo(page, 12);
+    await page.keyboard.press("e");
+    await note.click();
+    await page.keyboard.type("Press");
+    await page.keyboard.press("Enter");
+    await expect(cards(page)).toHaveCount(2);
+
+    // Without marks the field's save is refused as the button's is, and the note stays.
+    await page.keyboard.type("late");
+    await page.keyboard.press("Enter");
+    await expect.poll(() => messages(devserver)).toEqual(["Please select START and END."]);
+    await expect(note).toHaveValue("late");
+
+    expect((await stored(db)).map((c) => [c.start, c.end, c.note])).toEqual([
+      [4, 7, "Sweeper sees"],
+      [10, 12, "Press"],
+    ]);
+  });
 });
 
 test.describe("playing clips", () => {

@@ -14,7 +14,7 @@ import {
   shownIds,
   storedItems,
 } from "./playbackProject";
-import { addClip } from "./seed";
+import { addClip, addProject, link } from "./seed";
 
 const playlistList = (page: Page) => page.getByLabel("Playlist:");
 const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
@@ -60,12 +60,10 @@ test("hide, drag, save; a clip tagged later comes at the end; Show Hidden stores
     "5:d1",
   ]);
 
-  // Tagged after the save, then the page opened again and the playlist chosen.
+  // Tagged after the save, then the page opened again: it reopens on the playlist.
   await addClip(db, { id: "c6", video_id: "B", start: 5, end: 5.5, note: null });
   await page.reload();
-  await page.getByRole("heading", { name: "Clips (7 clips)" }).waitFor();
-  await expect(playlistList(page).locator("option:checked")).toHaveText("Original Order");
-  await playlistList(page).selectOption({ label: "Coach" });
+  await expect(playlistList(page).locator("option:checked")).toHaveText("Coach");
   await expect.poll(() => shownIds(page)).toEqual(["c3", "c1", "c5", "d1", "c6"]);
   await expect(button(page, "Show Hidden (2)")).toBeVisible();
 
@@ -155,7 +153,7 @@ test("the playlist list: newest first, Original, delete with its question, and O
   await expect(button(page, "Delete")).toHaveCount(0);
   await expect(button(page, "Original")).toHaveCount(0);
 
-  // OK asks for a name and starts the new playlist from the loaded order, nothing hidden.
+  // OK asks for a name and stores the arrangement on screen at once, hidden clips included.
   await hide(page, "c1");
   await dragHandle(page, "d1", { onto: "c2" });
   await devserver.queueDialogAnswers("Ok");
@@ -163,7 +161,19 @@ test("the playlist list: newest first, Original, delete with its question, and O
   await button(page, "Save Playlist").click();
   expect(await asked).toBe("prompt Playlist name [Coach Playlist]");
   await expect(playlistList(page).locator("option:checked")).toHaveText("Coach");
-  expect(await shownIds(page)).toEqual(["c1", "c2", "c3", "c4", "c5", "d1"]);
+  await expect.poll(() => messages(devserver)).toContain("Playlist saved.");
+  expect(await messages(devserver)).toEqual([
+    "Original Order cannot be overwritten. Create a new playlist from this order?",
+    "Original Order cannot be overwritten. Create a new playlist from this order?",
+    "Playlist saved.",
+  ]);
+  expect(await shownIds(page)).toEqual(["d1", "c2", "c3", "c4", "c5"]);
+  await expect(button(page, "Show Hidden (1)")).toBeVisible();
+  expect(await storedItems(db, "Coach")).toEqual(["0:d1", "1:c2", "2:c3", "3:c4", "4:c5", "5:c1!"]);
+  // Chosen again later, it shows that arrangement.
+  await button(page, "Original").click();
+  await playlistList(page).selectOption({ label: "Coach" });
+  await expect.poll(() => shownIds(page)).toEqual(["d1", "c2", "c3", "c4", "c5"]);
 
   // Cancelled or blank names create nothing; the same name twice gives two playlists.
   await newPlaylist(page, "   ");
@@ -248,4 +258,47 @@ test("a save that fails part-way keeps the playlist's former items", async ({
   await expect
     .poll(() => storedItems(db, "Coach"))
     .toEqual(["0:d1", "1:c2", "2:c3", "3:c4", "4:c5", "5:c1!"]);
+});
+
+test("the page reopens on the playlist last chosen for its competition, or on Original Order once it is gone", async ({
+  page,
+  devserver,
+}) => {
+  const { db } = await seedProject(devserver);
+  await addProject(db, { id: "p2", name: "Cup" });
+  await link(db, "p2", "A");
+  await openPlayback(page, devserver);
+  await newPlaylist(page, "Coach");
+  await expect(playlistList(page).locator("option:checked")).toHaveText("Coach");
+  await hide(page, "c2");
+  await button(page, "Save Playlist").click();
+  await expect.poll(() => storedItems(db, "Coach")).toHaveLength(6);
+
+  await page.reload();
+  await expect(playlistList(page).locator("option:checked")).toHaveText("Coach");
+  await expect(button(page, "Show Hidden (1)")).toBeVisible();
+  await expect.poll(() => shownIds(page)).toEqual(["c1", "c3", "c4", "c5", "d1"]);
+
+  // Another competition keeps its own choice.
+  await page.goto(`${devserver.url}projects/p2/playback`);
+  await page.getByRole("heading", { name: "Clips (3 clips)" }).waitFor();
+  await expect(playlistList(page).locator("option:checked")).toHaveText("Original Order");
+  await page.goBack();
+  await expect(playlistList(page).locator("option:checked")).toHaveText("Coach");
+
+  // "Original Order" chosen is remembered too.
+  await button(page, "Original").click();
+  await page.reload();
+  await page.getByRole("heading", { name: "Clips (6 clips)" }).waitFor();
+  await expect(playlistList(page).locator("option:checked")).toHaveText("Original Order");
+
+  // A playlist deleted meanwhile (here behind the page's back) leaves Original Order, quietly.
+  await playlistList(page).selectOption({ label: "Coach" });
+  await expect(button(page, "Show Hidden (1)")).toBeVisible();
+  await db.execute("DELETE FROM project_playlists WHERE name = 'Coach'");
+  await page.reload();
+  await page.getByRole("heading", { name: "Clips (6 clips)" }).waitFor();
+  await expect(playlistList(page).locator("option:checked")).toHaveText("Original Order");
+  await expect(playlistList(page).locator("option")).toHaveText(["Original Order"]);
+  expect(await messages(devserver)).not.toContain("Failed to load playlist.");
 });

@@ -139,6 +139,51 @@ test.describe("projects page", () => {
     expect((await projectRows(devserver)).map((p) => p.name)).toEqual(["Derby"]);
   });
 
+  test("the optional description is stored trimmed, edited with the name and shown on the competition's page", async ({
+    page,
+    devserver,
+  }) => {
+    await tablesCreated(page, devserver);
+    const description = dialog(page).getByRole("textbox", { name: "Description" });
+    await page.getByRole("button", { name: "Create Your First Competition" }).click();
+    await field(page).fill("Spring Cup");
+    await description.fill("  Group stage, away games  ");
+    await screenshot(page, "projects-create-description.png");
+    await description.press("Enter");
+    await expect(dialog(page)).toBeHidden();
+    await page.getByRole("button", { name: "New Competition" }).click();
+    await expect(description).toHaveValue("");
+    await field(page).fill("No Notes Open");
+    await field(page).press("Enter");
+    await expect(cardNames(page)).toHaveText(["No Notes Open", "Spring Cup"]);
+    expect((await projectRows(devserver)).map((p) => [p.name, p.description])).toEqual([
+      ["No Notes Open", ""],
+      ["Spring Cup", "Group stage, away games"],
+    ]);
+
+    // The edit dialog shows the description; emptying it stores the empty text.
+    await card(page, "Spring Cup").getByRole("button", { name: "Edit competition name" }).click();
+    await expect(dialog(page).getByRole("heading")).toHaveText("Edit Competition Name");
+    await expect(description).toHaveValue("Group stage, away games");
+    await description.fill("Knockout rounds");
+    await dialog(page).getByRole("button", { name: "Save" }).click();
+    await expect(dialog(page)).toBeHidden();
+    await card(page, "No Notes Open")
+      .getByRole("button", { name: "Edit competition name" })
+      .click();
+    await expect(description).toHaveValue("");
+    await description.fill("   ");
+    await dialog(page).getByRole("button", { name: "Save" }).click();
+    await expect(dialog(page)).toBeHidden();
+    expect((await projectRows(devserver)).map((p) => [p.name, p.description])).toEqual([
+      ["No Notes Open", ""],
+      ["Spring Cup", "Knockout rounds"],
+    ]);
+
+    await card(page, "Spring Cup").getByRole("button", { name: "Spring Cup", exact: true }).click();
+    await expect(page.getByText("Knockout rounds", { exact: true })).toBeVisible();
+  });
+
   test("renaming keeps the place and only the name; blanks and Escape change nothing", async ({
     page,
     devserver,

@@ -41,7 +41,8 @@ export function screenshot(name) {
 }
 
 // Waits until the web view has painted the dark projects page in the window (it paints a few
-// seconds after the window opens), then keeps a screenshot named `name`.
+// seconds after the window opens; until then the window shows the page's plain background
+// colour), then keeps a screenshot named `name`.
 export async function waitForPaintedPage(windowId, name) {
   const g = geometry(windowId);
   await waitFor(
@@ -49,9 +50,19 @@ export async function waitForPaintedPage(windowId, name) {
     () => {
       const file = screenshot(name);
       const crop = `${g.width}x${g.height}+${g.x}+${g.y}`;
-      return (
-        Number(x("convert", file, "-crop", crop, "+repage", "-format", "%[fx:mean]", "info:")) < 0.5
-      );
+      const [mean, spread] = x(
+        "convert",
+        file,
+        "-crop",
+        crop,
+        "+repage",
+        "-format",
+        "%[fx:mean] %[fx:standard_deviation]",
+        "info:",
+      )
+        .split(" ")
+        .map(Number);
+      return mean < 0.5 && spread > 0.03;
     },
     60_000,
   );

@@ -57,10 +57,17 @@ export function BackButton({ label, to, onClick }: BackTarget) {
 }
 
 export function TitleBlock({ title, subtitle }: { title?: ReactNode; subtitle?: ReactNode }) {
+  const whole = (text: ReactNode) => (typeof text === "string" && text ? text : undefined);
   return (
-    <div>
-      <h1 className="tv-title">{title}</h1>
-      {subtitle ? <p className="tv-subtitle">{subtitle}</p> : null}
+    <div className="tv-title-block">
+      <h1 className="tv-title" title={whole(title)}>
+        {title}
+      </h1>
+      {subtitle ? (
+        <p className="tv-subtitle" title={whole(subtitle)}>
+          {subtitle}
+        </p>
+      ) : null}
     </div>
   );
 }

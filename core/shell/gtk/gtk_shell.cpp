@@ -104,6 +104,10 @@ class GtkShell final : public DesktopShell {
   }
 
   void create_window() {
+    // The pages are dark: GTK's own parts of them (open drop-down lists, tooltips, the native
+    // dialogs) take the theme's dark variant too.
+    g_object_set(gtk_settings_get_default(), "gtk-application-prefer-dark-theme", TRUE, nullptr);
+
     WebKitWebsiteDataManager* data_manager = nullptr;
     auto data_dir = platform::app_data_dir(app::kIdentifier);
     auto cache_dir = platform::app_cache_dir(app::kIdentifier);
@@ -148,6 +152,9 @@ class GtkShell final : public DesktopShell {
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
     webkit_settings_set_enable_developer_extras(settings, TRUE);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkShell::on_decide_policy), this);
+    // The page's own background (#0B1120) until it paints, so a start shows no white window.
+    const GdkRGBA page_background{11 / 255.0, 17 / 255.0, 32 / 255.0, 1.0};
+    webkit_web_view_set_background_color(view_, &page_background);
 
     const auto& cfg = options_.window;
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);

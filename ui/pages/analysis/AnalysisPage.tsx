@@ -149,6 +149,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
             <PlayerArea
               videoRef={videoRef}
               streamUrl={data.streamUrl}
+              videoPath={data.videoPath}
               clipTypes={clipTypes}
               tagging={tagging}
               onDuration={setDuration}

@@ -2,6 +2,7 @@
 import { type RefObject, useEffect } from "react";
 import type { ClipType } from "../../data/clipTypes";
 import { durationOf, stopPlayer } from "../../widgets/player/player";
+import { PlayerStage } from "../../widgets/player/UnplayableNotice";
 import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
 import { TaggingBar } from "./TaggingBar";
 import type { Tagging } from "./useTagging";
@@ -11,6 +12,7 @@ export const HINT_LINE = "⌨️ S: START | E: END | ⌘S: Save | Space: Play/Pa
 interface PlayerAreaProps {
   videoRef: RefObject<HTMLVideoElement | null>;
   streamUrl: string;
+  videoPath: string | null;
   clipTypes: readonly ClipType[];
   tagging: Tagging;
   onDuration: (seconds: number) => void;
@@ -21,6 +23,7 @@ interface PlayerAreaProps {
 export function PlayerArea({
   videoRef,
   streamUrl,
+  videoPath,
   clipTypes,
   tagging,
   onDuration,
@@ -39,7 +42,7 @@ export function PlayerArea({
   const reportDuration = () => onDuration(durationOf(videoRef.current));
   return (
     <section className="an-player-area">
-      <div className="an-player-box">
+      <PlayerStage videoRef={videoRef} path={videoPath} className="an-player-box">
         {/* biome-ignore lint/a11y/useMediaCaption: the user's own match recordings have no captions */}
         <video
           ref={videoRef}
@@ -52,7 +55,7 @@ export function PlayerArea({
           onTimeUpdate={onTimeUpdate}
           onEnded={onEnded}
         />
-      </div>
+      </PlayerStage>
       <div className="an-hint" data-testid="hint-line">
         {HINT_LINE}
       </div>

@@ -3,6 +3,7 @@
 import type { ClipType } from "../../data/clipTypes";
 import { clipTimeText } from "../../lib/timeText";
 import { Select } from "../../widgets/Select";
+import { noteFieldSaves } from "./keyRouting";
 import { keepKeys } from "./useShortcuts";
 import type { Tagging } from "./useTagging";
 
@@ -20,7 +21,7 @@ export function TaggingBar({ clipTypes, tagging }: TaggingBarProps) {
         title="START (S)"
         onClick={tagging.markStart}
       >
-        🔴
+        <span className="an-mark-dot">🔴</span>
       </button>
       <button
         type="button"
@@ -50,7 +51,14 @@ export function TaggingBar({ clipTypes, tagging }: TaggingBarProps) {
         data-testid="note-field"
         value={tagging.note}
         onChange={(event) => tagging.setNote(event.currentTarget.value)}
-        onKeyDown={keepKeys}
+        onKeyDown={(event) => {
+          keepKeys(event);
+          const { key, ctrlKey, metaKey, nativeEvent } = event;
+          if (noteFieldSaves({ key, ctrlKey, metaKey, isComposing: nativeEvent.isComposing })) {
+            event.preventDefault();
+            tagging.save();
+          }
+        }}
       />
       <button
         type="button"

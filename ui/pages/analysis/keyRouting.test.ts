@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { type FocusedElement, type KeyAction, routeKey } from "./keyRouting";
+import { type FocusedElement, type KeyAction, noteFieldSaves, routeKey } from "./keyRouting";
 
 function element(tagName: string, attributes: Record<string, string> = {}): FocusedElement {
   return { tagName, getAttribute: (name) => attributes[name] ?? null };
@@ -88,4 +88,25 @@ describe("keys in text entries", () => {
       leaveField: true,
     });
   });
+});
+
+describe("keys in the note field", () => {
+  // [key, ctrl, meta, composing, saves]
+  const cases: [string, boolean, boolean, boolean, boolean][] = [
+    ["s", true, false, false, true],
+    ["S", true, false, false, true],
+    ["s", false, true, false, true],
+    ["Enter", false, false, false, true],
+    ["Enter", false, false, true, false],
+    ["s", false, false, false, false],
+    ["e", false, false, false, false],
+    ["e", true, false, false, false],
+    [" ", false, false, false, false],
+  ];
+  it.each(cases)(
+    "%j ctrl=%s meta=%s composing=%s → saves %s",
+    (key, ctrl, meta, isComposing, saves) => {
+      expect(noteFieldSaves({ ...press(key, { ctrl, meta }), isComposing })).toBe(saves);
+    },
+  );
 });

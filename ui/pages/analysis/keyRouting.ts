@@ -70,3 +70,12 @@ export function routeKey(
   if (key === "ArrowRight") return act("step-forward");
   return NOTHING;
 }
+
+// The tagging bar's note field types every letter, S and E included; Ctrl+S / Cmd+S and
+// Enter in it save the clip, as the save button does. An Enter that ends an input method's
+// composition only ends the composition.
+export function noteFieldSaves(press: KeyPress & { isComposing?: boolean }): boolean {
+  if (press.isComposing) return false;
+  if (press.key === "Enter") return true;
+  return (press.key === "s" || press.key === "S") && (press.ctrlKey || press.metaKey);
+}

@@ -6,7 +6,7 @@ import { type ClipType, listClipTypes } from "../../data/clipTypes";
 import { findVideo, type Video } from "../../data/videos";
 import { useLatest } from "../../hooks/useLatest";
 import { messageBox } from "../../widgets/dialogs";
-import { type PlayTexts, streamUrlFor } from "../videos-shared/streamUrl";
+import { type PlayTexts, streamFor } from "../videos-shared/streamUrl";
 
 // The application's fixed texts.
 export const ANALYSIS_PLAY_TEXTS: PlayTexts = {
@@ -19,6 +19,8 @@ export const ANALYSIS_PLAY_TEXTS: PlayTexts = {
 export interface AnalysisData {
   video: Video | null;
   streamUrl: string;
+  // The file the stream URL serves.
+  videoPath: string | null;
   clipTypes: ClipType[];
   clips: Clip[];
   reloadClips: () => void;
@@ -30,7 +32,7 @@ export function useAnalysisData(
   onClipTypes: (types: ClipType[]) => void,
 ): AnalysisData {
   const [video, setVideo] = useState<Video | null>(null);
-  const [streamUrl, setStreamUrl] = useState("");
+  const [stream, setStream] = useState({ url: "", path: null as string | null });
   const [clipTypes, setClipTypes] = useState<ClipType[]>([]);
   const [clips, setClips] = useState<Clip[]>([]);
   // Of overlapping clip loads only the latest shows its rows; answers that arrive after the
@@ -56,8 +58,8 @@ export function useAnalysisData(
         const row = await findVideo(videoId);
         if (!row || !live()) return;
         setVideo(row);
-        const url = await streamUrlFor(row, ANALYSIS_PLAY_TEXTS);
-        if (url !== null && live()) setStreamUrl(url);
+        const found = await streamFor(row, ANALYSIS_PLAY_TEXTS);
+        if (found !== null && live()) setStream(found);
       } catch (error) {
         console.error(ANALYSIS_PLAY_TEXTS.failedLabel, error);
         if (live()) messageBox(ANALYSIS_PLAY_TEXTS.failed);
@@ -73,5 +75,12 @@ export function useAnalysisData(
     reloadClips();
   }, [videoId, reloadClips, pageLoad]);
 
-  return { video, streamUrl, clipTypes, clips, reloadClips };
+  return {
+    video,
+    streamUrl: stream.url,
+    videoPath: stream.path,
+    clipTypes,
+    clips,
+    reloadClips,
+  };
 }

@@ -31,6 +31,7 @@ import { arrange, EMPTY_ARRANGEMENT, shownClips } from "./model/arrangement";
 import { PlaybackController } from "./model/playbackController";
 import { PlaybackTimeline } from "./PlaybackTimeline";
 import { PlayerCard } from "./PlayerCard";
+import { pageStorage, rememberChoice, reopenChoice } from "./playlists/lastChoice";
 import { ORIGINAL } from "./playlists/original";
 import { PlaylistControls } from "./playlists/PlaylistControls";
 import { type PageView, usePlaylists } from "./playlists/usePlaylists";
@@ -70,25 +71,43 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   const playlists = usePlaylists(projectId, view, dispatch);
   const exporter = useHighlightExport();
   const listPlaylists = playlists.list;
+  const choosePlaylist = playlists.choose;
+  // Set once the page has reopened on the playlist last chosen here; from then on every
+  // choice is remembered.
+  const [reopened, setReopened] = useState(false);
 
   // The three loads, side by side.
   useEffect(() => {
     let alive = true;
-    listClipTypes()
+    const typesLoad = listClipTypes()
       .then((clipTypes) => alive && dispatch({ type: "clipTypesLoaded", clipTypes }))
       .catch((error) => console.error("Clip types load error:", error));
-    listProjectClips(projectId)
+    const clipsLoad = listProjectClips(projectId)
       .then((clips) => alive && dispatch({ type: "clipsLoaded", clips }))
       .catch((error) => {
         console.error("Project clips load error:", error);
         messageBox("Failed to load project clips.");
       })
       .finally(() => alive && setLoading(false));
-    listPlaylists();
+    const playlistsLoad = listPlaylists();
+    // Once all three are there, the page goes back to the playlist last chosen for this
+    // competition, unless the user has chosen one meanwhile.
+    Promise.all([typesLoad, clipsLoad, playlistsLoad]).then(async ([, , listed]) => {
+      if (!alive) return;
+      const reopen = reopenChoice(pageStorage(), projectId, listed ?? []);
+      if (reopen !== ORIGINAL && view.current.arrangement.chosen === ORIGINAL) {
+        await choosePlaylist(reopen);
+      }
+      if (alive) setReopened(true);
+    });
     return () => {
       alive = false;
     };
-  }, [projectId, listPlaylists]);
+  }, [projectId, listPlaylists, choosePlaylist]);
+
+  useEffect(() => {
+    if (reopened) rememberChoice(pageStorage(), projectId, arrangement.chosen);
+  }, [reopened, projectId, arrangement.chosen]);
 
   // Read again in place after a stored edit: no loading view, and the player keeps its video
   // and position.

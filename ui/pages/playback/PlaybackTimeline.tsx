@@ -1,8 +1,16 @@
 // The clip timeline under the player, with the playback page's settings; it follows the
-// controller itself, so time reports redraw it without the clip list.
+// controller itself, so time reports redraw it without the clip list. Until a clip's video is
+// in the player the timeline cannot be drawn; an empty strip of its height keeps its place,
+// so the list below does not move when it appears.
 import { useSyncExternalStore } from "react";
 import type { ProjectClip } from "../../data/clips";
-import { ClipTimeline, PLAYBACK_TIMELINE, type TimelineLane } from "../../widgets/timeline";
+import {
+  ClipTimeline,
+  PLAYBACK_TIMELINE,
+  type TimelineLane,
+  timelineShown,
+} from "../../widgets/timeline";
+import { RULER_HEIGHT } from "../../widgets/timeline/geometry";
 import type { PlaybackController } from "./model/playbackController";
 
 export interface PlaybackTimelineProps {
@@ -13,6 +21,13 @@ export interface PlaybackTimelineProps {
   onPlayAll: () => void;
 }
 
+// The height of the timeline's scroll box for this many lanes.
+export const scrollBoxHeight = (laneCount: number): number =>
+  Math.min(
+    PLAYBACK_TIMELINE.maxScrollHeight,
+    RULER_HEIGHT + laneCount * PLAYBACK_TIMELINE.laneHeight,
+  );
+
 export function PlaybackTimeline({
   controller,
   lanes,
@@ -21,6 +36,17 @@ export function PlaybackTimeline({
   onPlayAll,
 }: PlaybackTimelineProps) {
   const playback = useSyncExternalStore(controller.subscribe, controller.getSnapshot);
+  if (hasClipTypes && !timelineShown(PLAYBACK_TIMELINE, playback.duration, true, lanes.length)) {
+    return (
+      <section className="tl" data-testid="timeline-placeholder">
+        <div className="tl-header">
+          <span className="tl-caption">Timeline</span>
+          <span className="pb-timeline-hint">Shown once a clip is playing</span>
+        </div>
+        <div style={{ height: scrollBoxHeight(lanes.length) }} />
+      </section>
+    );
+  }
   return (
     <ClipTimeline
       settings={PLAYBACK_TIMELINE}
@@ -30,6 +56,7 @@ export function PlaybackTimeline({
       hasClipTypes={hasClipTypes}
       shownClipCount={shownClipCount}
       nowPlayingLabel={playback.nowPlaying}
+      nowPlayingVideo={playback.playerVideoName}
       onSeek={(seconds) => controller.seek(seconds)}
       onGoToClip={(clip) => controller.goTo(clip)}
       onPlayAll={onPlayAll}

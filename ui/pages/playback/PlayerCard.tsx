@@ -3,13 +3,17 @@ import { useLayoutEffect, useRef, useSyncExternalStore } from "react";
 import { clipTimeText } from "../../lib/timeText";
 import { Card } from "../../widgets/Card";
 import { stopPlayer } from "../../widgets/player/player";
+import { PlayerStage } from "../../widgets/player/UnplayableNotice";
 import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
 import type { PlaybackController } from "./model/playbackController";
 
 // Follows the controller itself, so time reports redraw only the player card and the
 // timeline, not the clip list.
 export function PlayerCard({ controller }: { controller: PlaybackController }) {
-  const { current } = useSyncExternalStore(controller.subscribe, controller.getSnapshot);
+  const { current, playerPath } = useSyncExternalStore(
+    controller.subscribe,
+    controller.getSnapshot,
+  );
   const player = useRef<HTMLVideoElement>(null);
   useStallWatchdog(player);
 
@@ -27,8 +31,21 @@ export function PlayerCard({ controller }: { controller: PlaybackController }) {
 
   return (
     <Card className="pb-player-card">
-      {/* biome-ignore lint/a11y/useMediaCaption: the user's own match recordings have no captions */}
-      <video ref={player} className="pb-player" data-testid="player" controls />
+      <PlayerStage videoRef={player} path={playerPath}>
+        {/* biome-ignore lint/a11y/useMediaCaption: the user's own match recordings have no captions */}
+        <video
+          ref={player}
+          className="pb-player"
+          data-testid="player"
+          // nothing to control before a clip's video is in it
+          controls={playerPath !== null}
+        />
+        {playerPath === null && (
+          <p className="pb-player-hint" data-testid="player-hint">
+            Press ▶ Play on a clip, or Play All
+          </p>
+        )}
+      </PlayerStage>
       {current && (
         <p className="pb-now-line" data-testid="now-line">
           🎬 Now: <strong>{current.video_name}</strong> / {current.type_name} /{" "}

@@ -1,4 +1,4 @@
-import type { KeyboardEvent } from "react";
+import { type KeyboardEvent, useId } from "react";
 import { Modal } from "../../widgets/Modal";
 
 export interface NameDialogProps {
@@ -8,11 +8,15 @@ export interface NameDialogProps {
   confirmLabel: string;
   value: string;
   onChange: (value: string) => void;
+  // The optional description, under the name.
+  description: string;
+  onDescriptionChange: (value: string) => void;
   onConfirm: () => void;
   onClose: () => void;
 }
 
-// The create and rename dialogs: one name field, focused at once; Enter confirms.
+// The create and rename dialogs: the name field, focused at once, and an optional
+// description; Enter in either confirms.
 export function NameDialog({
   isOpen,
   title,
@@ -20,9 +24,12 @@ export function NameDialog({
   confirmLabel,
   value,
   onChange,
+  description,
+  onDescriptionChange,
   onConfirm,
   onClose,
 }: NameDialogProps) {
+  const descriptionId = useId();
   const onKeyDown = (event: KeyboardEvent<HTMLInputElement>) => {
     if (event.key === "Enter" && !event.nativeEvent.isComposing) {
       event.preventDefault();
@@ -50,6 +57,19 @@ export function NameDialog({
           onKeyDown={onKeyDown}
         />
       </label>
+      <label className="pp-field-label pp-field-label--next" htmlFor={descriptionId}>
+        Description <span className="pp-optional">(optional)</span>
+      </label>
+      <input
+        id={descriptionId}
+        className="pp-field"
+        type="text"
+        aria-label="Description"
+        placeholder="e.g., Group stage and knockout rounds"
+        value={description}
+        onChange={(event) => onDescriptionChange(event.target.value)}
+        onKeyDown={onKeyDown}
+      />
     </Modal>
   );
 }

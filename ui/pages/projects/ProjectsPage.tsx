@@ -42,9 +42,11 @@ export default function ProjectsPage() {
   const [loadError, setLoadError] = useState<string | null>(null);
   const [createOpen, setCreateOpen] = useState(false);
   const [newName, setNewName] = useState("");
+  const [newDescription, setNewDescription] = useState("");
   const [editOpen, setEditOpen] = useState(false);
   const [edited, setEdited] = useState<Project | null>(null);
   const [editedName, setEditedName] = useState("");
+  const [editedDescription, setEditedDescription] = useState("");
   // Only the newest list load may set the list.
   const listLoad = useLatest();
   // One create, rename or delete at a time: a second press before the first has answered
@@ -88,13 +90,15 @@ export default function ProjectsPage() {
   const closeCreate = () => {
     setCreateOpen(false);
     setNewName("");
+    setNewDescription("");
   };
   const create = () =>
     once(async () => {
       const name = newName.trim();
       if (!name) return;
       try {
-        await createProject(name);
+        // An empty description is stored as the empty text.
+        await createProject(name, newDescription.trim());
       } catch (error) {
         reportFailure("Error creating competition:", "Failed to create competition.", error);
         return;
@@ -106,19 +110,21 @@ export default function ProjectsPage() {
   const openEdit = (project: Project) => {
     setEdited(project);
     setEditedName(project.name);
+    setEditedDescription(project.description ?? "");
     setEditOpen(true);
   };
   const closeEdit = () => {
     setEditOpen(false);
     setEdited(null);
     setEditedName("");
+    setEditedDescription("");
   };
   const save = () =>
     once(async () => {
       const name = editedName.trim();
       if (!edited || !name) return;
       try {
-        await updateProject(edited.id, name);
+        await updateProject(edited.id, name, editedDescription.trim());
       } catch (error) {
         reportFailure(
           "Error updating competition name:",
@@ -212,6 +218,8 @@ export default function ProjectsPage() {
         confirmLabel="Create"
         value={newName}
         onChange={setNewName}
+        description={newDescription}
+        onDescriptionChange={setNewDescription}
         onConfirm={create}
         onClose={closeCreate}
       />
@@ -222,6 +230,8 @@ export default function ProjectsPage() {
         confirmLabel="Save"
         value={editedName}
         onChange={setEditedName}
+        description={editedDescription}
+        onDescriptionChange={setEditedDescription}
         onConfirm={save}
         onClose={closeEdit}
       />

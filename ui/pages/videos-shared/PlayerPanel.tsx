@@ -3,6 +3,7 @@
 import { useEffect, useRef } from "react";
 import { Card } from "../../widgets/Card";
 import { stopPlayer } from "../../widgets/player/player";
+import { PlayerStage } from "../../widgets/player/UnplayableNotice";
 import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
 import "./videos.css";
 
@@ -10,6 +11,8 @@ export interface PlayingVideo {
   id: string;
   name: string;
   url: string;
+  // The file the URL serves.
+  path: string;
   // Counts presses of "Play", so pressing it again on the same video starts it over.
   serial: number;
 }
@@ -53,8 +56,10 @@ export function PlayerPanel({ playing, maxHeight, onClose }: PlayerPanelProps) {
           Close
         </button>
       </div>
-      {/* biome-ignore lint/a11y/useMediaCaption: the user's own match recordings have no captions */}
-      <video ref={player} className="tv-player-video" controls style={{ maxHeight }} />
+      <PlayerStage videoRef={player} path={playing.path}>
+        {/* biome-ignore lint/a11y/useMediaCaption: the user's own match recordings have no captions */}
+        <video ref={player} className="tv-player-video" controls style={{ maxHeight }} />
+      </PlayerStage>
     </Card>
   );
 }

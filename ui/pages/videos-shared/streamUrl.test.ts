@@ -1,10 +1,5 @@
 import { describe, expect, it } from "vitest";
-import {
-  ADD_VIDEO_PLAY_TEXTS,
-  LIBRARY_PLAY_TEXTS,
-  type PlayTexts,
-  streamUrlFor,
-} from "./streamUrl";
+import { ADD_VIDEO_PLAY_TEXTS, LIBRARY_PLAY_TEXTS, type PlayTexts, streamFor } from "./streamUrl";
 
 // Records what the page asks of the core, logs and shows; `failing` names commands that
 // reject with a text.
@@ -34,29 +29,40 @@ const texts: [string, PlayTexts][] = [
   ["add-video", ADD_VIDEO_PLAY_TEXTS],
 ];
 
-describe.each(texts)("streamUrlFor on the %s page", (_page, t) => {
+describe.each(texts)("streamFor on the %s page", (_page, t) => {
   it.each([
-    { bookmark: null, asked: ['get_video_stream_url {"path":"/m/a.mp4"}'], url: "%2Fm%2Fa.mp4" },
-    { bookmark: "", asked: ['get_video_stream_url {"path":"/m/a.mp4"}'], url: "%2Fm%2Fa.mp4" },
+    {
+      bookmark: null,
+      asked: ['get_video_stream_url {"path":"/m/a.mp4"}'],
+      path: "/m/a.mp4",
+      url: "%2Fm%2Fa.mp4",
+    },
+    {
+      bookmark: "",
+      asked: ['get_video_stream_url {"path":"/m/a.mp4"}'],
+      path: "/m/a.mp4",
+      url: "%2Fm%2Fa.mp4",
+    },
     {
       bookmark: "/b.mp4",
       asked: [
         'resolve_security_bookmark {"bookmark":"/b.mp4"}',
         'get_video_stream_url {"path":"/resolved/b.mp4"}',
       ],
+      path: "/resolved/b.mp4",
       url: "%2Fresolved%2Fb.mp4",
     },
-  ])("plays from $bookmark as bookmark", async ({ bookmark, asked, url }) => {
+  ])("plays from $bookmark as bookmark", async ({ bookmark, asked, path, url }) => {
     const fake = fakeDeps();
-    const got = await streamUrlFor({ path: "/m/a.mp4", bookmark }, t, fake.deps);
-    expect(got).toBe(`http://127.0.0.1:48765/video?path=${url}`);
+    const got = await streamFor({ path: "/m/a.mp4", bookmark }, t, fake.deps);
+    expect(got).toEqual({ path, url: `http://127.0.0.1:48765/video?path=${url}` });
     expect(fake.calls).toEqual(asked);
     expect(fake.shown).toEqual([]);
   });
 
   it("tells of a lost bookmark, then of the failed play, and asks for no URL", async () => {
     const fake = fakeDeps(["resolve_security_bookmark"]);
-    expect(await streamUrlFor({ path: "/m/a.mp4", bookmark: "/m/a.mp4" }, t, fake.deps)).toBe(null);
+    expect(await streamFor({ path: "/m/a.mp4", bookmark: "/m/a.mp4" }, t, fake.deps)).toBe(null);
     expect(fake.calls).toHaveLength(1);
     expect(fake.logs).toEqual([
       "Bookmark çözülemedi: resolve_security_bookmark failed",
@@ -67,7 +73,7 @@ describe.each(texts)("streamUrlFor on the %s page", (_page, t) => {
 
   it("tells of a missing URL once", async () => {
     const fake = fakeDeps(["get_video_stream_url"]);
-    expect(await streamUrlFor({ path: "/m/a.mp4", bookmark: null }, t, fake.deps)).toBe(null);
+    expect(await streamFor({ path: "/m/a.mp4", bookmark: null }, t, fake.deps)).toBe(null);
     expect(fake.logs).toEqual([`${t.failedLabel} get_video_stream_url failed`]);
     expect(fake.shown).toEqual([t.failed]);
   });

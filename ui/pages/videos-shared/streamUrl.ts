@@ -70,15 +70,16 @@ export const ADD_VIDEO_PLAY_TEXTS: PlayTexts = {
   failed: "Failed to play video.",
 };
 
-// The URL the player takes as its source, or null after the user has been told why there is
-// none (after a lost bookmark, two messages one after the other).
-export async function streamUrlFor(
+// The file a player plays and the URL it takes as its source, or null after the user has been
+// told why there is none (after a lost bookmark, two messages one after the other).
+export async function streamFor(
   video: VideoFile,
   texts: PlayTexts,
   deps: CoreDeps = defaultCoreDeps,
-): Promise<string | null> {
+): Promise<{ path: string; url: string } | null> {
   try {
-    return await streamUrlOf(await videoFilePath(video, texts.bookmarkLost, deps), deps);
+    const path = await videoFilePath(video, texts.bookmarkLost, deps);
+    return { path, url: await streamUrlOf(path, deps) };
   } catch (error) {
     deps.log(texts.failedLabel, error);
     deps.notify(texts.failed);

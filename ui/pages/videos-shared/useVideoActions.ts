@@ -5,7 +5,7 @@ import { deleteVideo, renameVideo, type Video } from "../../data/videos";
 import { useLatest } from "../../hooks/useLatest";
 import { askDialog, messageBox } from "../../widgets/dialogs";
 import type { PlayingVideo } from "./PlayerPanel";
-import { type PlayTexts, streamUrlFor } from "./streamUrl";
+import { type PlayTexts, streamFor } from "./streamUrl";
 import type { NameEditing } from "./VideoCard";
 
 // "Are you sure you want to delete "Final"?" and the consequence on the next line.
@@ -28,9 +28,9 @@ export function useVideoActions(playTexts: PlayTexts, reload: () => void) {
     async (video: Video) => {
       const isLatest = play();
       const serial = ++presses.current;
-      const url = await streamUrlFor(video, playTexts);
-      if (url === null || !isLatest()) return;
-      setPlaying({ id: video.id, name: video.name, url, serial });
+      const found = await streamFor(video, playTexts);
+      if (found === null || !isLatest()) return;
+      setPlaying({ id: video.id, name: video.name, ...found, serial });
     },
     [playTexts, play],
   );

@@ -94,6 +94,30 @@ describe("ClipTimeline drawing", () => {
     expect(html).toContain(">1:15.29</span>");
   });
 
+  it("names the video in a bar's tooltip and beside the now-playing label, where one is given", () => {
+    const twoVideos: TimelineLane = {
+      id: 1,
+      name: "Attack",
+      clips: [
+        { id: "a1", type_name: "Attack", start: 10, end: 10.5, video_name: "Match A" },
+        { id: "b1", type_name: "Attack", start: 12, end: 13, video_name: "Match B" },
+      ],
+    };
+    const html = render({
+      settings: PLAYBACK_TIMELINE,
+      lanes: [twoVideos],
+      nowPlayingLabel: "Attack",
+      nowPlayingVideo: "Match B",
+    });
+    expect(tags(html, "timeline-bar").map((t) => t.match(/title="([^"]*)"/)?.[1])).toEqual([
+      "Attack 0:10.00 - 0:10.50 · Match A",
+      "Attack 0:12.00 - 0:13.00 · Match B",
+    ]);
+    expect(html).toContain("🎬 Now Playing: <strong>Attack</strong>");
+    expect(html).toContain(" · Match B</span>");
+    expect(render({ nowPlayingLabel: "Attack" })).not.toContain("timeline-now-video");
+  });
+
   it("hides play-all without shown clips and now-playing without a label", () => {
     const html = render({ shownClipCount: 0, nowPlayingLabel: null });
     expect(html).not.toContain("timeline-play-all");

@@ -36,6 +36,9 @@ export interface ClipTimelineProps<C extends TimelineClip = TimelineClip> {
   shownClipCount: number;
   // What plays now, normally a clip type name; null (or empty) for nothing.
   nowPlayingLabel: string | null;
+  // The video the player holds, named beside the now-playing label where clips of several
+  // videos share the timeline.
+  nowPlayingVideo?: string | null;
   // Click on the ruler or a lane, and every mouse move while the play head is dragged.
   onSeek: (seconds: number) => void;
   // Click on a clip's bar (instead of a seek).
@@ -133,6 +136,7 @@ export function ClipTimeline<C extends TimelineClip>(props: ClipTimelineProps<C>
           settings={settings}
           shownClipCount={shownClipCount}
           nowPlayingLabel={nowPlayingLabel}
+          nowPlayingVideo={props.nowPlayingVideo ?? null}
           onPlayAll={onPlayAll}
         />
         <span className="tl-spacer" />

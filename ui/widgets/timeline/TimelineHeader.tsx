@@ -5,6 +5,7 @@ interface HeaderStartProps {
   settings: TimelineSettings;
   shownClipCount: number;
   nowPlayingLabel: string | null;
+  nowPlayingVideo: string | null;
   onPlayAll: () => void;
 }
 
@@ -21,6 +22,7 @@ export const HeaderStart = memo(function HeaderStart({
   settings,
   shownClipCount,
   nowPlayingLabel,
+  nowPlayingVideo,
   onPlayAll,
 }: HeaderStartProps) {
   return (
@@ -41,6 +43,11 @@ export const HeaderStart = memo(function HeaderStart({
       {nowPlayingLabel ? (
         <span className="tl-now-playing" data-testid="timeline-now-playing">
           🎬 Now Playing: <strong>{nowPlayingLabel}</strong>
+          {nowPlayingVideo ? (
+            <span className="tl-now-video" data-testid="timeline-now-video">
+              {` · ${nowPlayingVideo}`}
+            </span>
+          ) : null}
         </span>
       ) : null}
     </>

@@ -2,10 +2,12 @@ import { type MouseEvent, memo } from "react";
 import { clipTimeText, rulerTimeText } from "../../lib/timeText";
 import { barBox, RULER_HEIGHT, rulerTicks, timeToTrackX, trackWidth } from "./geometry";
 import type { TimelineSettings } from "./settings";
-import type { TimelineLane } from "./types";
+import type { TimelineClip, TimelineLane } from "./types";
 
-export function barTooltip(typeName: string, start: number, end: number): string {
-  return `${typeName} ${clipTimeText(start)} - ${clipTimeText(end)}`;
+// The clip type and times; then the video's name when the clip carries one.
+export function barTooltip(clip: TimelineClip): string {
+  const text = `${clip.type_name} ${clipTimeText(clip.start)} - ${clipTimeText(clip.end)}`;
+  return clip.video_name ? `${text} · ${clip.video_name}` : text;
 }
 
 const Ruler = memo(function Ruler({ duration, zoom }: { duration: number; zoom: number }) {
@@ -54,7 +56,7 @@ const LaneTrack = memo(function LaneTrack({ lane, index, last, zoom, settings }:
             data-testid="timeline-bar"
             data-clip-index={i}
             data-clip-id={clip.id}
-            title={barTooltip(clip.type_name, clip.start, clip.end)}
+            title={barTooltip(clip)}
             style={{
               marginLeft: box.left,
               width: box.width,

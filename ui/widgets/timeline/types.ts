@@ -6,6 +6,8 @@ export interface TimelineClip {
   type_name: string;
   start: number;
   end: number;
+  // The clip's video, where bars of several videos share the time axis.
+  video_name?: string;
 }
 
 // One lane: a clip type and the clips of that type to draw in it, in the page's clip order.

@@ -45,6 +45,8 @@ export type ArrangeAction =
   | { type: "reorder"; activeId: string; overId: string }
   // "Original Order", "Original", a new or deleted playlist: the loaded order, nothing hidden.
   | { type: "startOver"; chosen: string }
+  // A playlist made from the arrangement on screen: the order and hidden set stay.
+  | { type: "keep"; chosen: string }
   | { type: "playlistChosen"; playlistId: string; items: PlaylistItem[] };
 
 function change(state: Arrangement, action: ArrangeAction): Arrangement {
@@ -80,6 +82,8 @@ function change(state: Arrangement, action: ArrangeAction): Arrangement {
         hidden: [],
         order: state.clips.map((clip) => clip.id),
       };
+    case "keep":
+      return { ...state, chosen: action.chosen };
     case "playlistChosen":
       return {
         ...state,

@@ -1,7 +1,7 @@
-import { describe, expect, it } from "vitest";
+import { afterEach, describe, expect, it, vi } from "vitest";
 import type { ProjectClip } from "../../../data/clips";
 import type { CoreDeps } from "../../videos-shared/streamUrl";
-import { PlaybackController, type PlayerElement } from "./playbackController";
+import { PlaybackController, type PlayerElement, UNPLAYABLE_PAUSE_MS } from "./playbackController";
 import { clip } from "./testClips";
 
 // A player that records what the page asks of it; the test plays the media side.
@@ -242,8 +242,18 @@ describe("a clip of another video that cannot be loaded", () => {
     controller.playClip(clip("v3a", 1, "v3", 0, 1));
     await flush();
     player.fire("error");
-    expect(messages).toEqual(["Failed to open clip video."]);
-    expect(state().current).toBeNull();
+    // The player says why over the picture; no message box besides.
+    expect(messages).toEqual([]);
+    expect(state()).toMatchObject({ current: null, queue: [], nowPlaying: null });
+    expect(state().playerPath).toBe("/videos/v3.mp4");
+    // The next clip of the video before loads that video again.
+    controller.playClip(v1b);
+    await flush();
+    expect(player.sources).toEqual([
+      "url:/videos/v1.mp4",
+      "url:/videos/v3.mp4",
+      "url:/videos/v1.mp4",
+    ]);
   });
 
   it("Go tells why after the bookmark message and leaves no clip current", async () => {
@@ -255,6 +265,68 @@ describe("a clip of another video that cannot be loaded", () => {
     expect(logs).toEqual(["Bookmark çözülemedi:", "Go to clip start error:"]);
     expect(state()).toMatchObject({ current: null, nowPlaying: "Attack" });
     expect(player.sources).toHaveLength(1);
+  });
+});
+
+describe("a queue entry whose video cannot be played", () => {
+  const v3a = clip("v3a", 1, "v3", 0, 1);
+
+  async function queueStuckAtV3() {
+    const setup = setUp();
+    setup.controller.playList([v1a, v3a, v2a]);
+    await flush();
+    setup.player.ready();
+    setup.player.at(1);
+    await flush();
+    vi.useFakeTimers({ toFake: ["setTimeout", "clearTimeout"] });
+    setup.player.fire("error");
+    return setup;
+  }
+  afterEach(() => vi.useRealTimers());
+  // Promise callbacks only: the timers are fake here.
+  const settle = async () => {
+    for (let i = 0; i < 10; i += 1) await Promise.resolve();
+  };
+
+  it("moves on to the next entry after a pause", async () => {
+    const { player, state } = await queueStuckAtV3();
+    expect(state()).toMatchObject({ current: null, position: 1, nowPlaying: "Attack" });
+    vi.advanceTimersByTime(UNPLAYABLE_PAUSE_MS - 1);
+    expect(player.sources).toHaveLength(2);
+    vi.advanceTimersByTime(1);
+    await settle();
+    expect(player.sources.at(-1)).toBe("url:/videos/v2.mp4");
+    player.ready();
+    expect(state()).toMatchObject({ current: v2a, position: 2, nowPlaying: "Defence" });
+    expect(player.paused).toBe(false);
+  });
+
+  it("stays put when the user plays, seeks or goes elsewhere meanwhile", async () => {
+    for (const act of [
+      (c: PlaybackController) => c.seek(0.5),
+      (c: PlaybackController) => c.playClip(v1b),
+      (c: PlaybackController) => c.goTo(v1b),
+    ]) {
+      const { player, controller } = await queueStuckAtV3();
+      act(controller);
+      await settle();
+      const sources = player.sources.length;
+      vi.advanceTimersByTime(UNPLAYABLE_PAUSE_MS * 2);
+      await settle();
+      expect(player.sources).toHaveLength(sources);
+      vi.useRealTimers();
+    }
+  });
+
+  it("ends the queue when it was the last entry", async () => {
+    const { player, controller, state } = setUp();
+    controller.playList([v1a, v3a]);
+    await flush();
+    player.ready();
+    player.at(1);
+    await flush();
+    player.fire("error");
+    expect(state()).toMatchObject({ current: null, queue: [], position: null, nowPlaying: null });
   });
 });
 

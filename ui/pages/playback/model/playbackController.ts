@@ -32,7 +32,14 @@ export interface PlaybackSnapshot {
   // The loaded video's duration; 0 until the player has read it.
   duration: number;
   playHeadTime: number;
+  // The file and name of the video the player was last given.
+  playerPath: string | null;
+  playerVideoName: string | null;
 }
+
+// How long an unplayable clip of a queue stays on screen, with the player's message, before
+// the queue moves on.
+export const UNPLAYABLE_PAUSE_MS = 2000;
 
 const IDLE: PlaybackSnapshot = {
   current: null,
@@ -41,6 +48,8 @@ const IDLE: PlaybackSnapshot = {
   nowPlaying: null,
   duration: 0,
   playHeadTime: 0,
+  playerPath: null,
+  playerVideoName: null,
 };
 
 // What to do with a newly loaded video once it can play.
@@ -53,6 +62,8 @@ interface Arrival {
   sourceSet: boolean;
   // Undoes the load's changes when the video cannot be loaded.
   fail: (error: unknown, afterMessage: boolean) => void;
+  // The player was given the video and cannot play it; it says so itself, over the picture.
+  unplayable: () => void;
 }
 
 export class PlaybackController {
@@ -65,6 +76,8 @@ export class PlaybackController {
   private arrival: Arrival | null = null;
   // The video whose stream the player was last given.
   private playerVideoId: string | null = null;
+  // The wait before a queue moves on from a clip that cannot be played.
+  private skipTimer: ReturnType<typeof setTimeout> | null = null;
 
   constructor(private readonly deps: CoreDeps = defaultCoreDeps) {}
 
@@ -97,6 +110,7 @@ export class PlaybackController {
       for (const [type, handler] of handlers) video.removeEventListener(type, handler);
       this.serial += 1;
       this.arrival = null;
+      this.cancelSkip();
       if (this.video === video) this.video = null;
     };
   }
@@ -131,11 +145,16 @@ export class PlaybackController {
       video.pause();
       this.set({ playHeadTime: clip.start });
     } else {
-      this.openVideo(clip, { time: clip.start, action: "pause", movePlayHead: true }, (error) => {
-        this.deps.log("Go to clip start error:", error);
-        this.deps.notify("Failed to open clip video.");
-        this.set({ nowPlaying: formerLabel });
-      });
+      this.openVideo(
+        clip,
+        { time: clip.start, action: "pause", movePlayHead: true },
+        (error) => {
+          this.deps.log("Go to clip start error:", error);
+          this.deps.notify("Failed to open clip video.");
+          this.set({ nowPlaying: formerLabel });
+        },
+        () => this.set({ current: null }),
+      );
     }
     this.set({ current: null });
   }
@@ -182,9 +201,9 @@ export class PlaybackController {
       this.play(video);
       return;
     }
-    this.openVideo(clip, { time: clip.start, action: "play", movePlayHead: false }, (e, told) => {
+    const fail = (error: unknown, told: boolean) => {
       if (!told) {
-        this.deps.log("Clip video load error:", e);
+        this.deps.log("Clip video load error:", error);
         this.deps.notify("Failed to open clip video.");
       }
       // The clip does not play. The player keeps the video it holds, and the current clip
@@ -196,7 +215,34 @@ export class PlaybackController {
         queue: [],
         position: null,
       });
-    });
+    };
+    const target = { time: clip.start, action: "play", movePlayHead: false } as const;
+    this.openVideo(clip, target, fail, () => this.skipUnplayable());
+  }
+
+  // The player holds a video it cannot play (it says so over the picture): no clip is current,
+  // so the next clip loads its video afresh. A queue moves on to its next entry after a
+  // moment, unless the user has done something else with the player meanwhile.
+  private skipUnplayable(): void {
+    this.set({ current: null });
+    const { queue, position } = this.state;
+    if (queue.length === 0 || position === null || position >= queue.length - 1) {
+      this.set({ queue: [], position: null, nowPlaying: null });
+      return;
+    }
+    const serial = this.serial;
+    this.cancelSkip();
+    this.skipTimer = setTimeout(() => {
+      this.skipTimer = null;
+      if (this.serial !== serial || !this.video || this.state.queue !== queue) return;
+      this.set({ position: position + 1 });
+      this.load(queue[position + 1], true);
+    }, UNPLAYABLE_PAUSE_MS);
+  }
+
+  private cancelSkip(): void {
+    if (this.skipTimer !== null) clearTimeout(this.skipTimer);
+    this.skipTimer = null;
   }
 
   // Finds the clip's file, asks for its stream URL and gives it to the player; `target` is
@@ -205,9 +251,11 @@ export class PlaybackController {
     clip: ProjectClip,
     target: Pick<Arrival, "time" | "action" | "movePlayHead">,
     fail: Arrival["fail"],
+    unplayable: Arrival["unplayable"],
   ): Promise<void> {
     const serial = ++this.serial;
-    const arrival: Arrival = { serial, ...target, sourceSet: false, fail };
+    this.cancelSkip();
+    const arrival: Arrival = { serial, ...target, sourceSet: false, fail, unplayable };
     this.arrival = arrival;
     const latest = () => this.serial === serial && this.video !== null;
     let path: string;
@@ -229,6 +277,7 @@ export class PlaybackController {
     video.src = url;
     this.playerVideoId = clip.video_id;
     arrival.sourceSet = true;
+    this.set({ playerPath: path, playerVideoName: clip.video_name });
   }
 
   private failArrival(error: unknown, afterMessage: boolean): void {
@@ -252,9 +301,13 @@ export class PlaybackController {
     if (arrival.movePlayHead) this.set({ playHeadTime: arrival.time });
   }
 
-  // A media error while a new video loads fails that load like a missing file would.
+  // A media error while a new video loads: the player cannot play that video.
   private onMediaError(): void {
-    if (this.arrival?.sourceSet) this.failArrival("the player could not read the video", false);
+    const arrival = this.arrival;
+    if (!arrival?.sourceSet) return;
+    this.arrival = null;
+    this.deps.log("Clip video cannot be played:", this.video?.src ?? "");
+    arrival.unplayable();
   }
 
   private onTime(): void {

@@ -8,6 +8,7 @@ import {
   listPlaylists,
   loadPlaylistItems,
   type Playlist,
+  type StoredEntry,
   savePlaylist,
 } from "../../../data/playlists";
 import { useLatest } from "../../../hooks/useLatest";
@@ -36,11 +37,15 @@ export function usePlaylists(
   // deleting a playlist make a choice of their own.
   const choice = useLatest();
 
-  const list = useCallback(async () => {
+  // The listed playlists, or null when they could not be read.
+  const list = useCallback(async (): Promise<Playlist[] | null> => {
     try {
-      setPlaylists(await listPlaylists(projectId));
+      const rows = await listPlaylists(projectId);
+      setPlaylists(rows);
+      return rows;
     } catch (error) {
       console.error("Project playlists load error:", error);
+      return null;
     }
   }, [projectId]);
 
@@ -62,51 +67,75 @@ export function usePlaylists(
     [arrange, choice],
   );
 
-  const create = useCallback(async () => {
+  // Asks for a name and stores a new playlist under it; its id, or null when the user gave no
+  // name or the playlist could not be stored (after telling why).
+  const createNamed = useCallback(async (): Promise<string | null> => {
     const answer = window.prompt(NEW_PLAYLIST_LABEL, NEW_PLAYLIST_PRESET);
     const name = (answer ?? "").trim();
-    if (!name) return;
+    if (!name) return null;
     try {
-      const id = await createPlaylist(projectId, name);
-      choice();
-      arrange({ type: "startOver", chosen: id });
-      await list();
-      messageBox("Playlist created. You can now reorder clips and click Save Playlist.");
+      return await createPlaylist(projectId, name);
     } catch (error) {
       console.error("Create playlist error:", error);
       messageBox("Failed to create playlist.");
+      return null;
     }
-  }, [projectId, arrange, list, choice]);
+  }, [projectId]);
+
+  // Replaces the playlist's items with `entries`, one save at a time.
+  const store = useCallback(
+    async (playlistId: string, entries: StoredEntry[]) => {
+      savingNow.current = true;
+      setSaving(true);
+      try {
+        await savePlaylist(playlistId, entries);
+        messageBox("Playlist saved.");
+      } catch (error) {
+        console.error("Save playlist error:", error);
+        messageBox("Failed to save playlist.");
+      } finally {
+        savingNow.current = false;
+        setSaving(false);
+      }
+    },
+    [],
+  );
+
+  // "+ New": a new playlist that starts from the loaded order with nothing hidden.
+  const create = useCallback(async () => {
+    const id = await createNamed();
+    if (id === null) return;
+    choice();
+    arrange({ type: "startOver", chosen: id });
+    await list();
+    messageBox("Playlist created. You can now reorder clips and click Save Playlist.");
+  }, [createNamed, arrange, list, choice]);
 
   const save = useCallback(async () => {
     if (savingNow.current) return;
-    const { arrangement, shown } = view.current;
-    if (arrangement.chosen === ORIGINAL) {
+    if (view.current.arrangement.chosen === ORIGINAL) {
       if (
-        await confirmBox(
+        !(await confirmBox(
           "Original Order cannot be overwritten. Create a new playlist from this order?",
-        )
+        ))
       ) {
-        await create();
+        return;
       }
+      // The new playlist keeps the arrangement on screen (order and hidden clips), as the
+      // question promises, and is stored at once.
+      const id = await createNamed();
+      if (id === null) return;
+      const { arrangement, shown } = view.current;
+      choice();
+      arrange({ type: "keep", chosen: id });
+      await list();
+      await store(id, storedList(shown, arrangement.hidden, arrangement.clips));
       return;
     }
     // The save goes on with the playlist and the list it took when it started.
-    const playlistId = arrangement.chosen;
-    const entries = storedList(shown, arrangement.hidden, arrangement.clips);
-    savingNow.current = true;
-    setSaving(true);
-    try {
-      await savePlaylist(playlistId, entries);
-      messageBox("Playlist saved.");
-    } catch (error) {
-      console.error("Save playlist error:", error);
-      messageBox("Failed to save playlist.");
-    } finally {
-      savingNow.current = false;
-      setSaving(false);
-    }
-  }, [view, create]);
+    const { arrangement, shown } = view.current;
+    await store(arrangement.chosen, storedList(shown, arrangement.hidden, arrangement.clips));
+  }, [view, createNamed, store, arrange, list, choice]);
 
   const remove = useCallback(async () => {
     const playlistId = view.current.arrangement.chosen;
