@@ -1,17 +1,22 @@
-// tivra-shell-probe <script.js>: the desktop application with one more page script, read
-// from a file, so the window tests can exercise the real web view (video playback, native
-// dialogs, the core's events). Test tool only.
+// tivra-shell-probe <script.js> [FILE...]: the desktop application with one more page script,
+// read from a file, so the window tests can exercise the real web view (video playback, native
+// dialogs, the core's events); the files are offered for adding as the application's own
+// command line does. Test tool only.
 //
 // It has one command of its own: probe_emit {"name": text, "count": n} emits n events
 // {"index": i} of that name from a thread of their own, one right after another, and answers
 // at once.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "core/app/desktop_app.hpp"
+#include "core/app/offered_files.hpp"
 #include "core/bridge/arg_reader.hpp"
 
 namespace {
@@ -47,6 +52,8 @@ int main(int argc, char** argv) {
     ss << in.rdbuf();
     script = ss.str();
   }
+  const std::vector<std::string> args(argv + (argc > 2 ? 2 : argc), argv + argc);
+  const auto files = tivra::app::absolute_paths(args, std::filesystem::current_path().string());
   int gtk_argc = 1;
-  return tivra::app::run_desktop_app(gtk_argc, argv, script, add_probe_commands);
+  return tivra::app::run_desktop_app(gtk_argc, argv, files, script, add_probe_commands);
 }
