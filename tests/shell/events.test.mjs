@@ -14,7 +14,7 @@ after(async () => {
 });
 
 const reports = (event) =>
-  [...app.output().matchAll(new RegExp(`PROBE ${event} (.*)`, "g"))].map((m) => m[1]);
+  [...app.output().matchAll(new RegExp(`PROBE ${event} (.*)\n`, "g"))].map((m) => m[1]);
 
 test("a burst of events from a worker thread arrives whole and in order in WebKit", async () => {
   const dir = execFileSync("mktemp", ["-d", "/tmp/tivra-events-XXXXXX"]).toString().trim();
@@ -30,10 +30,7 @@ test("a burst of events from a worker thread arrives whole and in order in WebKi
     assert.deepEqual(reports("failed"), [], app.output());
     return reports("received")[0];
   });
-  assert.deepEqual(
-    JSON.parse(received),
-    Array.from({ length: count }, (_, i) => i),
-  );
+  assert.deepEqual(JSON.parse(received), { count, wrong: -1 });
   const after = await waitFor("the burst after unlisten", () => reports("after")[0]);
   assert.equal(Number(after), count);
 });
