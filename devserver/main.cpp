@@ -27,7 +27,7 @@ int main() {
   auto events = std::make_shared<bridge::EventHub>();
   auto dispatcher = app::build_dispatcher(dialogs, events);
   // No command line here: the end-to-end tests offer files through a test route.
-  auto offered = std::make_shared<app::OfferedFiles>();
+  auto offered = std::make_shared<app::OfferedFiles>(events);
   app::add_offered_files_command(*dispatcher, offered);
 
   devserver::FrontOptions options;

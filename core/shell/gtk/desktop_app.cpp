@@ -33,7 +33,7 @@ int run_desktop_app(int argc, char** argv, const std::vector<std::string>& files
     if (extend) extend(*dispatcher, events);
     // Files named on the command line wait for the video library page, which the window
     // opens on; files handed over later join them.
-    auto offered = std::make_shared<OfferedFiles>();
+    auto offered = std::make_shared<OfferedFiles>(events);
     offered->offer(files);
     add_offered_files_command(*dispatcher, offered);
 
