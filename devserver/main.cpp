@@ -18,14 +18,16 @@
 #include "devserver/http_front.hpp"
 #include "devserver/offered_files_routes.hpp"
 #include "devserver/scripted_dialogs.hpp"
+#include "devserver/test_events.hpp"
 
 int main() {
   using namespace tivra;
   std::signal(SIGPIPE, SIG_IGN);
   auto dialogs = std::make_shared<devserver::ScriptedDialogs>();
-  auto dispatcher = app::build_dispatcher(dialogs);
+  auto events = std::make_shared<bridge::EventHub>();
+  auto dispatcher = app::build_dispatcher(dialogs, events);
   // No command line here: the end-to-end tests offer files through a test route.
-  auto offered = std::make_shared<app::OfferedFiles>();
+  auto offered = std::make_shared<app::OfferedFiles>(events);
   app::add_offered_files_command(*dispatcher, offered);
 
   devserver::FrontOptions options;
@@ -35,7 +37,9 @@ int main() {
   const std::string token = new_uuid_v4();
   options.token = token;
   options.dispatcher = dispatcher.get();
+  options.events = events;
   options.test_routes = devserver::dialog_test_routes(dialogs);
+  options.test_routes.merge(devserver::event_test_routes(events));
   options.test_routes.merge(devserver::offered_files_test_routes(offered));
   const std::uint16_t port = devserver::start_front(std::move(options));
   if (port == 0) {

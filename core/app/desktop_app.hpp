@@ -1,6 +1,11 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "core/bridge/dispatcher.hpp"
+#include "core/support/events.hpp"
 
 namespace tivra::app {
 
@@ -10,8 +15,10 @@ namespace tivra::app {
 // failure to standard error, or when the application already runs in another process: then
 // `files` (absolute paths) are handed to it and this answers 0. Otherwise the window opens on
 // the video library with `files` offered for adding. `extra_user_script` is added to every
-// page after the page script (empty for the product; test probes use it).
+// page after the page script (empty for the product; test probes use it), and `extend` may
+// add commands of a test probe to the dispatcher (never used by the product).
+using ExtendDispatcher = std::function<void(bridge::Dispatcher&, std::shared_ptr<EventSink>)>;
 int run_desktop_app(int argc, char** argv, const std::vector<std::string>& files = {},
-                    const std::string& extra_user_script = {});
+                    const std::string& extra_user_script = {}, const ExtendDispatcher& extend = {});
 
 }  // namespace tivra::app

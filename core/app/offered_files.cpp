@@ -6,12 +6,17 @@
 namespace tivra::app {
 
 void OfferedFiles::offer(const std::vector<std::string>& paths) {
-  std::lock_guard lock(mutex_);
-  for (const auto& path : paths) {
-    if (std::find(waiting_.begin(), waiting_.end(), path) == waiting_.end()) {
-      waiting_.push_back(path);
+  std::vector<std::string> added;
+  {
+    std::lock_guard lock(mutex_);
+    for (const auto& path : paths) {
+      if (std::find(waiting_.begin(), waiting_.end(), path) == waiting_.end()) {
+        waiting_.push_back(path);
+        added.push_back(path);
+      }
     }
   }
+  if (events_ && !added.empty()) events_->emit(kFilesOfferedEvent, Json(added));
 }
 
 std::vector<std::string> OfferedFiles::take() {

@@ -5,20 +5,29 @@
 #include <vector>
 
 #include "core/bridge/dispatcher.hpp"
+#include "core/support/events.hpp"
 
 // The video files the application was asked to open (named on its command line, or handed
 // over by a later start while it runs), waiting for the video library page to take them and
 // offer them for adding.
 namespace tivra::app {
 
+// Emitted when paths were added, with the added paths as its payload, so that a page that
+// shows the video library takes them at once.
+inline constexpr std::string_view kFilesOfferedEvent = "files-offered";
+
 class OfferedFiles {
  public:
-  // Adds `paths` behind the waiting ones; a path already waiting is not added twice.
+  explicit OfferedFiles(std::shared_ptr<EventSink> events = nullptr) : events_(std::move(events)) {}
+
+  // Adds `paths` behind the waiting ones; a path already waiting is not added twice. When
+  // any was added, tells the page (kFilesOfferedEvent).
   void offer(const std::vector<std::string>& paths);
   // Answers the waiting paths in the order they were offered and empties the list.
   std::vector<std::string> take();
 
  private:
+  std::shared_ptr<EventSink> events_;
   std::mutex mutex_;
   std::vector<std::string> waiting_;
 };

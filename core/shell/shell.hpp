@@ -7,6 +7,7 @@
 #include "core/app/identity.hpp"
 #include "core/bridge/dialog_provider.hpp"
 #include "core/bridge/dispatcher.hpp"
+#include "core/bridge/event_hub.hpp"
 
 // The platform seam: the desktop shell as the rest of the core sees it. No GTK or WebKit
 // type appears here; the Linux backend lives in gtk/.
@@ -16,6 +17,7 @@ struct ShellOptions {
   app::WindowConfig window;
   std::string user_script;                   // added to every page at document start
   bridge::Dispatcher* dispatcher = nullptr;  // answers the page's calls
+  std::shared_ptr<bridge::EventHub> events;  // delivered to the page on the main thread
   std::function<void()> setup;               // runs once, after the main window exists
   std::string start_path = "/";              // the route the window opens on
   // Files handed over by a later start of the application while this one runs (absolute

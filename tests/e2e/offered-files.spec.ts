@@ -70,4 +70,11 @@ test("offered files come one at a time in the add dialog; only Add stores one, n
   await page.getByRole("button", { name: "Add Video" }).click();
   await expect(nameField(page)).toHaveValue("");
   await expect(addDialog(page).locator(".tv-file-strip")).toHaveCount(0);
+
+  // A file handed over while the page is shown is offered at once.
+  await page.keyboard.press("Escape");
+  await expect(addDialog(page)).toBeHidden();
+  await devserver.offerFiles(file("third half.mov"));
+  await expect(nameField(page)).toHaveValue("third half");
+  await expect(addDialog(page).locator(".tv-file-strip")).toHaveText("📁 third half.mov");
 });

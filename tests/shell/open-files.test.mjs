@@ -59,4 +59,10 @@ test("a second start hands its files to the running window and ends", async () =
   await waitFor("the hand-over in the running window", () =>
     app.output().includes("📨 Files handed over by a new start: 1"),
   );
+  // The page is told at once: once the first file's dialog is closed, the handed-over file's
+  // dialog follows without the page being entered again.
+  x("xdotool", "windowfocus", "--sync", app.windowId);
+  x("xdotool", "key", "--clearmodifiers", "Escape");
+  await waitFor("the handed-over file's dialog", () => dialogs().length > 1, 30_000);
+  assert.deepEqual(dialogs().slice(1), ["/videos | second half | 📁 second half.mkv"]);
 });

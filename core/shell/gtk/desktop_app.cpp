@@ -14,7 +14,7 @@
 namespace tivra::app {
 
 int run_desktop_app(int argc, char** argv, const std::vector<std::string>& files,
-                    const std::string& extra_user_script) {
+                    const std::string& extra_user_script, const ExtendDispatcher& extend) {
   try {
     std::string error;
     auto desktop = shell::create_desktop_shell(argc, argv, error);
@@ -28,16 +28,19 @@ int run_desktop_app(int argc, char** argv, const std::vector<std::string>& files
                                    " file(s) handed to its window");
       return 0;
     }
-    auto dispatcher = build_dispatcher(desktop->dialogs());
+    auto events = std::make_shared<bridge::EventHub>();
+    auto dispatcher = build_dispatcher(desktop->dialogs(), events);
+    if (extend) extend(*dispatcher, events);
     // Files named on the command line wait for the video library page, which the window
     // opens on; files handed over later join them.
-    auto offered = std::make_shared<OfferedFiles>();
+    auto offered = std::make_shared<OfferedFiles>(events);
     offered->offer(files);
     add_offered_files_command(*dispatcher, offered);
 
     shell::ShellOptions options;
     options.user_script = page_script() + "\n" + extra_user_script;
     options.dispatcher = dispatcher.get();
+    options.events = events;
     options.setup = run_setup_step;
     if (!files.empty()) options.start_path = "/videos";
     options.files_handed_over = [offered](std::vector<std::string> paths) {

@@ -19,6 +19,7 @@
 #include "core/bridge/envelope.hpp"
 #include "core/shell/gtk/dialogs_gtk.hpp"
 #include "core/shell/gtk/main_thread.hpp"
+#include "core/shell/gtk/page_events.hpp"
 #include "core/shell/gtk/prompt_dialog.hpp"
 #include "core/shell/shell.hpp"
 #include "core/support/log.hpp"
@@ -179,6 +180,7 @@ class GtkShell final : public DesktopShell {
 
     const std::string start = std::string(app::kOrigin) + options_.start_path;
     webkit_web_view_load_uri(view_, start.c_str());
+    if (options_.events) page_events_ = std::make_unique<gtk::PageEvents>(options_.events, view_);
 
     if (options_.setup) options_.setup();
   }
@@ -199,6 +201,8 @@ class GtkShell final : public DesktopShell {
 
   static void on_window_destroyed(GtkWidget*, gpointer self_ptr) {
     auto* self = static_cast<GtkShell*>(self_ptr);
+    // The view goes with the window: no event may reach it after that.
+    self->page_events_.reset();
     self->window_ = nullptr;
     self->view_ = nullptr;
     self->ending_ = true;
@@ -299,6 +303,7 @@ class GtkShell final : public DesktopShell {
   std::string csp_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  std::unique_ptr<gtk::PageEvents> page_events_;
   bool ending_ = false;
 };
 

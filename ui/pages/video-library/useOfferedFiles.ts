@@ -1,9 +1,9 @@
 // The video library's side of "Open with Tivra": takes the files the core holds for the page
 // and offers them one at a time through the page's add dialog.
 import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from "react";
-import { invoke } from "../../ipc";
+import { invoke, listen } from "../../ipc";
 import { messageBox } from "../../widgets/dialogs";
-import { joinWaiting, offeredFileProblem, TAKE_OFFERED_FILES } from "./offeredFiles";
+import { FILES_OFFERED, joinWaiting, offeredFileProblem, TAKE_OFFERED_FILES } from "./offeredFiles";
 
 // The files taken from the core and not yet offered. Kept outside the page, so that a file
 // taken just before the page was left is still offered when it is entered again.
@@ -56,8 +56,16 @@ export function useOfferedFiles(
   const latest = useRef({ offer, extensions });
   latest.current = { offer, extensions };
 
+  // What waits now, and what a later start hands over while the page is shown.
   useEffect(() => {
+    let unlisten = () => {};
+    try {
+      unlisten = listen(FILES_OFFERED, () => takeOfferedFiles());
+    } catch (error) {
+      console.error("Error listening for offered files:", error);
+    }
     takeOfferedFiles();
+    return unlisten;
   }, []);
 
   useEffect(() => {
