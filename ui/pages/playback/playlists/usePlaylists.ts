@@ -83,23 +83,20 @@ export function usePlaylists(
   }, [projectId]);
 
   // Replaces the playlist's items with `entries`, one save at a time.
-  const store = useCallback(
-    async (playlistId: string, entries: StoredEntry[]) => {
-      savingNow.current = true;
-      setSaving(true);
-      try {
-        await savePlaylist(playlistId, entries);
-        messageBox("Playlist saved.");
-      } catch (error) {
-        console.error("Save playlist error:", error);
-        messageBox("Failed to save playlist.");
-      } finally {
-        savingNow.current = false;
-        setSaving(false);
-      }
-    },
-    [],
-  );
+  const store = useCallback(async (playlistId: string, entries: StoredEntry[]) => {
+    savingNow.current = true;
+    setSaving(true);
+    try {
+      await savePlaylist(playlistId, entries);
+      messageBox("Playlist saved.");
+    } catch (error) {
+      console.error("Save playlist error:", error);
+      messageBox("Failed to save playlist.");
+    } finally {
+      savingNow.current = false;
+      setSaving(false);
+    }
+  }, []);
 
   // "+ New": a new playlist that starts from the loaded order with nothing hidden.
   const create = useCallback(async () => {
