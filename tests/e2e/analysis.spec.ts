@@ -272,12 +272,16 @@ test.describe("tagging", () => {
   }) => {
     const db = await open(devserver, page);
     const note = page.getByTestId("note-field");
-    await moveTo(page, 4);
-    await page.keyboard.press("s");
-    await moveTo(page, 7);
-    await page.keyboard.press("e");
-    await note.click();
-    await page.keyboard.type("Sweeper sees");
+    // Marks START and END at the two times, then types the note into its field.
+    const markAndType = async (start: number, end: number, text: string) => {
+      await moveTo(page, start);
+      await page.keyboard.press("s");
+      await moveTo(page, end);
+      await page.keyboard.press("e");
+      await note.click();
+      await page.keyboard.type(text);
+    };
+    await markAndType(4, 7, "Sweeper sees");
     await page.keyboard.press("Control+s");
     await expect(cards(page)).toHaveCount(1);
     await expect(note).toHaveValue("");
@@ -285,12 +289,7 @@ test.describe("tagging", () => {
 
     // The next one: mark, type the note, Enter.
     await page.keyboard.press("Escape");
-    await moveTo(page, 10);
-    await page.keyboard.press("s");
-    await moveTo(page, 12);
-    await page.keyboard.press("e");
-    await note.click();
-    await page.keyboard.type("Press");
+    await markAndType(10, 12, "Press");
     await page.keyboard.press("Enter");
     await expect(cards(page)).toHaveCount(2);
 

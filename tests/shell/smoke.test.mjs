@@ -20,11 +20,13 @@ test("the window opens centred at 1280x800 with the product title", async () => 
   // The window exists before the X server has moved it to its place; a loaded machine shows it
   // at 0,0 for a moment, so wait (briefly) for the place it settles at.
   const centred = (g) => g.x === (1920 - 1280) / 2 && g.y === (1080 - 800) / 2;
-  let g = geometry(app.windowId);
-  for (let tries = 0; !centred(g) && tries < 50; tries++) {
-    await sleep(100);
-    g = geometry(app.windowId);
-  }
+  const placed = () => {
+    const g = geometry(app.windowId);
+    return centred(g) ? g : null;
+  };
+  const g = await waitFor("the window at its place", placed, 5000).catch(() =>
+    geometry(app.windowId),
+  );
   assert.equal(g.width, 1280);
   assert.equal(g.height, 800);
   assert.equal(g.x, (1920 - 1280) / 2);
