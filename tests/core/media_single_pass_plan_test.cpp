@@ -1,0 +1,300 @@
+// The single-pass export's pure parts: the sources' facts as ffprobe tells them, the one
+// FFmpeg run (arguments and filter graph), FFmpeg's progress output, the fraction of a job
+// over its runs and the time-left text.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/media/job_progress.hpp"
+#include "core/media/progress_parser.hpp"
+#include "core/media/single_pass_plan.hpp"
+#include "core/media/source_facts.hpp"
+#include "core/media/subtitles.hpp"
+
+namespace tivra::media {
+namespace {
+using Args = std::vector<std::string>;
+
+SourceFacts facts(int w, int h, const char* rate, std::optional<AudioFacts> audio) {
+  SourceFacts f;
+  f.width = w;
+  f.height = h;
+  f.frame_rate = rate;
+  f.audio = std::move(audio);
+  return f;
+}
+
+const std::string kStyle =
+    ":force_style='FontName=Arial,FontSize=28,PrimaryColour=&H00FFFFFF,OutlineColour=&H00000000,"
+    "BorderStyle=1,Outline=2,Shadow=2,Alignment=2,MarginV=20'";
+
+TEST(SinglePassPlan, ArgumentsAndGraphForEachKindOfExport) {
+  const SourceFacts hd = facts(1280, 720, "30/1", AudioFacts{1, 48000, "stereo"});
+  const SourceFacts small = facts(320, 240, "25/1", AudioFacts{1, 44100, "mono"});
+  SourceFacts silent = facts(400, 300, "24000/1001", std::nullopt);
+  silent.video_stream = 2;
+  const std::string odd = "/v/o'neil: \"final\" [1],2;3.mp4";
+  struct Case {
+    const char* what;
+    std::vector<SourceClip> clips;
+    const char* quality;
+    std::optional<std::string> burn_in;
+    std::string graph;
+    Args args;
+  } cases[] = {
+      {"one clip at the source size",
+       {{{"/v/match.mp4", 12.5, 15, "n"}, hd}},
+       "source",
+       std::nullopt,
+       "[0:0]scale=1280:720:force_original_aspect_ratio=decrease:force_divisible_by=2,"
+       "pad=1280:720:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=30/1[v0];\n"
+       "[0:1]aformat=sample_rates=48000:channel_layouts=stereo[a0];\n"
+       "[v0][a0]concat=n=1:v=1:a=1[v][a]\n",
+       {"-y",           "-ss",       "12.5",         "-t",
+        "2.5",          "-i",        "/v/match.mp4", "-filter_complex_script",
+        "/w/graph.txt", "-map",      "[v]",          "-map",
+        "[a]",          "-c:v",      "libx264",      "-c:a",
+        "aac",          "-preset",   "veryfast",     "-pix_fmt",
+        "yuv420p",      "/w/out.mp4"}},
+      {"clips across videos of other sizes, rates and sound, one silent, scaled, with notes",
+       {{{"/v/a.mp4", 1, 2.2, ""}, small},
+        {{"/v/b.mp4", 0.5, 1, ""}, hd},
+        {{"/v/c.mp4", 3, 4, ""}, silent}},
+       "720p",
+       burn_in_filter("/w/subtitles.srt"),
+       "[0:0]scale=960:720:force_original_aspect_ratio=decrease:force_divisible_by=2,"
+       "pad=960:720:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25/1[v0];\n"
+       "[0:1]aformat=sample_rates=44100:channel_layouts=mono[a0];\n"
+       "[1:0]scale=960:720:force_original_aspect_ratio=decrease:force_divisible_by=2,"
+       "pad=960:720:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25/1[v1];\n"
+       "[1:1]aformat=sample_rates=44100:channel_layouts=mono[a1];\n"
+       "[2:2]scale=960:720:force_original_aspect_ratio=decrease:force_divisible_by=2,"
+       "pad=960:720:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25/1[v2];\n"
+       "anullsrc=r=44100:cl=mono:d=1[a2];\n"
+       "[v0][a0][v1][a1][v2][a2]concat=n=3:v=1:a=1[joined][a];\n"
+       "[joined]subtitles='/w/subtitles.srt'" +
+           kStyle + "[v]\n",
+       {"-y",           "-ss",      "1",        "-t",        "1.2000000000000002",
+        "-i",           "/v/a.mp4", "-ss",      "0.5",       "-t",
+        "0.5",          "-i",       "/v/b.mp4", "-ss",       "3",
+        "-t",           "1",        "-i",       "/v/c.mp4",  "-filter_complex_script",
+        "/w/graph.txt", "-map",     "[v]",      "-map",      "[a]",
+        "-c:v",         "libx264",  "-c:a",     "aac",       "-preset",
+        "veryfast",     "-pix_fmt", "yuv420p",  "/w/out.mp4"}},
+      {"no sound in any source, a path with quotes and colons, notes under an awkward folder",
+       {{{odd, 0, 2, ""}, silent}, {{odd, 5, 6, ""}, silent}},
+       "1080p",
+       burn_in_filter("/t/it's:here/subtitles.srt"),
+       "[0:2]scale=1440:1080:force_original_aspect_ratio=decrease:force_divisible_by=2,"
+       "pad=1440:1080:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=24000/1001[v0];\n"
+       "[1:2]scale=1440:1080:force_original_aspect_ratio=decrease:force_divisible_by=2,"
+       "pad=1440:1080:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=24000/1001[v1];\n"
+       "[v0][v1]concat=n=2:v=1:a=0[joined];\n"
+       "[joined]subtitles='/t/it\\'\\''s\\:here/subtitles.srt'" +
+           kStyle + "[v]\n",
+       {"-y",
+        "-ss",
+        "0",
+        "-t",
+        "2",
+        "-i",
+        odd,
+        "-ss",
+        "5",
+        "-t",
+        "1",
+        "-i",
+        odd,
+        "-filter_complex_script",
+        "/w/graph.txt",
+        "-map",
+        "[v]",
+        "-c:v",
+        "libx264",
+        "-c:a",
+        "aac",
+        "-preset",
+        "veryfast",
+        "-pix_fmt",
+        "yuv420p",
+        "/w/out.mp4"}},
+  };
+  for (const auto& c : cases) {
+    const SinglePassRun run =
+        single_pass_run(c.clips, quality_for(c.quality), c.burn_in, "/w/graph.txt", "/w/out.mp4");
+    EXPECT_EQ(run.graph, c.graph) << c.what;
+    EXPECT_EQ(run.args, c.args) << c.what;
+  }
+}
+
+TEST(SinglePassPlan, CanvasFollowsTheFirstClipAsTheScaleFilterWould) {
+  struct Case {
+    int w, h;
+    const char* quality;
+    int canvas_w, canvas_h;
+  } cases[] = {
+      {1280, 720, "1080p", 1920, 1080},  {854, 480, "1080p", 1922, 1080},
+      {320, 240, "720p", 960, 720},      {1080, 1920, "720p", 406, 720},
+      {1920, 1080, "720p", 1280, 720},   {321, 241, "source", 320, 240},
+      {1920, 1080, "1080P", 1920, 1080},
+  };
+  for (const auto& c : cases) {
+    const Canvas canvas =
+        output_canvas(facts(c.w, c.h, "25/1", std::nullopt), quality_for(c.quality));
+    EXPECT_EQ(canvas.width, c.canvas_w) << c.w << "x" << c.h << " " << c.quality;
+    EXPECT_EQ(canvas.height, c.canvas_h) << c.w << "x" << c.h << " " << c.quality;
+  }
+}
+
+TEST(SourceFacts, ReadFromFfprobe) {
+  struct Case {
+    const char* what;
+    const char* json;
+    std::optional<std::string> expect;  // "video w h rate | audio stream rate layout"
+  } cases[] = {
+      {"picture and sound",
+       R"({"streams": [{"index": 0, "codec_type": "video", "width": 1280, "height": 720,
+           "r_frame_rate": "30000/1001", "avg_frame_rate": "30000/1001"},
+          {"index": 1, "codec_type": "audio", "sample_rate": "48000", "channels": 2,
+           "channel_layout": "stereo"}]})",
+       "0 1280 720 30000/1001 | 1 48000 stereo"},
+      {"turned a quarter, cover picture first, sound without a layout name",
+       R"({"streams": [{"index": 0, "codec_type": "video", "width": 600, "height": 600,
+           "r_frame_rate": "90000/1", "disposition": {"attached_pic": 1}},
+          {"index": 1, "codec_type": "audio", "sample_rate": "0"},
+          {"index": 2, "codec_type": "audio", "sample_rate": "22050", "channels": 1},
+          {"index": 3, "codec_type": "video", "width": 1920, "height": 1080,
+           "r_frame_rate": "90000/1", "avg_frame_rate": "60/1",
+           "side_data_list": [{"rotation": -90}], "disposition": {"attached_pic": 0}}]})",
+       "3 1080 1920 60/1 | 2 22050 mono"},
+      {"no sound, no usable rate",
+       R"({"streams": [{"index": 0, "codec_type": "video", "width": 640, "height": 480,
+           "r_frame_rate": "0/0", "avg_frame_rate": "0/0",
+           "side_data_list": [{"rotation": 180}]}]})",
+       "0 640 480 25/1 | none"},
+      {"sound only",
+       R"({"streams": [{"index": 0, "codec_type": "audio", "sample_rate": "44100"}]})",
+       std::nullopt},
+      {"ffprobe's answer for a file it could not read", "{\n\n}", std::nullopt},
+      {"a picture without a size", R"({"streams": [{"index": 0, "codec_type": "video"}]})",
+       std::nullopt},
+      {"not JSON", "moov atom not found", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    const auto f = parse_source_facts(c.json);
+    std::optional<std::string> got;
+    if (f) {
+      got = std::to_string(f->video_stream) + " " + std::to_string(f->width) + " " +
+            std::to_string(f->height) + " " + f->frame_rate + " | " +
+            (f->audio ? std::to_string(f->audio->stream) + " " +
+                            std::to_string(f->audio->sample_rate) + " " + f->audio->channel_layout
+                      : "none");
+    }
+    EXPECT_EQ(got, c.expect) << c.what;
+  }
+  EXPECT_EQ(probe_args("/v/a b.mp4").back(), "/v/a b.mp4");
+}
+
+TEST(ProgressParser, BlocksFromPiecesCutAnywhere) {
+  const std::string output =
+      "frame=0\nout_time_us=N/A\nout_time=N/A\nprogress=continue\n"
+      "frame=12\r\nout_time_us=480000\r\nout_time=00:00:00.480000\r\nprogress=continue\r\n"
+      "out_time=00:01:02.5\nprogress=continue\n"
+      "out_time_us=-23220\nprogress=continue\n"
+      "frame=90\nout_time_us=3000000\nspeed=2.1x\nprogress=end\n";
+  const std::vector<std::string> expected = {"none", "480000", "62500000", "-23220", "3000000 end"};
+  for (std::size_t piece : {std::size_t{1}, std::size_t{7}, output.size()}) {
+    ProgressParser parser;
+    std::vector<std::string> blocks;
+    for (std::size_t at = 0; at < output.size(); at += piece) {
+      parser.feed(std::string_view(output).substr(at, piece), [&](const ProgressBlock& b) {
+        blocks.push_back((b.out_time_us ? std::to_string(*b.out_time_us) : "none") +
+                         (b.end ? " end" : ""));
+      });
+    }
+    EXPECT_EQ(blocks, expected) << "pieces of " << piece;
+  }
+}
+
+TEST(ProgressParser, TimeTexts) {
+  EXPECT_EQ(parse_progress_time("00:00:00.000000"), 0);
+  EXPECT_EQ(parse_progress_time("01:02:03.04"), 3723040000);
+  EXPECT_EQ(parse_progress_time("-00:00:00.023220"), -23220);
+  for (const char* bad :
+       {"N/A", "", "1:2", "00:00:01", "00:00:01.", "00:0a:01.5", "00:00:01.1234567"}) {
+    EXPECT_EQ(parse_progress_time(bad), std::nullopt) << bad;
+  }
+}
+
+TEST(JobProgress, FractionOverRunsOfDifferentWeight) {
+  const std::vector<JobStage> stages = {{"cut", 3}, {"cut", 1}, {"join", 4}, {"subtitles", 4}};
+  struct Case {
+    std::size_t stage;
+    double within;
+    double fraction;
+  } cases[] = {
+      {0, 0, 0}, {0, 0.5, 0.125}, {1, 0, 0.25},     {1, 1, 1.0 / 3}, {2, 0.5, 0.5},
+      {3, 1, 1}, {3, 7, 1},       {2, -1, 1.0 / 3}, {99, 0, 1},
+  };
+  for (const auto& c : cases) {
+    EXPECT_DOUBLE_EQ(job_fraction(stages, c.stage, c.within), c.fraction)
+        << c.stage << " " << c.within;
+  }
+  EXPECT_EQ(job_fraction({}, 0, 0.5), 0);
+}
+
+TEST(JobProgress, ReportsNeverGoBackAndEstimateTheRest) {
+  double now = 100;
+  std::vector<ProgressReport> reports;
+  JobProgress job(
+      {{"encode", 10}}, [&](const ProgressReport& r) { reports.push_back(r); },
+      [&] { return now; });
+  job.begin(0);
+  now += 0.5;
+  job.advance(0.05);  // too early to tell
+  now += 1.5;
+  job.advance(0.25);  // 2 s for a quarter: 6 s to go
+  job.begin(0);       // a second try of the run starts where the bar stands, not lower
+  now += 2;
+  job.advance(0.9);
+  ASSERT_EQ(reports.size(), 5u);
+  EXPECT_EQ(reports[0].fraction, 0);
+  EXPECT_EQ(reports[0].stage, "encode");
+  EXPECT_EQ(reports[1].seconds_left, std::nullopt);
+  EXPECT_EQ(reports[1].time_left, "");
+  EXPECT_DOUBLE_EQ(reports[2].fraction, 0.25);
+  EXPECT_DOUBLE_EQ(*reports[2].seconds_left, 6);
+  EXPECT_EQ(reports[2].time_left, "about 6 s left");
+  EXPECT_DOUBLE_EQ(reports[3].fraction, 0.25);
+  EXPECT_DOUBLE_EQ(reports[4].fraction, 0.9);
+  EXPECT_NEAR(*reports[4].seconds_left, 4.0 / 9, 1e-9);
+}
+
+TEST(JobProgress, TimeLeftText) {
+  struct Case {
+    double seconds;
+    const char* text;
+  } cases[] = {
+      {0, "about 1 s left"},
+      {0.4, "about 1 s left"},
+      {7.4, "about 7 s left"},
+      {9.6, "about 10 s left"},
+      {12, "about 10 s left"},
+      {13, "about 15 s left"},
+      {57.4, "about 55 s left"},
+      {58, "about 1 min left"},
+      {80, "about 1 min 20 s left"},
+      {84, "about 1 min 20 s left"},
+      {125, "about 2 min 10 s left"},
+      {599, "about 10 min left"},
+      {3599, "about 1 h left"},
+      {3600 + 5 * 60 + 20, "about 1 h 5 min left"},
+      {2 * 3600 + 59 * 60 + 50, "about 3 h left"},
+      {-3, "about 1 s left"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(time_left_text(c.seconds), c.text) << c.seconds;
+}
+
+}  // namespace
+}  // namespace tivra::media
