@@ -8,10 +8,14 @@ namespace tivra::media {
 // The export work folder, "tivra_desk_export" under `temp_dir`.
 std::filesystem::path export_work_folder(const std::filesystem::path& temp_dir);
 
-// Cuts every clip that takes part, joins the pieces and delivers the joined video (with the
-// notes burned in on request) to the output path, with `ffmpeg` for every run. The output
-// file is written only at delivery. Exports run one at a time in this process.
+// The failure text of an export stopped on request.
+inline constexpr const char* kExportCancelled = "Export cancelled.";
+
+// Turns the clips into one video at the output path with `ffmpeg` for every run, by the
+// request's engine. The output file is written only at delivery, so a failed or cancelled
+// export leaves it as it was. Exports run one at a time in this process.
 TextResult run_highlight_export(const ExportRequest& request, const std::filesystem::path& ffmpeg,
-                                const std::filesystem::path& temp_dir);
+                                const std::filesystem::path& temp_dir,
+                                const ExportHooks& hooks = {});
 
 }  // namespace tivra::media

@@ -7,11 +7,15 @@
 
 namespace tivra::media {
 
-TextResult export_highlight(const ExportRequest& request) {
+TextResult export_highlight(const ExportRequest& request, const ExportHooks& hooks) {
   if (request.clips.empty()) return {false, "No clips to export."};
   const LocatorResult ffmpeg = locate_ffmpeg();
   if (!ffmpeg.path) return {false, ffmpeg.error};
-  return run_highlight_export(request, *ffmpeg.path, platform::temp_dir());
+  return run_highlight_export(request, *ffmpeg.path, platform::temp_dir(), hooks);
+}
+
+bool cancel_export() {
+  return export_cancel_switch().request();
 }
 
 UrlListResult generate_video_thumbnails(const std::string& video_path,

@@ -3,15 +3,22 @@
 #include <string>
 #include <vector>
 
+#include "core/media/export_cancel.hpp"
 #include "core/media/export_clip.hpp"
+#include "core/media/job_progress.hpp"
 
 namespace tivra::media {
+
+// How the clips become one video: "cut-join" cuts each clip, joins the pieces and delivers
+// (with the notes burned in on request); "single-pass" does all of it in one FFmpeg run.
+enum class ExportEngine { cut_join, single_pass };
 
 struct ExportRequest {
   std::vector<ExportClip> clips;
   std::string output_path;
   bool include_notes = false;
   std::string export_quality;
+  ExportEngine engine = ExportEngine::cut_join;
 };
 
 // The completion report on success, or the failure text.
@@ -26,7 +33,15 @@ struct UrlListResult {
   std::string error;
 };
 
-TextResult export_highlight(const ExportRequest& request);
+// What a running export tells and listens to.
+struct ExportHooks {
+  ProgressSink progress;           // reports on the whole job, from the export's thread
+  CancelSwitch* cancel = nullptr;  // stops the export when asked
+};
+
+TextResult export_highlight(const ExportRequest& request, const ExportHooks& hooks = {});
+// Stops the running export (its answer is then "Export cancelled."); false when none runs.
+bool cancel_export();
 UrlListResult generate_video_thumbnails(const std::string& video_path,
                                         std::uint32_t interval_seconds);
 

@@ -1,0 +1,49 @@
+#include "core/media/export_job.hpp"
+
+#include <chrono>
+#include <system_error>
+#include <utility>
+
+#include "core/media/work_folder.hpp"
+
+namespace tivra::media {
+namespace {
+
+double seconds_now() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+ExportJob::ExportJob(std::filesystem::path ffmpeg, const ExportHooks& hooks)
+    : ffmpeg_(std::move(ffmpeg)), hooks_(hooks), progress_({}, hooks.progress, seconds_now) {}
+
+void ExportJob::plan(std::vector<JobStage> stages) {
+  for (auto& stage : stages) progress_.add_stage(std::move(stage));
+}
+
+FfmpegRun ExportJob::run(std::size_t stage, const std::vector<std::string>& args,
+                         double known_seconds) {
+  progress_.begin(stage);
+  RunWatch watch;
+  watch.known_seconds = known_seconds;
+  watch.on_progress = [this](double fraction) { progress_.advance(fraction); };
+  watch.cancel = hooks_.cancel;
+  return run_ffmpeg(ffmpeg_, args, watch);
+}
+
+TextResult export_failure(std::string text) {
+  return {false, std::move(text)};
+}
+
+std::string deliver(const std::filesystem::path& video, const std::filesystem::path& output) {
+  return copy_over(video, output);
+}
+
+void remove_quietly(const std::filesystem::path& path) {
+  std::error_code ec;
+  std::filesystem::remove(path, ec);
+}
+
+}  // namespace tivra::media
