@@ -3,9 +3,9 @@
 #include <map>
 
 #include "core/media/single_pass_plan.hpp"
-#include "core/media/source_probe.hpp"
 #include "core/media/subtitles.hpp"
 #include "core/media/text.hpp"
+#include "core/media/video_probe.hpp"
 #include "core/media/work_folder.hpp"
 #include "core/support/log.hpp"
 
@@ -21,7 +21,7 @@ std::optional<TextResult> single_pass(const ExportRequest& request, const Qualit
   }
 
   // Each source is read once, however many clips come from it.
-  std::map<std::string, std::optional<SourceFacts>> known;
+  std::map<std::string, std::optional<VideoFacts>> known;
   std::vector<SourceClip> clips;
   double total = 0;
   for (std::size_t i = 0; i < request.clips.size(); ++i) {
@@ -29,12 +29,15 @@ std::optional<TextResult> single_pass(const ExportRequest& request, const Qualit
     if (!takes_part(clip)) continue;
     auto it = known.find(clip.video_path);
     if (it == known.end()) {
-      const ProbeResult probed = probe_source(*ffprobe, clip.video_path, job.cancel());
+      const ProbeResult probed = probe_video(*ffprobe, clip.video_path, job.cancel());
       if (probed.cancelled) return export_failure(kExportCancelled);
       it = known.emplace(clip.video_path, probed.facts).first;
     }
-    if (!it->second) return export_failure("Failed to cut clip: " + std::to_string(i + 1));
-    clips.push_back({clip, *it->second});
+    // Unreadable, or nothing to show.
+    if (!it->second || !it->second->picture) {
+      return export_failure("Failed to cut clip: " + std::to_string(i + 1));
+    }
+    clips.push_back({clip, *it->second->picture, it->second->sound});
     total += clip_length(clip);
   }
   if (clips.empty()) return export_failure("No valid clips found.");

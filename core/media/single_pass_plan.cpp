@@ -1,5 +1,6 @@
 #include "core/media/single_pass_plan.hpp"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "core/support/number_text.hpp"
@@ -15,14 +16,44 @@ std::optional<int> quality_height(const Quality& quality) {
   return height > 0 ? std::optional<int>(height) : std::nullopt;
 }
 
-Canvas output_canvas(const SourceFacts& first, const Quality& quality) {
+Canvas output_canvas(const PictureFacts& first, const Quality& quality) {
+  const int w = first.shown_width();
+  const int h = first.shown_height();
   if (const auto height = quality_height(quality)) {
     // FFmpeg's "-2": the width for that height, rounded to the nearest even number.
-    const long long ih = first.height;
-    const long long half = (static_cast<long long>(*height) * first.width + ih) / (2 * ih);
+    const long long half = (static_cast<long long>(*height) * w + h) / (2LL * h);
     return {static_cast<int>(half) * 2, *height};
   }
-  return {first.width / 2 * 2, first.height / 2 * 2};
+  return {w / 2 * 2, h / 2 * 2};
+}
+
+namespace {
+
+// "30000/1001" when it is a plausible picture rate, else none.
+std::optional<std::string> usable_rate(const std::string& text) {
+  long long num = 0;
+  long long den = 0;
+  char tail = 0;
+  if (std::sscanf(text.c_str(), "%lld/%lld%c", &num, &den, &tail) != 2) return std::nullopt;
+  if (num <= 0 || den <= 0) return std::nullopt;
+  const double rate = static_cast<double>(num) / static_cast<double>(den);
+  if (rate < 1 || rate > 240) return std::nullopt;
+  return std::to_string(num) + "/" + std::to_string(den);
+}
+
+}  // namespace
+
+std::string output_rate(const PictureFacts& first) {
+  if (auto rate = usable_rate(first.frame_rate)) return *rate;
+  if (auto rate = usable_rate(first.avg_frame_rate)) return *rate;
+  return "25/1";
+}
+
+std::string layout_name(const SoundFacts& sound) {
+  if (!sound.channel_layout.empty() && sound.channel_layout != "unknown") {
+    return sound.channel_layout;
+  }
+  return sound.channels == 1 ? "mono" : "stereo";
 }
 
 namespace {
@@ -35,8 +66,7 @@ struct SoundFormat {
 // The sound of the first clip that has any; every other clip is brought to it.
 std::optional<SoundFormat> output_sound(const std::vector<SourceClip>& clips) {
   for (const auto& c : clips) {
-    if (c.facts.audio)
-      return SoundFormat{c.facts.audio->sample_rate, c.facts.audio->channel_layout};
+    if (c.sound) return SoundFormat{c.sound->sample_rate, layout_name(*c.sound)};
   }
   return std::nullopt;
 }
@@ -47,8 +77,8 @@ SinglePassRun single_pass_run(const std::vector<SourceClip>& clips, const Qualit
                               const std::optional<std::string>& burn_in,
                               const std::string& graph_path, const std::string& output_path) {
   SinglePassRun run;
-  const Canvas canvas = output_canvas(clips.front().facts, quality);
-  const std::string rate = clips.front().facts.frame_rate;
+  const Canvas canvas = output_canvas(clips.front().picture, quality);
+  const std::string rate = output_rate(clips.front().picture);
   const auto sound = output_sound(clips);
   const std::string w = std::to_string(canvas.width);
   const std::string h = std::to_string(canvas.height);
@@ -62,15 +92,15 @@ SinglePassRun single_pass_run(const std::vector<SourceClip>& clips, const Qualit
                     {"-ss", shortest_decimal(c.clip.start), "-t",
                      shortest_decimal(clip_length(c.clip)), "-i", c.clip.video_path});
     // Fit inside the canvas keeping the picture's shape, centred on black.
-    run.graph += "[" + n + ":" + std::to_string(c.facts.video_stream) + "]scale=" + w + ":" + h +
+    run.graph += "[" + n + ":" + std::to_string(c.picture.index) + "]scale=" + w + ":" + h +
                  ":force_original_aspect_ratio=decrease:force_divisible_by=2,pad=" + w + ":" + h +
                  ":(ow-iw)/2:(oh-ih)/2,setsar=1,fps=" + rate + "[v" + n + "];\n";
     pads += "[v" + n + "]";
     if (sound) {
       const std::string format = "sample_rates=" + std::to_string(sound->sample_rate) +
                                  ":channel_layouts=" + sound->layout;
-      if (c.facts.audio) {
-        run.graph += "[" + n + ":" + std::to_string(c.facts.audio->stream) + "]aformat=" + format;
+      if (c.sound) {
+        run.graph += "[" + n + ":" + std::to_string(c.sound->index) + "]aformat=" + format;
       } else {
         // Silence for as long as the clip, so the sound stays with its picture.
         run.graph += "anullsrc=r=" + std::to_string(sound->sample_rate) + ":cl=" + sound->layout +

@@ -5,27 +5,35 @@
 
 #include "core/media/export_clip.hpp"
 #include "core/media/export_plan.hpp"
-#include "core/media/source_facts.hpp"
+#include "core/media/video_facts.hpp"
 
 // The single-pass export as one FFmpeg run: every clip read from its source with an accurate
 // seek, brought to one picture size, rate and sound format, joined by the concat filter,
 // the notes burned in on request, and encoded once.
 namespace tivra::media {
 
-// A clip that takes part in the export, with what its source holds.
+// A clip that takes part in the export, with its source's picture and sound.
 struct SourceClip {
   ExportClip clip;
-  SourceFacts facts;
+  PictureFacts picture;
+  std::optional<SoundFacts> sound;
 };
 
-// The picture size of the output: the first clip's picture, at the quality's height when the
-// quality scales (the width following its aspect, even, as FFmpeg's "-2" gives it), else as
-// it is (cut to even numbers, as the encoder needs).
+// The picture size of the output: the first clip's picture as shown, at the quality's height
+// when the quality scales (the width following its aspect, even, as FFmpeg's "-2" gives it),
+// else as it is (cut to even numbers, as the encoder needs).
 struct Canvas {
   int width = 0;
   int height = 0;
 };
-Canvas output_canvas(const SourceFacts& first, const Quality& quality);
+Canvas output_canvas(const PictureFacts& first, const Quality& quality);
+
+// The picture rate of the output when `first` opens it: the stream's base rate when it is a
+// plausible one, else its average rate, else 25.
+std::string output_rate(const PictureFacts& first);
+
+// A channel layout FFmpeg's filters take for the sound: its own name, else by its channels.
+std::string layout_name(const SoundFacts& sound);
 
 // The height a quality's scale filter asks for, or none.
 std::optional<int> quality_height(const Quality& quality);

@@ -1,6 +1,5 @@
-// The single-pass export's pure parts: the sources' facts as ffprobe tells them, the one
-// FFmpeg run (arguments and filter graph), FFmpeg's progress output, the fraction of a job
-// over its runs and the time-left text.
+// The single-pass export's pure parts: the one FFmpeg run (arguments and filter graph),
+// FFmpeg's progress output, the fraction of a job over its runs and the time-left text.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,20 +8,23 @@
 #include "core/media/job_progress.hpp"
 #include "core/media/progress_parser.hpp"
 #include "core/media/single_pass_plan.hpp"
-#include "core/media/source_facts.hpp"
 #include "core/media/subtitles.hpp"
 
 namespace tivra::media {
 namespace {
 using Args = std::vector<std::string>;
 
-SourceFacts facts(int w, int h, const char* rate, std::optional<AudioFacts> audio) {
-  SourceFacts f;
-  f.width = w;
-  f.height = h;
-  f.frame_rate = rate;
-  f.audio = std::move(audio);
-  return f;
+PictureFacts picture(int w, int h, const char* rate, int index = 0) {
+  PictureFacts p;
+  p.index = index;
+  p.width = w;
+  p.height = h;
+  p.frame_rate = rate;
+  return p;
+}
+
+SoundFacts sound(int rate, int channels, const char* layout) {
+  return {1, "aac", rate, channels, layout};
 }
 
 const std::string kStyle =
@@ -30,10 +32,11 @@ const std::string kStyle =
     "BorderStyle=1,Outline=2,Shadow=2,Alignment=2,MarginV=20'";
 
 TEST(SinglePassPlan, ArgumentsAndGraphForEachKindOfExport) {
-  const SourceFacts hd = facts(1280, 720, "30/1", AudioFacts{1, 48000, "stereo"});
-  const SourceFacts small = facts(320, 240, "25/1", AudioFacts{1, 44100, "mono"});
-  SourceFacts silent = facts(400, 300, "24000/1001", std::nullopt);
-  silent.video_stream = 2;
+  const PictureFacts hd = picture(1280, 720, "30/1");
+  const PictureFacts small = picture(320, 240, "25/1");
+  const PictureFacts other = picture(400, 300, "24000/1001", 2);
+  const SoundFacts stereo = sound(48000, 2, "stereo");
+  const SoundFacts mono = sound(44100, 1, "");
   const std::string odd = "/v/o'neil: \"final\" [1],2;3.mp4";
   struct Case {
     const char* what;
@@ -44,7 +47,7 @@ TEST(SinglePassPlan, ArgumentsAndGraphForEachKindOfExport) {
     Args args;
   } cases[] = {
       {"one clip at the source size",
-       {{{"/v/match.mp4", 12.5, 15, "n"}, hd}},
+       {{{"/v/match.mp4", 12.5, 15, "n"}, hd, stereo}},
        "source",
        std::nullopt,
        "[0:0]scale=1280:720:force_original_aspect_ratio=decrease:force_divisible_by=2,"
@@ -58,9 +61,9 @@ TEST(SinglePassPlan, ArgumentsAndGraphForEachKindOfExport) {
         "aac",          "-preset",   "veryfast",     "-pix_fmt",
         "yuv420p",      "/w/out.mp4"}},
       {"clips across videos of other sizes, rates and sound, one silent, scaled, with notes",
-       {{{"/v/a.mp4", 1, 2.2, ""}, small},
-        {{"/v/b.mp4", 0.5, 1, ""}, hd},
-        {{"/v/c.mp4", 3, 4, ""}, silent}},
+       {{{"/v/a.mp4", 1, 2.2, ""}, small, mono},
+        {{"/v/b.mp4", 0.5, 1, ""}, hd, stereo},
+        {{"/v/c.mp4", 3, 4, ""}, other, std::nullopt}},
        "720p",
        burn_in_filter("/w/subtitles.srt"),
        "[0:0]scale=960:720:force_original_aspect_ratio=decrease:force_divisible_by=2,"
@@ -83,7 +86,7 @@ TEST(SinglePassPlan, ArgumentsAndGraphForEachKindOfExport) {
         "-c:v",         "libx264",  "-c:a",     "aac",       "-preset",
         "veryfast",     "-pix_fmt", "yuv420p",  "/w/out.mp4"}},
       {"no sound in any source, a path with quotes and colons, notes under an awkward folder",
-       {{{odd, 0, 2, ""}, silent}, {{odd, 5, 6, ""}, silent}},
+       {{{odd, 0, 2, ""}, other, std::nullopt}, {{odd, 5, 6, ""}, other, std::nullopt}},
        "1080p",
        burn_in_filter("/t/it's:here/subtitles.srt"),
        "[0:2]scale=1440:1080:force_original_aspect_ratio=decrease:force_divisible_by=2,"
@@ -130,70 +133,45 @@ TEST(SinglePassPlan, ArgumentsAndGraphForEachKindOfExport) {
 
 TEST(SinglePassPlan, CanvasFollowsTheFirstClipAsTheScaleFilterWould) {
   struct Case {
-    int w, h;
+    int w, h, rotation;
     const char* quality;
     int canvas_w, canvas_h;
   } cases[] = {
-      {1280, 720, "1080p", 1920, 1080},  {854, 480, "1080p", 1922, 1080},
-      {320, 240, "720p", 960, 720},      {1080, 1920, "720p", 406, 720},
-      {1920, 1080, "720p", 1280, 720},   {321, 241, "source", 320, 240},
-      {1920, 1080, "1080P", 1920, 1080},
+      {1280, 720, 0, "1080p", 1920, 1080},    {854, 480, 0, "1080p", 1922, 1080},
+      {320, 240, 0, "720p", 960, 720},        {1080, 1920, 0, "720p", 406, 720},
+      {1920, 1080, 270, "720p", 406, 720},    {1920, 1080, 180, "720p", 1280, 720},
+      {321, 241, 0, "source", 320, 240},      {1920, 1080, 0, "1080P", 1920, 1080},
+      {1920, 1080, 90, "source", 1080, 1920},
   };
   for (const auto& c : cases) {
-    const Canvas canvas =
-        output_canvas(facts(c.w, c.h, "25/1", std::nullopt), quality_for(c.quality));
+    PictureFacts first = picture(c.w, c.h, "25/1");
+    first.rotation = c.rotation;
+    const Canvas canvas = output_canvas(first, quality_for(c.quality));
     EXPECT_EQ(canvas.width, c.canvas_w) << c.w << "x" << c.h << " " << c.quality;
     EXPECT_EQ(canvas.height, c.canvas_h) << c.w << "x" << c.h << " " << c.quality;
   }
 }
 
-TEST(SourceFacts, ReadFromFfprobe) {
+TEST(SinglePassPlan, RateAndLayoutWhenTheSourceLeavesThemOpen) {
   struct Case {
-    const char* what;
-    const char* json;
-    std::optional<std::string> expect;  // "video w h rate | audio stream rate layout"
+    const char* base;
+    const char* average;
+    const char* rate;
   } cases[] = {
-      {"picture and sound",
-       R"({"streams": [{"index": 0, "codec_type": "video", "width": 1280, "height": 720,
-           "r_frame_rate": "30000/1001", "avg_frame_rate": "30000/1001"},
-          {"index": 1, "codec_type": "audio", "sample_rate": "48000", "channels": 2,
-           "channel_layout": "stereo"}]})",
-       "0 1280 720 30000/1001 | 1 48000 stereo"},
-      {"turned a quarter, cover picture first, sound without a layout name",
-       R"({"streams": [{"index": 0, "codec_type": "video", "width": 600, "height": 600,
-           "r_frame_rate": "90000/1", "disposition": {"attached_pic": 1}},
-          {"index": 1, "codec_type": "audio", "sample_rate": "0"},
-          {"index": 2, "codec_type": "audio", "sample_rate": "22050", "channels": 1},
-          {"index": 3, "codec_type": "video", "width": 1920, "height": 1080,
-           "r_frame_rate": "90000/1", "avg_frame_rate": "60/1",
-           "side_data_list": [{"rotation": -90}], "disposition": {"attached_pic": 0}}]})",
-       "3 1080 1920 60/1 | 2 22050 mono"},
-      {"no sound, no usable rate",
-       R"({"streams": [{"index": 0, "codec_type": "video", "width": 640, "height": 480,
-           "r_frame_rate": "0/0", "avg_frame_rate": "0/0",
-           "side_data_list": [{"rotation": 180}]}]})",
-       "0 640 480 25/1 | none"},
-      {"sound only",
-       R"({"streams": [{"index": 0, "codec_type": "audio", "sample_rate": "44100"}]})",
-       std::nullopt},
-      {"ffprobe's answer for a file it could not read", "{\n\n}", std::nullopt},
-      {"a picture without a size", R"({"streams": [{"index": 0, "codec_type": "video"}]})",
-       std::nullopt},
-      {"not JSON", "moov atom not found", std::nullopt},
+      {"30000/1001", "29/1", "30000/1001"},
+      {"90000/1", "60/1", "60/1"},
+      {"0/0", "0/0", "25/1"},
+      {"", "24/1", "24/1"},
+      {"1/2", "x", "25/1"},
   };
   for (const auto& c : cases) {
-    const auto f = parse_source_facts(c.json);
-    std::optional<std::string> got;
-    if (f) {
-      got = std::to_string(f->video_stream) + " " + std::to_string(f->width) + " " +
-            std::to_string(f->height) + " " + f->frame_rate + " | " +
-            (f->audio ? std::to_string(f->audio->stream) + " " +
-                            std::to_string(f->audio->sample_rate) + " " + f->audio->channel_layout
-                      : "none");
-    }
-    EXPECT_EQ(got, c.expect) << c.what;
+    PictureFacts p = picture(640, 480, c.base);
+    p.avg_frame_rate = c.average;
+    EXPECT_EQ(output_rate(p), c.rate) << c.base << " " << c.average;
   }
-  EXPECT_EQ(probe_args("/v/a b.mp4").back(), "/v/a b.mp4");
+  EXPECT_EQ(layout_name(sound(48000, 6, "5.1(side)")), "5.1(side)");
+  EXPECT_EQ(layout_name(sound(48000, 1, "")), "mono");
+  EXPECT_EQ(layout_name(sound(48000, 2, "unknown")), "stereo");
 }
 
 TEST(ProgressParser, BlocksFromPiecesCutAnywhere) {

@@ -1,8 +1,9 @@
-#include "core/media/source_probe.hpp"
+#include "core/media/video_probe.hpp"
 
 #include <cstdlib>
 
 #include "core/media/ffmpeg_locator.hpp"
+#include "core/media/ffmpeg_run.hpp"
 
 namespace tivra::media {
 namespace fs = std::filesystem;
@@ -32,18 +33,18 @@ std::optional<fs::path> locate_ffprobe(const fs::path& ffmpeg) {
   return std::nullopt;
 }
 
-ProbeResult probe_source(const fs::path& ffprobe, const std::string& path,
-                         const CancelSwitch* cancel) {
+ProbeResult probe_video(const fs::path& ffprobe, const std::string& path,
+                        const CancelSwitch* cancel) {
   std::string text;
   RunWatch watch;
   watch.cancel = cancel;
-  const FfmpegRun run =
-      run_watched(ffprobe, probe_args(path), Output::discard, watch, [&](std::string_view piece) {
-        if (text.size() < kMaxProbeText) text.append(piece);
-      });
+  const FfmpegRun run = run_watched(ffprobe, video_facts_args(path), Output::discard, watch,
+                                    [&](std::string_view piece) {
+                                      if (text.size() < kMaxProbeText) text.append(piece);
+                                    });
   ProbeResult result;
   result.cancelled = run.cancelled;
-  if (run.result.succeeded() && !run.cancelled) result.facts = parse_source_facts(text);
+  if (run.result.succeeded() && !run.cancelled) result.facts = parse_video_facts(text);
   return result;
 }
 

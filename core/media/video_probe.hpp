@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "core/media/ffmpeg_run.hpp"
-#include "core/media/source_facts.hpp"
+#include "core/media/export_cancel.hpp"
+#include "core/media/video_facts.hpp"
 
 namespace tivra::media {
 
@@ -13,12 +13,12 @@ namespace tivra::media {
 std::optional<std::filesystem::path> locate_ffprobe(const std::filesystem::path& ffmpeg);
 
 struct ProbeResult {
-  std::optional<SourceFacts> facts;  // none when the file cannot be read as a video
+  std::optional<VideoFacts> facts;  // none when ffprobe could not read the file
   bool cancelled = false;
 };
 
-// What `path` holds, read with ffprobe.
-ProbeResult probe_source(const std::filesystem::path& ffprobe, const std::string& path,
-                         const CancelSwitch* cancel);
+// What the file at `path` holds, read with ffprobe; stopped when `cancel` asks.
+ProbeResult probe_video(const std::filesystem::path& ffprobe, const std::string& path,
+                        const CancelSwitch* cancel = nullptr);
 
 }  // namespace tivra::media
