@@ -131,6 +131,45 @@ TEST(SinglePassPlan, ArgumentsAndGraphForEachKindOfExport) {
   }
 }
 
+TEST(SinglePassPlan, LargeExportsGoInPartsOfBoundedSize) {
+  auto of_size = [](int w, int h) {
+    return std::vector<SourceClip>{{{"/a.mp4", 0, 1, ""}, picture(640, 360, "25/1"), std::nullopt},
+                                   {{"/b.mp4", 0, 1, ""}, picture(w, h, "25/1"), std::nullopt}};
+  };
+  EXPECT_EQ(clips_per_run(of_size(1920, 1080)), 24u);
+  EXPECT_EQ(clips_per_run(of_size(1280, 720)), 24u);
+  EXPECT_EQ(clips_per_run(of_size(3840, 2160)), 6u);
+  EXPECT_EQ(clips_per_run(of_size(16384, 16384)), 2u);
+  EXPECT_EQ(run_sizes(24, 24), (std::vector<std::size_t>{24}));
+  EXPECT_EQ(run_sizes(25, 24), (std::vector<std::size_t>{13, 12}));
+  EXPECT_EQ(run_sizes(50, 24), (std::vector<std::size_t>{17, 17, 16}));
+  EXPECT_EQ(run_sizes(0, 24), (std::vector<std::size_t>{}));
+
+  // A later part: the notes shifted to where it starts, the sound left uncompressed.
+  const RunFormat format{{640, 360}, "25/1", SoundFormat{48000, "stereo"}};
+  const SinglePassRun part =
+      encode_run({{{"/a.mp4", 2, 3, ""}, picture(640, 360, "25/1"), sound(48000, 2, "stereo")}},
+                 format, burn_in_filter("/w/s.srt"), 61.5, true, "/w/g.txt", "/w/part_0001.mov");
+  EXPECT_EQ(part.graph,
+            "[0:0]scale=640:360:force_original_aspect_ratio=decrease:force_divisible_by=2,"
+            "pad=640:360:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25/1[v0];\n"
+            "[0:1]aformat=sample_rates=48000:channel_layouts=stereo[a0];\n"
+            "[v0][a0]concat=n=1:v=1:a=1[joined][a];\n"
+            "[joined]setpts=PTS+61.5/TB,subtitles='/w/s.srt'" +
+                kStyle + ",setpts=PTS-61.5/TB[v]\n");
+  EXPECT_EQ(std::vector<std::string>(part.args.end() - 9, part.args.end()),
+            (Args{"-c:v", "libx264", "-c:a", "pcm_s16le", "-preset", "veryfast", "-pix_fmt",
+                  "yuv420p", "/w/part_0001.mov"}));
+
+  EXPECT_EQ(join_parts_args("/w/parts.txt", true, "/w/out.mp4"),
+            (Args{"-y", "-f", "concat", "-safe", "0", "-i", "/w/parts.txt", "-map", "0:v", "-map",
+                  "0:a", "-af", "aresample=async=1:min_hard_comp=0.001:first_pts=0", "-c:a", "aac",
+                  "-c:v", "copy", "/w/out.mp4"}));
+  EXPECT_EQ(join_parts_args("/w/parts.txt", false, "/w/out.mp4"),
+            (Args{"-y", "-f", "concat", "-safe", "0", "-i", "/w/parts.txt", "-map", "0:v", "-c:v",
+                  "copy", "/w/out.mp4"}));
+}
+
 TEST(SinglePassPlan, CanvasFollowsTheFirstClipAsTheScaleFilterWould) {
   struct Case {
     int w, h, rotation;

@@ -90,6 +90,37 @@ TEST_F(RealFfmpeg, SinglePassKeepsPictureAndSoundTogether) {
   EXPECT_LT(worst, 0.008);
 }
 
+TEST_F(RealFfmpeg, SinglePassMakesALargeExportInPartsThatJoinWithoutASeam) {
+  // More clips than one run reads: two parts, joined with the picture copied.
+  const fs::path src = make_sync_video("sync.mp4", 8);
+  const fs::path mute = make_source("mute.mp4", 8, "400x300", 24);
+  std::vector<ExportClip> clips;
+  for (int i = 0; i < 26; ++i) {
+    const double start = 0.6 + (i % 6);
+    clips.push_back({(i == 7 ? mute : src).string(), start, start + 0.8, i == 20 ? "Late" : ""});
+  }
+  const fs::path out = tmp_.path() / "parts.mp4";
+  const auto r = export_highlight(single_pass_request(clips, out, true, "source"));
+  ASSERT_TRUE(r.ok) << r.text;
+  ASSERT_NE(r.text.find("embedded"), std::string::npos) << r.text;
+  EXPECT_EQ(streams(out), "h264,video\naac,audio\n");
+  EXPECT_EQ(size(out), "320,240\n");
+  EXPECT_NEAR(duration(out), 26 * 0.8, 0.15);
+  const double worst = worst_sync_offset(out);
+  EXPECT_GE(worst, 0);
+  EXPECT_LT(worst, 0.008);
+  EXPECT_EQ(folder_names(work()),
+            (std::vector<std::string>{"filter_graph.txt", "parts.txt", "subtitles.srt"}));
+
+  // The note of clip 21 shows in the second part at its own time.
+  const fs::path plain = tmp_.path() / "plain.mp4";
+  ASSERT_TRUE(export_highlight(single_pass_request(clips, plain, false, "source")).ok);
+  EXPECT_GT(mean_difference(bottom_strip(out, 20 * 0.8 + 0.4), bottom_strip(plain, 20 * 0.8 + 0.4)),
+            4.0);
+  EXPECT_LT(mean_difference(bottom_strip(out, 18 * 0.8 + 0.4), bottom_strip(plain, 18 * 0.8 + 0.4)),
+            2.0);
+}
+
 TEST_F(RealFfmpeg, SinglePassRefusesAMissingOrUnreadableSourceBeforeEncoding) {
   const fs::path src = make_video("match.mp4", 2);
   const fs::path broken = tmp_.path() / "broken.mp4";
