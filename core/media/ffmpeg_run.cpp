@@ -124,13 +124,17 @@ FfmpegRun run_ffmpeg(const std::filesystem::path& ffmpeg, const std::vector<std:
   std::vector<std::string> full = {"-progress", "pipe:1"};
   full.insert(full.end(), args.begin(), args.end());
   ProgressParser parser;
+  double done = 0;
   auto on_block = [&](const ProgressBlock& block) {
     if (!watch.on_progress) return;
     if (block.end) {
-      watch.on_progress(1);
+      done = 1;
     } else if (block.out_time_us && watch.known_seconds > 0) {
-      watch.on_progress(static_cast<double>(*block.out_time_us) / 1e6 / watch.known_seconds);
+      done = static_cast<double>(*block.out_time_us) / 1e6 / watch.known_seconds;
     }
+    // Also while FFmpeg is still opening its inputs (no time out yet), so the estimate of the
+    // time left stays current.
+    watch.on_progress(done);
   };
   return run_watched(ffmpeg, full, Output::inherit, watch,
                      [&](std::string_view piece) { parser.feed(piece, on_block); });

@@ -30,11 +30,10 @@ double job_fraction(const std::vector<JobStage>& stages, std::size_t stage, doub
   return clamp01(done / total);
 }
 
-std::optional<double> seconds_left(double elapsed, double fraction) {
-  // The first moments are mostly FFmpeg starting, which says little about the pace.
-  if (!(fraction >= 0.02) || !(elapsed >= 1.0)) return std::nullopt;
+std::optional<double> seconds_left(double elapsed, double progressed, double fraction) {
   if (fraction >= 1) return 0.0;
-  return elapsed * (1 - fraction) / fraction;
+  if (!(progressed >= 0.01) || !(elapsed >= 1.0)) return std::nullopt;
+  return elapsed * (1 - fraction) / progressed;
 }
 
 std::string time_left_text(double seconds) {
@@ -64,9 +63,7 @@ std::string time_left_text(double seconds) {
 
 JobProgress::JobProgress(std::vector<JobStage> stages, ProgressSink sink,
                          std::function<double()> clock)
-    : stages_(std::move(stages)), sink_(std::move(sink)), clock_(std::move(clock)) {
-  started_ = clock_();
-}
+    : stages_(std::move(stages)), sink_(std::move(sink)), clock_(std::move(clock)) {}
 
 void JobProgress::add_stage(JobStage stage) {
   stages_.push_back(std::move(stage));
@@ -82,12 +79,17 @@ void JobProgress::advance(double stage_fraction) {
 }
 
 void JobProgress::report(double fraction) {
+  const double now = clock_();
+  if (!moved_at_ && fraction > 0) {
+    moved_at_ = now;
+    moved_from_ = fraction;
+  }
   shown_ = std::max(shown_, fraction);
   if (!sink_) return;
   ProgressReport r;
   r.fraction = shown_;
   r.stage = current_ < stages_.size() ? stages_[current_].name : std::string();
-  r.seconds_left = seconds_left(clock_() - started_, shown_);
+  if (moved_at_) r.seconds_left = seconds_left(now - *moved_at_, shown_ - moved_from_, shown_);
   if (r.seconds_left && *r.seconds_left > 0) r.time_left = time_left_text(*r.seconds_left);
   sink_(r);
 }

@@ -19,9 +19,10 @@ struct JobStage {
 // of its own work; the stages before it count as done.
 double job_fraction(const std::vector<JobStage>& stages, std::size_t stage, double stage_fraction);
 
-// Seconds still to go when `fraction` of the job took `elapsed` seconds, at the pace so far;
-// none while too little is done to tell.
-std::optional<double> seconds_left(double elapsed, double fraction);
+// Seconds still to go for a job `fraction` done, at the pace it went since it first moved:
+// `progressed` of the job in `elapsed` seconds. None while too little is done to tell. (The
+// time before the first move is FFmpeg opening the sources, which says nothing of the pace.)
+std::optional<double> seconds_left(double elapsed, double progressed, double fraction);
 
 // "about 1 min 20 s left": seconds under ten as they are, then to 5 s, to 10 s from a
 // minute, to whole minutes from an hour.
@@ -56,7 +57,8 @@ class JobProgress {
   std::vector<JobStage> stages_;
   ProgressSink sink_;
   std::function<double()> clock_;
-  double started_ = 0;
+  std::optional<double> moved_at_;  // when the fraction first rose above 0
+  double moved_from_ = 0;           // and to what
   std::size_t current_ = 0;
   double shown_ = 0;
 };

@@ -110,10 +110,14 @@ SinglePassRun encode_run(const std::vector<SourceClip>& clips, const RunFormat& 
     run.args.insert(run.args.end(),
                     {"-ss", shortest_decimal(c.clip.start), "-t",
                      shortest_decimal(clip_length(c.clip)), "-i", c.clip.video_path});
-    // Fit inside the canvas keeping the picture's shape, centred on black.
+    // Fit inside the canvas keeping the picture's shape, centred on black; then on the
+    // output's frame grid from the clip's start (a cut between two frames shows the next one
+    // from 0), as many frames as the clip is long, so no clip adds a frame to the export.
     run.graph += "[" + n + ":" + std::to_string(c.picture.index) + "]scale=" + w + ":" + h +
                  ":force_original_aspect_ratio=decrease:force_divisible_by=2,pad=" + w + ":" + h +
-                 ":(ow-iw)/2:(oh-ih)/2,setsar=1,fps=" + format.rate + "[v" + n + "];\n";
+                 ":(ow-iw)/2:(oh-ih)/2,setsar=1,fps=" + format.rate +
+                 ":start_time=0,trim=duration=" + shortest_decimal(clip_length(c.clip)) + "[v" + n +
+                 "];\n";
     pads += "[v" + n + "]";
     if (sound) {
       const std::string rate = std::to_string(sound->sample_rate);

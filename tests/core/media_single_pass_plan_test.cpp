@@ -51,7 +51,7 @@ TEST(SinglePassPlan, ArgumentsAndGraphForEachKindOfExport) {
        "source",
        std::nullopt,
        "[0:0]scale=1280:720:force_original_aspect_ratio=decrease:force_divisible_by=2,"
-       "pad=1280:720:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=30/1[v0];\n"
+       "pad=1280:720:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=30/1:start_time=0,trim=duration=2.5[v0];\n"
        "[0:1]aformat=sample_rates=48000:channel_layouts=stereo[a0];\n"
        "[v0][a0]concat=n=1:v=1:a=1[v][a]\n",
        {"-y",           "-ss",       "12.5",         "-t",
@@ -67,13 +67,14 @@ TEST(SinglePassPlan, ArgumentsAndGraphForEachKindOfExport) {
        "720p",
        burn_in_filter("/w/subtitles.srt"),
        "[0:0]scale=960:720:force_original_aspect_ratio=decrease:force_divisible_by=2,"
-       "pad=960:720:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25/1[v0];\n"
+       "pad=960:720:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25/"
+       "1:start_time=0,trim=duration=1.2000000000000002[v0];\n"
        "[0:1]aformat=sample_rates=44100:channel_layouts=mono[a0];\n"
        "[1:0]scale=960:720:force_original_aspect_ratio=decrease:force_divisible_by=2,"
-       "pad=960:720:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25/1[v1];\n"
+       "pad=960:720:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25/1:start_time=0,trim=duration=0.5[v1];\n"
        "[1:1]aformat=sample_rates=44100:channel_layouts=mono[a1];\n"
        "[2:2]scale=960:720:force_original_aspect_ratio=decrease:force_divisible_by=2,"
-       "pad=960:720:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25/1[v2];\n"
+       "pad=960:720:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25/1:start_time=0,trim=duration=1[v2];\n"
        "anullsrc=r=44100:cl=mono:d=1[a2];\n"
        "[v0][a0][v1][a1][v2][a2]concat=n=3:v=1:a=1[joined][a];\n"
        "[joined]subtitles='/w/subtitles.srt'" +
@@ -90,9 +91,11 @@ TEST(SinglePassPlan, ArgumentsAndGraphForEachKindOfExport) {
        "1080p",
        burn_in_filter("/t/it's:here/subtitles.srt"),
        "[0:2]scale=1440:1080:force_original_aspect_ratio=decrease:force_divisible_by=2,"
-       "pad=1440:1080:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=24000/1001[v0];\n"
+       "pad=1440:1080:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=24000/"
+       "1001:start_time=0,trim=duration=2[v0];\n"
        "[1:2]scale=1440:1080:force_original_aspect_ratio=decrease:force_divisible_by=2,"
-       "pad=1440:1080:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=24000/1001[v1];\n"
+       "pad=1440:1080:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=24000/"
+       "1001:start_time=0,trim=duration=1[v1];\n"
        "[v0][v1]concat=n=2:v=1:a=0[joined];\n"
        "[joined]subtitles='/t/it\\'\\''s\\:here/subtitles.srt'" +
            kStyle + "[v]\n",
@@ -152,7 +155,7 @@ TEST(SinglePassPlan, LargeExportsGoInPartsOfBoundedSize) {
                  format, burn_in_filter("/w/s.srt"), 61.5, true, "/w/g.txt", "/w/part_0001.mov");
   EXPECT_EQ(part.graph,
             "[0:0]scale=640:360:force_original_aspect_ratio=decrease:force_divisible_by=2,"
-            "pad=640:360:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25/1[v0];\n"
+            "pad=640:360:(ow-iw)/2:(oh-ih)/2,setsar=1,fps=25/1:start_time=0,trim=duration=1[v0];\n"
             "[0:1]aformat=sample_rates=48000:channel_layouts=stereo[a0];\n"
             "[v0][a0]concat=n=1:v=1:a=1[joined][a];\n"
             "[joined]setpts=PTS+61.5/TB,subtitles='/w/s.srt'" +
@@ -261,31 +264,41 @@ TEST(JobProgress, FractionOverRunsOfDifferentWeight) {
   EXPECT_EQ(job_fraction({}, 0, 0.5), 0);
 }
 
-TEST(JobProgress, ReportsNeverGoBackAndEstimateTheRest) {
+TEST(JobProgress, ReportsNeverGoBackAndEstimateTheRestFromThePaceOnceItMoves) {
   double now = 100;
   std::vector<ProgressReport> reports;
   JobProgress job(
       {{"encode", 10}}, [&](const ProgressReport& r) { reports.push_back(r); },
       [&] { return now; });
   job.begin(0);
+  now += 5;  // FFmpeg opens its sources: no pace yet
+  job.advance(0);
   now += 0.5;
-  job.advance(0.05);  // too early to tell
+  job.advance(0.05);  // it moves
+  now += 0.5;
+  job.advance(0.1);  // too early to tell
   now += 1.5;
-  job.advance(0.25);  // 2 s for a quarter: 6 s to go
+  job.advance(0.25);  // 0.2 in 2 s: 7.5 s to go
   job.begin(0);       // a second try of the run starts where the bar stands, not lower
   now += 2;
-  job.advance(0.9);
-  ASSERT_EQ(reports.size(), 5u);
+  job.advance(0.85);  // 0.8 in 4 s
+  job.advance(1);
+  ASSERT_EQ(reports.size(), 8u);
   EXPECT_EQ(reports[0].fraction, 0);
   EXPECT_EQ(reports[0].stage, "encode");
-  EXPECT_EQ(reports[1].seconds_left, std::nullopt);
-  EXPECT_EQ(reports[1].time_left, "");
-  EXPECT_DOUBLE_EQ(reports[2].fraction, 0.25);
-  EXPECT_DOUBLE_EQ(*reports[2].seconds_left, 6);
-  EXPECT_EQ(reports[2].time_left, "about 6 s left");
-  EXPECT_DOUBLE_EQ(reports[3].fraction, 0.25);
-  EXPECT_DOUBLE_EQ(reports[4].fraction, 0.9);
-  EXPECT_NEAR(*reports[4].seconds_left, 4.0 / 9, 1e-9);
+  for (int i : {0, 1, 2, 3}) {
+    EXPECT_EQ(reports[i].seconds_left, std::nullopt) << i;
+    EXPECT_EQ(reports[i].time_left, "") << i;
+  }
+  EXPECT_DOUBLE_EQ(reports[4].fraction, 0.25);
+  EXPECT_DOUBLE_EQ(*reports[4].seconds_left, 7.5);
+  EXPECT_EQ(reports[4].time_left, "about 8 s left");
+  EXPECT_DOUBLE_EQ(reports[5].fraction, 0.25);
+  EXPECT_DOUBLE_EQ(reports[6].fraction, 0.85);
+  EXPECT_NEAR(*reports[6].seconds_left, 0.75, 1e-9);
+  EXPECT_EQ(reports[7].fraction, 1);
+  EXPECT_EQ(reports[7].seconds_left, 0);
+  EXPECT_EQ(reports[7].time_left, "");
 }
 
 TEST(JobProgress, TimeLeftText) {
