@@ -12,6 +12,7 @@
 #include "core/app/identity.hpp"
 #include "core/app/page_script.hpp"
 #include "core/assets/serve.hpp"
+#include "core/bridge/envelope.hpp"
 
 namespace tivra::devserver {
 namespace {
@@ -49,36 +50,14 @@ MHD_Result send(MHD_Connection* connection, int status, const std::string& type,
   return result;
 }
 
+// One call: the body is the envelope text, the answer text comes back as the body. The
+// connection's own thread waits for it.
 MHD_Result handle_ipc(Front& front, MHD_Connection* connection, const std::string& body) {
-  std::string error;
-  auto envelope = bridge::parse_call_args(body, error);
-  if (!envelope || !envelope->value.contains("cmd") || !envelope->value["cmd"].is_string()) {
-    return send(connection, 400, "application/json",
-                R"({"ok":false,"error":"expected {cmd, args}"})");
-  }
-  const std::string name = envelope->value["cmd"].get<std::string>();
-  // The arguments keep the duplicate keys found under "/args", re-rooted.
-  bridge::CallArgs args;
-  if (envelope->value.contains("args") && envelope->value["args"].is_object()) {
-    args.value = envelope->value["args"];
-  }
-  for (const auto& [pointer, key] : envelope->duplicate_keys) {
-    if (pointer.rfind("/args/", 0) == 0) args.duplicate_keys.emplace(pointer.substr(5), key);
-  }
-  auto promise = std::make_shared<std::promise<bridge::Answer>>();
+  auto promise = std::make_shared<std::promise<std::string>>();
   auto future = promise->get_future();
-  front.options.dispatcher->call(
-      name, args, [promise](bridge::Answer answer) { promise->set_value(std::move(answer)); });
-  bridge::Answer answer = future.get();
-  bridge::Json out = bridge::Json::object();
-  out["ok"] = answer.ok;
-  if (answer.ok) {
-    out["value"] = std::move(answer.value);
-  } else {
-    out["error"] = answer.error;
-  }
-  return send(connection, 200, "application/json",
-              out.dump(-1, ' ', false, bridge::Json::error_handler_t::replace));
+  bridge::call_with_text(*front.options.dispatcher, body,
+                         [promise](std::string answer) { promise->set_value(std::move(answer)); });
+  return send(connection, 200, "application/json", future.get());
 }
 
 MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, const char* method,

@@ -11,10 +11,8 @@
 #include <string>
 #include <thread>
 
+#include "core/app/app_dispatcher.hpp"
 #include "core/app/startup.hpp"
-#include "core/bridge/commands.hpp"
-#include "core/bridge/dialog_plugin.hpp"
-#include "core/bridge/sql_plugin.hpp"
 #include "core/support/uuid.hpp"
 #include "devserver/http_front.hpp"
 #include "devserver/scripted_dialogs.hpp"
@@ -22,13 +20,8 @@
 int main() {
   using namespace tivra;
   std::signal(SIGPIPE, SIG_IGN);
-  bridge::Dispatcher dispatcher;
   auto dialogs = std::make_shared<devserver::ScriptedDialogs>();
-  dispatcher.add_plugin("dialog", std::make_shared<bridge::DialogPlugin>(dialogs),
-                        bridge::DialogPlugin::allowed_commands());
-  dispatcher.add_plugin("sql", std::make_shared<bridge::SqlPlugin>(),
-                        bridge::SqlPlugin::allowed_commands());
-  bridge::register_app_commands(dispatcher);
+  auto dispatcher = app::build_dispatcher(dialogs);
 
   devserver::FrontOptions options;
   if (const char* port = std::getenv("TIVRA_DEVSERVER_PORT")) {
@@ -36,7 +29,7 @@ int main() {
   }
   const std::string token = new_uuid_v4();
   options.token = token;
-  options.dispatcher = &dispatcher;
+  options.dispatcher = dispatcher.get();
   options.test_routes = devserver::dialog_test_routes(dialogs);
   const std::uint16_t port = devserver::start_front(std::move(options));
   if (port == 0) {

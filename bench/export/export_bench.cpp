@@ -44,6 +44,7 @@ int main(int argc, char** argv) {
   const auto result = tivra::media::export_highlight(request, hooks);
   const double took = since_begin();
   if (progress) std::fclose(progress);
-  std::printf("seconds %.3f\n%s\n%s\n", took, result.ok ? "ok" : "failed", result.text.c_str());
-  return result.ok ? 0 : 1;
+  std::printf("seconds %.3f\n%s\n%s\n", took, result.ok() ? "ok" : "failed",
+              result.ok() ? result.value().c_str() : result.error().c_str());
+  return result.ok() ? 0 : 1;
 }

@@ -3,10 +3,9 @@
 
 namespace tivra::app {
 
-// The script added to every page before the page's own script. It defines the page's call
-// function `window.__TIVRA_IPC__(cmd, args)` (the web view's script message channel in the
-// desktop shell; a token-protected fetch to "/ipc" in the development server) and turns the
-// page's message box and confirmation box into native dialogs through the dialog bridge.
+// The script added to every page before the page's own script (core/app/page_script.js,
+// built in): the page's call function `window.__TIVRA_IPC__(cmd, args)` and the native
+// message and confirmation boxes.
 const std::string& page_script();
 
 }  // namespace tivra::app

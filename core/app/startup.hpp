@@ -1,5 +1,4 @@
 #pragma once
-#include "core/bridge/dispatcher.hpp"
 
 namespace tivra::app {
 

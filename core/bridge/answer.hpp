@@ -1,22 +1,16 @@
 #pragma once
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include "core/support/json.hpp"
+#include "core/support/result.hpp"
 
 namespace tivra::bridge {
 
-// Key order is visible to the page (rows keep column order), so the bridge keeps it.
-using Json = nlohmann::ordered_json;
+using tivra::Json;
 
 // The one answer to a call: a JSON value, or a plain error text.
-struct Answer {
-  bool ok = true;
-  Json value;
-  std::string error;
-
-  static Answer success(Json v) { return Answer{true, std::move(v), {}}; }
-  static Answer failure(std::string e) { return Answer{false, nullptr, std::move(e)}; }
-};
+using Answer = Result<Json>;
 
 using Reply = std::function<void(Answer)>;
 

@@ -3,15 +3,11 @@
 #include <limits>
 
 namespace tivra::bridge {
-namespace {
-std::string kind_of(const Json& v) {
-  if (v.is_number()) return "number " + v.dump();
-  return v.type_name();
+
+std::string type_mismatch(std::string_view expected, const Json& value) {
+  const std::string kind = value.is_number() ? "number " + value.dump() : value.type_name();
+  return "type must be " + std::string(expected) + ", but is " + kind;
 }
-std::string mismatch(std::string_view expected, const Json& v) {
-  return "type must be " + std::string(expected) + ", but is " + kind_of(v);
-}
-}  // namespace
 
 const Json* ArgReader::find(std::string_view key) {
   if (!error_.empty()) return nullptr;
@@ -23,15 +19,33 @@ const Json* ArgReader::find(std::string_view key) {
   return &*it;
 }
 
+const Json* ArgReader::optional(std::string_view key) const {
+  auto it = args_.value.find(std::string(key));
+  if (it == args_.value.end() || it->is_null()) return nullptr;
+  return &*it;
+}
+
 bool ArgReader::invalid(std::string_view key, const std::string& description) {
-  error_ = "invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + description;
+  if (error_.empty()) {
+    error_ =
+        "invalid args `" + std::string(key) + "` for command `" + command_ + "`: " + description;
+  }
   return false;
 }
 
 bool ArgReader::text(std::string_view key, std::string& out) {
   const Json* v = find(key);
   if (!v) return false;
-  if (!v->is_string()) return invalid(key, mismatch("string", *v));
+  if (!v->is_string()) return invalid(key, type_mismatch("string", *v));
+  out = v->get<std::string>();
+  return true;
+}
+
+bool ArgReader::optional_text(std::string_view key, std::optional<std::string>& out) {
+  if (!error_.empty()) return false;
+  const Json* v = optional(key);
+  if (!v) return true;
+  if (!v->is_string()) return invalid(key, type_mismatch("string", *v));
   out = v->get<std::string>();
   return true;
 }
@@ -39,7 +53,7 @@ bool ArgReader::text(std::string_view key, std::string& out) {
 bool ArgReader::boolean(std::string_view key, bool& out) {
   const Json* v = find(key);
   if (!v) return false;
-  if (!v->is_boolean()) return invalid(key, mismatch("boolean", *v));
+  if (!v->is_boolean()) return invalid(key, type_mismatch("boolean", *v));
   out = v->get<bool>();
   return true;
 }
@@ -57,18 +71,34 @@ bool ArgReader::unsigned32(std::string_view key, std::uint32_t& out) {
     out = static_cast<std::uint32_t>(v->get<std::int64_t>());
     return true;
   }
-  return invalid(key, mismatch("an unsigned 32-bit integer", *v));
+  return invalid(key, type_mismatch("an unsigned 32-bit integer", *v));
+}
+
+bool ArgReader::array(std::string_view key, Json& out) {
+  const Json* v = find(key);
+  if (!v) return false;
+  if (!v->is_array()) return invalid(key, type_mismatch("array", *v));
+  out = *v;
+  return true;
+}
+
+bool ArgReader::object(std::string_view key, const Json*& out) {
+  const Json* v = find(key);
+  if (!v) return false;
+  if (!v->is_object()) return invalid(key, type_mismatch("object", *v));
+  out = v;
+  return true;
 }
 
 bool ArgReader::export_clips(std::string_view key, std::vector<media::ExportClip>& out) {
   const Json* v = find(key);
   if (!v) return false;
-  if (!v->is_array()) return invalid(key, mismatch("array", *v));
+  if (!v->is_array()) return invalid(key, type_mismatch("array", *v));
   out.clear();
   for (std::size_t i = 0; i < v->size(); ++i) {
     const Json& item = (*v)[i];
     const std::string where = "clip at index " + std::to_string(i) + ": ";
-    if (!item.is_object()) return invalid(key, where + mismatch("object", item));
+    if (!item.is_object()) return invalid(key, where + type_mismatch("object", item));
     const std::string pointer = "/" + std::string(key) + "/" + std::to_string(i);
     if (auto dup = args_.duplicate_keys.find(pointer); dup != args_.duplicate_keys.end()) {
       return invalid(key, where + "duplicate field `" + dup->second + "`");
@@ -79,10 +109,14 @@ bool ArgReader::export_clips(std::string_view key, std::vector<media::ExportClip
       if (it == item.end()) return invalid(key, where + "missing field `" + field + "`");
       const std::string f = field;
       if (f == "video_path" || f == "note") {
-        if (!it->is_string()) return invalid(key, where + "`" + f + "` " + mismatch("string", *it));
+        if (!it->is_string()) {
+          return invalid(key, where + "`" + f + "` " + type_mismatch("string", *it));
+        }
         (f == "note" ? clip.note : clip.video_path) = it->get<std::string>();
       } else {
-        if (!it->is_number()) return invalid(key, where + "`" + f + "` " + mismatch("number", *it));
+        if (!it->is_number()) {
+          return invalid(key, where + "`" + f + "` " + type_mismatch("number", *it));
+        }
         (f == "start" ? clip.start : clip.end) = it->get<double>();
       }
     }

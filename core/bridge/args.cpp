@@ -1,5 +1,6 @@
 #include "core/bridge/args.hpp"
 
+#include <exception>
 #include <set>
 #include <vector>
 
@@ -26,8 +27,8 @@ std::string escape_pointer_token(const std::string& t) {
   }
   return out;
 }
-}  // namespace
 
+// The description of a JSON reader error without the library's "[json.exception...] " prefix.
 std::string describe_json_error(const std::exception& e) {
   std::string text = e.what();
   if (text.rfind("[json.exception.", 0) == 0) {
@@ -36,8 +37,10 @@ std::string describe_json_error(const std::exception& e) {
   }
   return text;
 }
+}  // namespace
 
-std::optional<CallArgs> parse_call_args(std::string_view text, std::string& error) {
+Result<CallArgs> parse_call_args(std::string_view text) {
+  if (text.empty()) return Result<CallArgs>::success({});
   CallArgs args;
   std::vector<Level> stack;
   auto pointer = [&] {
@@ -80,15 +83,13 @@ std::optional<CallArgs> parse_call_args(std::string_view text, std::string& erro
   try {
     args.value = Json::parse(text.begin(), text.end(), callback);
   } catch (const std::exception& e) {
-    error = describe_json_error(e);
-    return std::nullopt;
+    return Failure{describe_json_error(e)};
   }
   if (args.value.is_null()) args.value = Json::object();
   if (!args.value.is_object()) {
-    error = std::string("arguments must be an object, but are ") + args.value.type_name();
-    return std::nullopt;
+    return Failure{std::string("arguments must be an object, but are ") + args.value.type_name()};
   }
-  return args;
+  return Result<CallArgs>::success(std::move(args));
 }
 
 }  // namespace tivra::bridge

@@ -1,10 +1,10 @@
 #pragma once
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "core/bridge/answer.hpp"
+#include "core/support/result.hpp"
 
 namespace tivra::bridge {
 
@@ -16,10 +16,8 @@ struct CallArgs {
   std::map<std::string, std::string> duplicate_keys;
 };
 
-// Reads call arguments from JSON text. On malformed text answers nullopt and sets `error`.
-std::optional<CallArgs> parse_call_args(std::string_view text, std::string& error);
-
-// The description of a JSON reader error without the library's "[json.exception...] " prefix.
-std::string describe_json_error(const std::exception& e);
+// Reads JSON text that must hold an object (empty text or null reads as an empty one). Fails
+// with the reader's description of what is wrong with the text.
+Result<CallArgs> parse_call_args(std::string_view text);
 
 }  // namespace tivra::bridge

@@ -11,13 +11,17 @@
 namespace tivra::bridge {
 namespace {
 
-using Decoded = std::variant<Job, std::string>;
+using Decoded = Result<Job>;
+
+Decoded job(Job work) {
+  return Decoded::success(std::move(work));
+}
 
 Decoded file_exists(const CallArgs& args) {
   ArgReader r("file_exists", args);
   std::string path;
-  if (!r.text("path", path)) return r.error();
-  return Job([path] {
+  if (!r.text("path", path)) return r.failure();
+  return job([path] {
     log_line("🔍 Checking file exists: " + path);
     // Anything the file system reports metadata for counts, readable or not.
     std::error_code ec;
@@ -29,8 +33,8 @@ Decoded file_exists(const CallArgs& args) {
 Decoded get_video_stream_url(const CallArgs& args) {
   ArgReader r("get_video_stream_url", args);
   std::string path;
-  if (!r.text("path", path)) return r.error();
-  return Job([path] {
+  if (!r.text("path", path)) return r.failure();
+  return job([path] {
     log_line("🎬 Stream URL for: " + path);
     return Answer::success(stream::issue_stream_url(path));
   });
@@ -39,16 +43,16 @@ Decoded get_video_stream_url(const CallArgs& args) {
 Decoded create_security_bookmark(const CallArgs& args) {
   ArgReader r("create_security_bookmark", args);
   std::string path;
-  if (!r.text("path", path)) return r.error();
+  if (!r.text("path", path)) return r.failure();
   // On this platform no access grant is needed: the bookmark is the path itself.
-  return Job([path] { return Answer::success(path); });
+  return job([path] { return Answer::success(path); });
 }
 
 Decoded resolve_security_bookmark(const CallArgs& args) {
   ArgReader r("resolve_security_bookmark", args);
   std::string bookmark;
-  if (!r.text("bookmark", bookmark)) return r.error();
-  return Job([bookmark] { return Answer::success(bookmark); });
+  if (!r.text("bookmark", bookmark)) return r.failure();
+  return job([bookmark] { return Answer::success(bookmark); });
 }
 
 Decoded export_highlight(const CallArgs& args) {
@@ -57,11 +61,12 @@ Decoded export_highlight(const CallArgs& args) {
   if (!r.export_clips("clips", request.clips) || !r.text("outputPath", request.output_path) ||
       !r.boolean("includeNotes", request.include_notes) ||
       !r.text("exportQuality", request.export_quality)) {
-    return r.error();
+    return r.failure();
   }
-  return Job([request = std::move(request)] {
-    auto result = media::export_highlight(request);
-    return result.ok ? Answer::success(result.text) : Answer::failure(result.text);
+  return job([request = std::move(request)] {
+    auto report = media::export_highlight(request);
+    if (!report.ok()) return Answer::failure(report.error());
+    return Answer::success(std::move(report).value());
   });
 }
 
@@ -70,12 +75,12 @@ Decoded generate_video_thumbnails(const CallArgs& args) {
   std::string video_path;
   std::uint32_t interval = 0;
   if (!r.text("videoPath", video_path) || !r.unsigned32("intervalSeconds", interval)) {
-    return r.error();
+    return r.failure();
   }
-  return Job([video_path, interval] {
-    auto result = media::generate_video_thumbnails(video_path, interval);
-    if (!result.ok) return Answer::failure(result.error);
-    return Answer::success(Json(result.urls));
+  return job([video_path, interval] {
+    auto urls = media::generate_video_thumbnails(video_path, interval);
+    if (!urls.ok()) return Answer::failure(urls.error());
+    return Answer::success(Json(urls.value()));
   });
 }
 

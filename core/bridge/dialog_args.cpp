@@ -2,63 +2,58 @@
 
 #include <cctype>
 
+#include "core/bridge/arg_reader.hpp"
+
 namespace tivra::bridge {
 namespace {
 
-std::string kind_of(const Json& v) {
-  if (v.is_number()) return "number " + v.dump();
-  return v.type_name();
-}
-std::string mismatch(std::string_view expected, const Json& v) {
-  return "type must be " + std::string(expected) + ", but is " + kind_of(v);
-}
-std::string invalid(std::string_view command, std::string_view key, const std::string& why) {
-  return "invalid args `" + std::string(key) + "` for command `" + std::string(command) +
-         "`: " + why;
-}
-std::string missing(std::string_view command, std::string_view key) {
-  return "command " + std::string(command) + " missing required key " + std::string(key);
+// A member check: passes, or fails with the description of what is wrong with the member.
+using Check = Result<void>;
+const Check kFits = Check::success();
+
+Failure mismatch(std::string_view expected, const Json& value, const std::string& where = {}) {
+  return Failure{where + type_mismatch(expected, value)};
 }
 
-// Members that may be absent or null; each answers the description of a mismatch, or "".
-std::string optional_text(const Json& record, const char* key, std::optional<std::string>& out) {
+// Members that may be absent or null.
+Check optional_text(const Json& record, const char* key, std::optional<std::string>& out) {
   auto it = record.find(key);
-  if (it == record.end() || it->is_null()) return {};
+  if (it == record.end() || it->is_null()) return kFits;
   if (!it->is_string()) return mismatch("string", *it);
   out = it->get<std::string>();
-  return {};
+  return kFits;
 }
-std::string optional_flag(const Json& record, const char* key, bool& out) {
+Check optional_flag(const Json& record, const char* key, bool& out) {
   auto it = record.find(key);
-  if (it == record.end() || it->is_null()) return {};
+  if (it == record.end() || it->is_null()) return kFits;
   if (!it->is_boolean()) return mismatch("boolean", *it);
   out = it->get<bool>();
-  return {};
+  return kFits;
 }
 
-std::string read_filters(const Json& record, std::vector<FileFilter>& out) {
+Check read_filters(const Json& record, std::vector<FileFilter>& out) {
   auto it = record.find("filters");
-  if (it == record.end() || it->is_null()) return {};
+  if (it == record.end() || it->is_null()) return kFits;
   if (!it->is_array()) return mismatch("array", *it);
   for (std::size_t i = 0; i < it->size(); ++i) {
     const Json& item = (*it)[i];
     const std::string where = "filter at index " + std::to_string(i) + ": ";
-    if (!item.is_object()) return where + mismatch("object", item);
+    if (!item.is_object()) return mismatch("object", item, where);
     FileFilter filter;
     auto name = item.find("name");
-    if (name == item.end()) return where + "missing field `name`";
-    if (!name->is_string()) return where + "`name` " + mismatch("string", *name);
+    if (name == item.end()) return Failure{where + "missing field `name`"};
+    if (!name->is_string()) return mismatch("string", *name, where + "`name` ");
     filter.name = name->get<std::string>();
     auto extensions = item.find("extensions");
-    if (extensions == item.end()) return where + "missing field `extensions`";
-    if (!extensions->is_array()) return where + "`extensions` " + mismatch("array", *extensions);
+    if (extensions == item.end()) return Failure{where + "missing field `extensions`"};
+    if (!extensions->is_array()) return mismatch("array", *extensions, where + "`extensions` ");
     for (const Json& ext : *extensions) {
-      if (!ext.is_string()) return where + "`extensions` item " + mismatch("string", ext);
+      if (!ext.is_string()) return mismatch("string", ext, where + "`extensions` item ");
       filter.extensions.push_back(ext.get<std::string>());
     }
     out.push_back(std::move(filter));
   }
-  return {};
+  return kFits;
 }
 
 struct NamedSet {
@@ -86,72 +81,69 @@ const NamedSet* find_set(std::string_view name) {
   return nullptr;
 }
 
+Failure unknown_set(const std::string& name) {
+  return Failure{"unknown variant `" + name + "`, " + std::string(kExpectedSets)};
+}
+
 // "OkCancel" or {"OkCancelCustom": ["Keep", "Discard"]}; {"OkCustom": "Fine"} takes its one
 // label as text.
-std::string read_buttons(const Json& v, MessageRequest& out) {
+Check read_buttons(const Json& v, MessageRequest& out) {
   if (v.is_string()) {
     const NamedSet* s = find_set(v.get<std::string>());
-    if (!s || s->labels != 0) {
-      return "unknown variant `" + v.get<std::string>() + "`, " + std::string(kExpectedSets);
-    }
+    if (!s || s->labels != 0) return unknown_set(v.get<std::string>());
     out.buttons = s->set;
-    return {};
+    return kFits;
   }
   if (!v.is_object() || v.size() != 1) return mismatch("a button set name or one custom set", v);
   const std::string name = v.begin().key();
   const Json& labels = v.begin().value();
   const NamedSet* s = find_set(name);
-  if (!s || s->labels == 0) return "unknown variant `" + name + "`, " + std::string(kExpectedSets);
+  if (!s || s->labels == 0) return unknown_set(name);
   out.buttons = s->set;
   if (s->labels == 1) {
-    if (!labels.is_string()) return "`" + name + "` " + mismatch("string", labels);
+    if (!labels.is_string()) return mismatch("string", labels, "`" + name + "` ");
     out.labels = {labels.get<std::string>()};
-    return {};
+    return kFits;
   }
   const std::string expected = "an array of " + std::to_string(s->labels) + " strings";
   if (!labels.is_array() || labels.size() != s->labels) {
-    return "`" + name + "` " + mismatch(expected, labels);
+    return mismatch(expected, labels, "`" + name + "` ");
   }
   for (const Json& label : labels) {
-    if (!label.is_string()) return "`" + name + "` " + mismatch(expected, labels);
+    if (!label.is_string()) return mismatch(expected, labels, "`" + name + "` ");
     out.labels.push_back(label.get<std::string>());
   }
-  return {};
+  return kFits;
 }
 
 }  // namespace
 
-std::variant<FileDialogOptions, std::string> decode_file_dialog(std::string_view command,
-                                                                const CallArgs& args) {
-  auto it = args.value.find("options");
-  if (it == args.value.end()) return missing(command, "options");
-  if (!it->is_object()) return invalid(command, "options", mismatch("object", *it));
+Result<FileDialogOptions> decode_file_dialog(std::string_view command, const CallArgs& args) {
+  ArgReader r(command, args);
+  const Json* record = nullptr;
+  if (!r.object("options", record)) return r.failure();
   FileDialogOptions options;
-  const std::pair<const char*, std::string> members[] = {
-      {"title", optional_text(*it, "title", options.title)},
-      {"defaultPath", optional_text(*it, "defaultPath", options.default_path)},
-      {"multiple", optional_flag(*it, "multiple", options.multiple)},
-      {"directory", optional_flag(*it, "directory", options.directory)},
-      {"filters", read_filters(*it, options.filters)},
+  const std::pair<const char*, Check> members[] = {
+      {"title", optional_text(*record, "title", options.title)},
+      {"defaultPath", optional_text(*record, "defaultPath", options.default_path)},
+      {"multiple", optional_flag(*record, "multiple", options.multiple)},
+      {"directory", optional_flag(*record, "directory", options.directory)},
+      {"filters", read_filters(*record, options.filters)},
   };
-  for (const auto& [key, error] : members) {
-    if (!error.empty()) return invalid(command, "options", "`" + std::string(key) + "` " + error);
+  for (const auto& [key, check] : members) {
+    if (!check.ok()) r.invalid("options", "`" + std::string(key) + "` " + check.error());
   }
-  return options;
+  if (!r.ok()) return r.failure();
+  return Result<FileDialogOptions>::success(std::move(options));
 }
 
-std::variant<MessageRequest, std::string> decode_message(const CallArgs& args) {
-  constexpr std::string_view command = "message";
+Result<MessageRequest> decode_message(const CallArgs& args) {
+  ArgReader r("message", args);
   MessageRequest request;
-  auto message = args.value.find("message");
-  if (message == args.value.end()) return missing(command, "message");
-  if (!message->is_string()) return invalid(command, "message", mismatch("string", *message));
-  request.message = message->get<std::string>();
-
-  if (auto error = optional_text(args.value, "title", request.title); !error.empty()) {
-    return invalid(command, "title", error);
+  if (!r.text("message", request.message) || !r.optional_text("title", request.title)) {
+    return r.failure();
   }
-  if (auto kind = args.value.find("kind"); kind != args.value.end() && !kind->is_null()) {
+  if (const Json* kind = r.optional("kind")) {
     const std::string name = kind->is_string() ? kind->get<std::string>() : std::string();
     if (name == "info") {
       request.kind = MessageKind::Info;
@@ -160,20 +152,20 @@ std::variant<MessageRequest, std::string> decode_message(const CallArgs& args) {
     } else if (name == "error") {
       request.kind = MessageKind::Error;
     } else {
-      return invalid(command, "kind",
-                     kind->is_string() ? "unknown variant `" + name +
-                                             "`, expected one of `info`, `warning`, `error`"
-                                       : mismatch("string", *kind));
+      r.invalid("kind", kind->is_string() ? "unknown variant `" + name +
+                                                "`, expected one of `info`, `warning`, `error`"
+                                          : type_mismatch("string", *kind));
+      return r.failure();
     }
   }
-  if (auto buttons = args.value.find("buttons");
-      buttons != args.value.end() && !buttons->is_null()) {
+  if (const Json* buttons = r.optional("buttons")) {
     request.buttons_given = true;
-    if (auto error = read_buttons(*buttons, request); !error.empty()) {
-      return invalid(command, "buttons", error);
+    if (auto check = read_buttons(*buttons, request); !check.ok()) {
+      r.invalid("buttons", check.error());
+      return r.failure();
     }
   }
-  return request;
+  return Result<MessageRequest>::success(std::move(request));
 }
 
 std::vector<MessageButton> message_buttons(const MessageRequest& r) {

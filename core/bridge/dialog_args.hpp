@@ -2,10 +2,10 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 #include <vector>
 
 #include "core/bridge/args.hpp"
+#include "core/support/result.hpp"
 
 // The dialog bridge's argument records, decoded from a call and independent of any toolkit.
 namespace tivra::bridge {
@@ -54,9 +54,8 @@ struct MessageButton {
 };
 
 // Decoders for the three commands; they answer the bridge's argument error texts.
-std::variant<FileDialogOptions, std::string> decode_file_dialog(std::string_view command,
-                                                                const CallArgs& args);
-std::variant<MessageRequest, std::string> decode_message(const CallArgs& args);
+Result<FileDialogOptions> decode_file_dialog(std::string_view command, const CallArgs& args);
+Result<MessageRequest> decode_message(const CallArgs& args);
 
 // The buttons of a message, in the order shown; the first is the default one.
 std::vector<MessageButton> message_buttons(const MessageRequest& request);

@@ -5,8 +5,8 @@ namespace tivra::bridge {
 void DialogPlugin::call(std::string_view command, const CallArgs& args, Reply reply) {
   if (command == "open" || command == "save") {
     auto decoded = decode_file_dialog(command, args);
-    if (auto* error = std::get_if<std::string>(&decoded)) return reply(Answer::failure(*error));
-    const auto& options = std::get<FileDialogOptions>(decoded);
+    if (!decoded.ok()) return reply(Answer::failure(decoded.error()));
+    const FileDialogOptions& options = decoded.value();
     if (command == "save") {
       return provider_->save(options, [reply](std::optional<std::string> path) {
         reply(Answer::success(path ? Json(*path) : Json()));
@@ -20,8 +20,8 @@ void DialogPlugin::call(std::string_view command, const CallArgs& args, Reply re
   }
   if (command == "message") {
     auto decoded = decode_message(args);
-    if (auto* error = std::get_if<std::string>(&decoded)) return reply(Answer::failure(*error));
-    return provider_->message(std::get<MessageRequest>(decoded),
+    if (!decoded.ok()) return reply(Answer::failure(decoded.error()));
+    return provider_->message(decoded.value(),
                               [reply](std::string answer) { reply(Answer::success(answer)); });
   }
   reply(Answer::failure("Command plugin:dialog|" + std::string(command) + " not found"));

@@ -49,22 +49,11 @@ void Dispatcher::call(std::string_view name, const CallArgs& args, Reply raw_rep
       return reply(Answer::failure("Command " + std::string(name) + " not found"));
     }
     auto decoded = it->second(args);
-    if (auto* error = std::get_if<std::string>(&decoded)) return reply(Answer::failure(*error));
-    command_worker_->post(
-        [job = std::get<Job>(std::move(decoded)), reply] { reply(run_guarded(job)); });
+    if (!decoded.ok()) return reply(Answer::failure(decoded.error()));
+    command_worker_->post([job = std::move(decoded).value(), reply] { reply(run_guarded(job)); });
   } catch (const std::exception& e) {
     reply(Answer::failure(e.what()));
   }
-}
-
-void Dispatcher::call_text(std::string_view name, std::string_view args_json, Reply reply) {
-  std::string error;
-  auto args = parse_call_args(args_json.empty() ? "{}" : args_json, error);
-  if (!args) {
-    return answer_once(std::move(reply))(
-        Answer::failure("invalid args for command `" + std::string(name) + "`: " + error));
-  }
-  call(name, *args, std::move(reply));
 }
 
 }  // namespace tivra::bridge

@@ -5,7 +5,6 @@
 #include <set>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "core/bridge/answer.hpp"
 #include "core/bridge/args.hpp"
@@ -24,8 +23,8 @@ class Plugin {
 
 // The work of one decoded command call; runs on the command worker.
 using Job = std::function<Answer()>;
-// Decodes a command's arguments into its work, or answers the argument error text.
-using Decoder = std::function<std::variant<Job, std::string>(const CallArgs&)>;
+// Decodes a command's arguments into its work, or fails with the argument error text.
+using Decoder = std::function<Result<Job>(const CallArgs&)>;
 
 // Routes every call to the command table or a plugin and answers it exactly once.
 // Commands of the table run one at a time, in arrival order, on one worker thread.
@@ -39,8 +38,6 @@ class Dispatcher {
   void add_command(std::string name, Decoder decoder);
 
   void call(std::string_view name, const CallArgs& args, Reply reply);
-  // Convenience for fronts that receive the arguments as JSON text.
-  void call_text(std::string_view name, std::string_view args_json, Reply reply);
 
  private:
   struct PluginEntry {

@@ -19,23 +19,22 @@ std::string engine_text(sqlite3* db, int rc) {
 }
 
 // Creates an empty file when nothing is there yet; an existing file is left untouched.
-std::string create_if_missing(const std::filesystem::path& file) {
+Result<void> create_if_missing(const std::filesystem::path& file) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd >= 0) {
     ::close(fd);
-    return {};
+    return Result<void>::success();
   }
-  if (errno == EEXIST) return {};
-  return last_os_error_text();
+  if (errno == EEXIST) return Result<void>::success();
+  return Failure{last_os_error_text()};
 }
 }  // namespace
 
-std::variant<std::unique_ptr<SqlConnection>, std::string> SqlConnection::open(
-    const std::filesystem::path& file) {
+Result<std::unique_ptr<SqlConnection>> SqlConnection::open(const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
-  if (ec) return os_error_text(ec);
-  if (auto error = create_if_missing(file); !error.empty()) return error;
+  if (ec) return Failure{os_error_text(ec)};
+  if (auto created = create_if_missing(file); !created.ok()) return Failure{created.error()};
 
   sqlite3* db = nullptr;
   int rc =
@@ -50,9 +49,10 @@ std::variant<std::unique_ptr<SqlConnection>, std::string> SqlConnection::open(
   if (rc != SQLITE_OK) {
     std::string error = engine_text(db, rc);
     sqlite3_close_v2(db);
-    return error;
+    return Failure{std::move(error)};
   }
-  return std::unique_ptr<SqlConnection>(new SqlConnection(db));
+  return Result<std::unique_ptr<SqlConnection>>::success(
+      std::unique_ptr<SqlConnection>(new SqlConnection(db)));
 }
 
 SqlConnection::~SqlConnection() {
@@ -65,8 +65,7 @@ std::string SqlConnection::engine_error() const {
 
 Answer SqlConnection::execute(std::string_view query, const Json& values) {
   std::int64_t changed = 0;
-  Answer a = run(query, values, nullptr, changed);
-  if (!a.ok) return a;
+  if (auto ran = run(query, values, nullptr, changed); !ran.ok()) return Failure{ran.error()};
   return Answer::success(
       Json::array({changed, static_cast<std::int64_t>(sqlite3_last_insert_rowid(db_))}));
 }
@@ -74,37 +73,36 @@ Answer SqlConnection::execute(std::string_view query, const Json& values) {
 Answer SqlConnection::select(std::string_view query, const Json& values) {
   std::int64_t changed = 0;
   Json rows = Json::array();
-  Answer a = run(query, values, &rows, changed);
-  if (!a.ok) return a;
+  if (auto ran = run(query, values, &rows, changed); !ran.ok()) return Failure{ran.error()};
   return Answer::success(std::move(rows));
 }
 
-Answer SqlConnection::run(std::string_view query, const Json& values, Json* rows,
-                          std::int64_t& changed) {
+Result<void> SqlConnection::run(std::string_view query, const Json& values, Json* rows,
+                                std::int64_t& changed) {
   const char* next = query.data();
   const char* end = query.data() + query.size();
   while (next < end) {
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
     if (sqlite3_prepare_v3(db_, next, static_cast<int>(end - next), 0, &raw, &tail) != SQLITE_OK) {
-      return Answer::failure(engine_error());
+      return Failure{engine_error()};
     }
     next = tail;
     if (!raw) continue;  // white space or a comment
     std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw, &sqlite3_finalize);
-    if (auto error = bind_values(raw, values); !error.empty()) return Answer::failure(error);
+    if (auto bound = bind_values(raw, values); !bound.ok()) return bound;
 
     const auto total_before = sqlite3_total_changes64(db_);
     int rc;
     while ((rc = sqlite3_step(raw)) == SQLITE_ROW) {
       if (rows) rows->push_back(row_object(raw));
     }
-    if (rc != SQLITE_DONE) return Answer::failure(engine_error());
+    if (rc != SQLITE_DONE) return Failure{engine_error()};
     // sqlite3_changes keeps the count of the last INSERT, UPDATE or DELETE, so a statement
     // that changed nothing (a SELECT, CREATE TABLE) must not report it again.
     if (sqlite3_total_changes64(db_) != total_before) changed += sqlite3_changes64(db_);
   }
-  return Answer::success(nullptr);
+  return Result<void>::success();
 }
 
 }  // namespace tivra::bridge

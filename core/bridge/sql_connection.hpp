@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "core/bridge/answer.hpp"
 
@@ -16,8 +15,7 @@ class SqlConnection {
  public:
   // Opens the file, creating its folder (with parents) and an empty file when missing; an
   // existing file is opened unchanged. Answers the connection or the failure text.
-  static std::variant<std::unique_ptr<SqlConnection>, std::string> open(
-      const std::filesystem::path& file);
+  static Result<std::unique_ptr<SqlConnection>> open(const std::filesystem::path& file);
 
   ~SqlConnection();
   SqlConnection(const SqlConnection&) = delete;
@@ -30,7 +28,7 @@ class SqlConnection {
 
  private:
   explicit SqlConnection(sqlite3* db) : db_(db) {}
-  Answer run(std::string_view query, const Json& values, Json* rows, std::int64_t& changed);
+  Result<void> run(std::string_view query, const Json& values, Json* rows, std::int64_t& changed);
   std::string engine_error() const;
 
   sqlite3* db_;

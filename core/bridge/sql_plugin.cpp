@@ -5,7 +5,6 @@
 #include "core/bridge/arg_reader.hpp"
 #include "core/bridge/sql_connection.hpp"
 #include "core/bridge/sql_url.hpp"
-#include "core/support/platform.hpp"
 
 namespace tivra::bridge {
 
@@ -17,15 +16,15 @@ struct SqlPlugin::State {
   Answer load(const std::string& db) {
     if (open.contains(db)) return Answer::success(db);
     auto file = database_file_name(db);
-    if (file.index() == 1) return Answer::failure(std::get<1>(file));
+    if (!file.ok()) return Failure{file.error()};
     auto dir = config_dir();
     if (!dir) {
-      return Answer::failure(
-          "the configuration folder is unknown: neither XDG_CONFIG_HOME nor HOME is set");
+      return Failure{
+          "the configuration folder is unknown: neither XDG_CONFIG_HOME nor HOME is set"};
     }
-    auto connection = SqlConnection::open(*dir / std::get<0>(file));
-    if (connection.index() == 1) return Answer::failure(std::get<1>(connection));
-    open.emplace(db, std::move(std::get<0>(connection)));
+    auto connection = SqlConnection::open(*dir / file.value());
+    if (!connection.ok()) return Failure{connection.error()};
+    open.emplace(db, std::move(connection).value());
     return Answer::success(db);
   }
 
@@ -40,23 +39,6 @@ struct SqlPlugin::State {
 };
 
 namespace {
-// Reads `values`: a JSON array, with the argument reader's texts when it is missing or not one.
-bool read_values(std::string_view command, const CallArgs& args, Json& out, std::string& error) {
-  auto it = args.value.find("values");
-  if (it == args.value.end()) {
-    error = "command " + std::string(command) + " missing required key values";
-    return false;
-  }
-  if (!it->is_array()) {
-    std::string kind = it->is_number() ? "number " + it->dump() : it->type_name();
-    error = "invalid args `values` for command `" + std::string(command) +
-            "`: type must be array, but is " + kind;
-    return false;
-  }
-  out = *it;
-  return true;
-}
-
 // Runs one command's work on the worker; nothing it throws may end the worker's thread.
 void answer_guarded(const Reply& reply, const std::function<Answer()>& work) {
   try {
@@ -69,13 +51,13 @@ void answer_guarded(const Reply& reply, const std::function<Answer()>& work) {
 
 SqlPlugin::SqlPlugin(std::function<std::optional<std::filesystem::path>()> config_dir)
     : state_(std::make_shared<State>()) {
-  state_->config_dir = config_dir ? std::move(config_dir) : &platform::app_config_dir;
+  state_->config_dir = std::move(config_dir);
 }
 
 void SqlPlugin::call(std::string_view command, const CallArgs& args, Reply reply) {
   ArgReader r(command, args);
   std::string db;
-  if (!r.text("db", db)) return reply(Answer::failure(r.error()));
+  if (!r.text("db", db)) return reply(r.failure());
   auto state = state_;
 
   if (command == "load") {
@@ -91,10 +73,8 @@ void SqlPlugin::call(std::string_view command, const CallArgs& args, Reply reply
   }
   if (command == "execute" || command == "select") {
     std::string query;
-    if (!r.text("query", query)) return reply(Answer::failure(r.error()));
     Json values;
-    std::string error;
-    if (!read_values(command, args, values, error)) return reply(Answer::failure(error));
+    if (!r.text("query", query) || !r.array("values", values)) return reply(r.failure());
     const bool is_select = command == "select";
     return worker_.post([state, db, query = std::move(query), values = std::move(values), is_select,
                          reply] {

@@ -22,7 +22,7 @@ class SqlPlugin final : public Plugin {
 
   // `config_dir` names the folder the database files live in (answers nullopt when it
   // cannot be known).
-  explicit SqlPlugin(std::function<std::optional<std::filesystem::path>()> config_dir = {});
+  explicit SqlPlugin(std::function<std::optional<std::filesystem::path>()> config_dir);
 
   void call(std::string_view command, const CallArgs& args, Reply reply) override;
 

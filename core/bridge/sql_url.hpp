@@ -1,7 +1,8 @@
 #pragma once
 #include <string>
 #include <string_view>
-#include <variant>
+
+#include "core/support/result.hpp"
 
 namespace tivra::bridge {
 
@@ -9,6 +10,6 @@ namespace tivra::bridge {
 // "invalid connection url: " + the name. Only a plain file name is accepted: no path
 // separators, no "." or "..", nothing empty, so a name can never reach outside the
 // application's configuration folder.
-std::variant<std::string, std::string> database_file_name(std::string_view db);
+Result<std::string> database_file_name(std::string_view db);
 
 }  // namespace tivra::bridge

@@ -52,24 +52,24 @@ int bind_one(sqlite3_stmt* statement, int index, const Json& value) {
 
 }  // namespace
 
-std::string bind_values(sqlite3_stmt* statement, const Json& values) {
+Result<void> bind_values(sqlite3_stmt* statement, const Json& values) {
   const int count = sqlite3_bind_parameter_count(statement);
   for (int index = 1; index <= count; ++index) {
     const char* name = sqlite3_bind_parameter_name(statement, index);
     const std::size_t number = value_number(name, index);
     if (number == 0) {
-      return std::string("placeholders must be numbered ($1, $2, ...), not ") + name;
+      return Failure{std::string("placeholders must be numbered ($1, $2, ...), not ") + name};
     }
     if (number > values.size()) {
-      return "the statement uses " + std::string(name ? name : "?") + " but only " +
-             std::to_string(values.size()) + (values.size() == 1 ? " value was" : " values were") +
-             " given";
+      return Failure{"the statement uses " + std::string(name ? name : "?") + " but only " +
+                     std::to_string(values.size()) +
+                     (values.size() == 1 ? " value was" : " values were") + " given"};
     }
     if (int rc = bind_one(statement, index, values[number - 1]); rc != SQLITE_OK) {
-      return sqlite3_errstr(rc);
+      return Failure{sqlite3_errstr(rc)};
     }
   }
-  return {};
+  return Result<void>::success();
 }
 
 Json row_object(sqlite3_stmt* statement) {

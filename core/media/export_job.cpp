@@ -33,8 +33,8 @@ FfmpegRun ExportJob::run(std::size_t stage, const std::vector<std::string>& args
   return run_ffmpeg(ffmpeg_, args, watch);
 }
 
-TextResult export_failure(std::string text) {
-  return {false, std::move(text)};
+Failure export_failure(std::string text) {
+  return Failure{std::move(text)};
 }
 
 std::string deliver(const std::filesystem::path& video, const std::filesystem::path& output) {

@@ -31,7 +31,7 @@ class ExportJob {
   JobProgress progress_;
 };
 
-TextResult export_failure(std::string text);
+Failure export_failure(std::string text);
 
 // Puts the finished video at the output path, replacing what is there.
 std::string deliver(const std::filesystem::path& video, const std::filesystem::path& output);

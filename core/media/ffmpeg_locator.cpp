@@ -94,6 +94,7 @@ std::string ffmpeg_not_found_text() {
          ". Beklenen dosya: " + std::string(platform::ffmpeg_file_name()) + ".";
 }
 
+// The locator's log lines and failure text are the application's fixed texts, Turkish on purpose.
 bool ffmpeg_self_test(const fs::path& path) {
   const RunResult run = run_process(path.string(), {"-version"}, Output::discard);
   if (!run.started()) {

@@ -22,8 +22,8 @@ std::mutex& work_folder_mutex() {
 
 // Cuts every clip that takes part into a piece of its own, joins the pieces and delivers the
 // joined video, or with notes the joined video with the notes burned in.
-TextResult cut_join(const ExportRequest& request, const Quality& quality, const fs::path& work,
-                    ExportJob& job) {
+Result<std::string> cut_join(const ExportRequest& request, const Quality& quality,
+                             const fs::path& work, ExportJob& job) {
   const std::string subtitle_text = request.include_notes ? srt_text(request.clips) : "";
   // Notes asked for but none written: an export without subtitles.
   const bool burn_in = !subtitle_text.empty();
@@ -47,6 +47,7 @@ TextResult cut_join(const ExportRequest& request, const Quality& quality, const 
     const FfmpegRun cut =
         job.run(pieces.size(), cut_args(clip, quality, piece.string()), clip_length(clip));
     if (cut.cancelled) return export_failure(kExportCancelled);
+    // "ffmpeg dont run: " is the application's fixed failure text, spelling included.
     if (!cut.result.started()) return export_failure("ffmpeg dont run: " + cut.result.start_error);
     if (!cut.result.succeeded()) {
       return export_failure("Failed to cut clip: " + std::to_string(i + 1));
@@ -71,7 +72,7 @@ TextResult cut_join(const ExportRequest& request, const Quality& quality, const 
   if (!request.include_notes) {
     if (job.cancelled()) return export_failure(kExportCancelled);
     if (auto error = deliver(joined, output); !error.empty()) return export_failure(error);
-    return {true, report_without_notes(request.output_path, quality.label)};
+    return Result<std::string>::success(report_without_notes(request.output_path, quality.label));
   }
 
   const fs::path subtitles = work / "subtitles.srt";
@@ -81,7 +82,7 @@ TextResult cut_join(const ExportRequest& request, const Quality& quality, const 
   if (!burn_in) {
     if (job.cancelled()) return export_failure(kExportCancelled);
     if (auto error = deliver(joined, output); !error.empty()) return export_failure(error);
-    return {true, report_without_notes(request.output_path, quality.label)};
+    return Result<std::string>::success(report_without_notes(request.output_path, quality.label));
   }
   // The burn-in renders into the work folder (keeping the output's extension, which picks the
   // container), so a failed or interrupted run never leaves a broken file at the output path.
@@ -100,8 +101,8 @@ TextResult cut_join(const ExportRequest& request, const Quality& quality, const 
   }
   // Delivered: a second full copy of the video has no use in the work folder.
   remove_quietly(burned);
-  return {true,
-          report_with_notes(request.output_path, quality.label, path_text(subtitles), embedded)};
+  return Result<std::string>::success(
+      report_with_notes(request.output_path, quality.label, path_text(subtitles), embedded));
 }
 
 }  // namespace
@@ -110,8 +111,8 @@ fs::path export_work_folder(const fs::path& temp_dir) {
   return temp_dir / "tivra_desk_export";
 }
 
-TextResult run_highlight_export(const ExportRequest& request, const fs::path& ffmpeg,
-                                const fs::path& temp_dir, const ExportHooks& hooks) {
+Result<std::string> run_highlight_export(const ExportRequest& request, const fs::path& ffmpeg,
+                                         const fs::path& temp_dir, const ExportHooks& hooks) {
   const Quality quality = quality_for(request.export_quality);
   std::lock_guard lock(work_folder_mutex());
   ArmedCancel armed(hooks.cancel);

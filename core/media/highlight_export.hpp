@@ -14,8 +14,9 @@ inline constexpr const char* kExportCancelled = "Export cancelled.";
 // Turns the clips into one video at the output path with `ffmpeg` for every run, by the
 // request's engine. The output file is written only at delivery, so a failed or cancelled
 // export leaves it as it was. Exports run one at a time in this process.
-TextResult run_highlight_export(const ExportRequest& request, const std::filesystem::path& ffmpeg,
-                                const std::filesystem::path& temp_dir,
-                                const ExportHooks& hooks = {});
+Result<std::string> run_highlight_export(const ExportRequest& request,
+                                         const std::filesystem::path& ffmpeg,
+                                         const std::filesystem::path& temp_dir,
+                                         const ExportHooks& hooks = {});
 
 }  // namespace tivra::media

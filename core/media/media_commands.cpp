@@ -7,10 +7,10 @@
 
 namespace tivra::media {
 
-TextResult export_highlight(const ExportRequest& request, const ExportHooks& hooks) {
-  if (request.clips.empty()) return {false, "No clips to export."};
+Result<std::string> export_highlight(const ExportRequest& request, const ExportHooks& hooks) {
+  if (request.clips.empty()) return Failure{"No clips to export."};
   const LocatorResult ffmpeg = locate_ffmpeg();
-  if (!ffmpeg.path) return {false, ffmpeg.error};
+  if (!ffmpeg.path) return Failure{ffmpeg.error};
   return run_highlight_export(request, *ffmpeg.path, platform::temp_dir(), hooks);
 }
 
@@ -18,10 +18,10 @@ bool cancel_export() {
   return export_cancel_switch().request();
 }
 
-UrlListResult generate_video_thumbnails(const std::string& video_path,
-                                        std::uint32_t interval_seconds) {
+Result<std::vector<std::string>> generate_video_thumbnails(const std::string& video_path,
+                                                           std::uint32_t interval_seconds) {
   const LocatorResult ffmpeg = locate_ffmpeg();
-  if (!ffmpeg.path) return {false, {}, ffmpeg.error};
+  if (!ffmpeg.path) return Failure{ffmpeg.error};
   return run_thumbnails(video_path, interval_seconds, *ffmpeg.path, platform::temp_dir());
 }
 

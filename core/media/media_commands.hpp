@@ -6,6 +6,7 @@
 #include "core/media/export_cancel.hpp"
 #include "core/media/export_clip.hpp"
 #include "core/media/job_progress.hpp"
+#include "core/support/result.hpp"
 
 namespace tivra::media {
 
@@ -21,28 +22,18 @@ struct ExportRequest {
   ExportEngine engine = ExportEngine::cut_join;
 };
 
-// The completion report on success, or the failure text.
-struct TextResult {
-  bool ok = false;
-  std::string text;
-};
-
-struct UrlListResult {
-  bool ok = false;
-  std::vector<std::string> urls;
-  std::string error;
-};
-
 // What a running export tells and listens to.
 struct ExportHooks {
   ProgressSink progress;           // reports on the whole job, from the export's thread
   CancelSwitch* cancel = nullptr;  // stops the export when asked
 };
 
-TextResult export_highlight(const ExportRequest& request, const ExportHooks& hooks = {});
+// The completion report, or the failure text.
+Result<std::string> export_highlight(const ExportRequest& request, const ExportHooks& hooks = {});
 // Stops the running export (its answer is then "Export cancelled."); false when none runs.
 bool cancel_export();
-UrlListResult generate_video_thumbnails(const std::string& video_path,
-                                        std::uint32_t interval_seconds);
+// The stream URLs of the images, or the failure text.
+Result<std::vector<std::string>> generate_video_thumbnails(const std::string& video_path,
+                                                           std::uint32_t interval_seconds);
 
 }  // namespace tivra::media

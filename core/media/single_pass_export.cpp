@@ -23,8 +23,8 @@ std::string four_digits(std::size_t n) {
 
 }  // namespace
 
-std::optional<TextResult> single_pass(const ExportRequest& request, const Quality& quality,
-                                      const fs::path& work, ExportJob& job) {
+std::optional<Result<std::string>> single_pass(const ExportRequest& request, const Quality& quality,
+                                               const fs::path& work, ExportJob& job) {
   const auto ffprobe = locate_ffprobe(job.ffmpeg());
   if (!ffprobe) {
     log_line("ffprobe not found beside FFmpeg or on PATH: the export cuts and joins instead.");
@@ -92,7 +92,7 @@ std::optional<TextResult> single_pass(const ExportRequest& request, const Qualit
   // FFmpeg not started, a file not written).
   struct Attempt {
     bool ok = false;
-    std::optional<TextResult> stop;
+    std::optional<Result<std::string>> stop;
   };
   auto run = [&](std::size_t stage, const std::vector<std::string>& args,
                  double length) -> Attempt {
@@ -156,10 +156,10 @@ std::optional<TextResult> single_pass(const ExportRequest& request, const Qualit
   // Delivered: the rendered copy has no further use, unlike the pieces of a cut and join.
   remove_quietly(rendered);
   if (!burn_in) {
-    return TextResult{true, report_without_notes(request.output_path, quality.label)};
+    return Result<std::string>::success(report_without_notes(request.output_path, quality.label));
   }
-  return TextResult{
-      true, report_with_notes(request.output_path, quality.label, path_text(subtitles), embedded)};
+  return Result<std::string>::success(
+      report_with_notes(request.output_path, quality.label, path_text(subtitles), embedded));
 }
 
 }  // namespace tivra::media

@@ -14,7 +14,7 @@ namespace tivra::media {
 // fails is made again without them, and the notes are reported as saved separately.
 // None when the sources cannot be read because ffprobe is not there; the caller then cuts
 // and joins.
-std::optional<TextResult> single_pass(const ExportRequest& request, const Quality& quality,
-                                      const std::filesystem::path& work, ExportJob& job);
+std::optional<Result<std::string>> single_pass(const ExportRequest& request, const Quality& quality,
+                                               const std::filesystem::path& work, ExportJob& job);
 
 }  // namespace tivra::media

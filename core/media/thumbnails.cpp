@@ -14,8 +14,8 @@ namespace tivra::media {
 namespace fs = std::filesystem;
 
 namespace {
-UrlListResult fail(std::string text) {
-  return {false, {}, std::move(text)};
+Failure fail(std::string text) {
+  return Failure{std::move(text)};
 }
 }  // namespace
 
@@ -36,14 +36,16 @@ std::vector<std::string> thumbnail_args(const std::string& video_path,
           "-q:v", "5",  pattern};
 }
 
-UrlListResult run_thumbnails(const std::string& video_path, std::uint32_t interval_seconds,
-                             const fs::path& ffmpeg, const fs::path& temp_dir) {
+Result<std::vector<std::string>> run_thumbnails(const std::string& video_path,
+                                                std::uint32_t interval_seconds,
+                                                const fs::path& ffmpeg, const fs::path& temp_dir) {
   const fs::path folder = temp_dir / "tivra_desk_thumbnails" / new_uuid_v4();
   if (auto error = create_new_folder(folder); !error.empty()) return fail(error);
 
   const RunResult run = run_process(
       ffmpeg.string(), thumbnail_args(video_path, interval_seconds, thumbnail_pattern(folder)),
       Output::inherit);
+  // Both failure texts are the application's fixed texts, Turkish on purpose.
   if (!run.started()) return fail("Thumbnail üretilemedi: " + run.start_error);
   if (!run.succeeded()) return fail("FFmpeg thumbnail üretirken hata verdi.");
 
@@ -59,7 +61,7 @@ UrlListResult run_thumbnails(const std::string& video_path, std::uint32_t interv
   }
   // std::string orders its bytes as unsigned values.
   std::sort(urls.begin(), urls.end());
-  return {true, std::move(urls), {}};
+  return Result<std::vector<std::string>>::success(std::move(urls));
 }
 
 }  // namespace tivra::media

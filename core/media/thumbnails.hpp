@@ -17,8 +17,9 @@ std::vector<std::string> thumbnail_args(const std::string& video_path,
 
 // Extracts one image every `interval_seconds` into a new folder under `temp_dir` and answers
 // the images' stream URLs in ascending byte order, each registered as servable.
-UrlListResult run_thumbnails(const std::string& video_path, std::uint32_t interval_seconds,
-                             const std::filesystem::path& ffmpeg,
-                             const std::filesystem::path& temp_dir);
+Result<std::vector<std::string>> run_thumbnails(const std::string& video_path,
+                                                std::uint32_t interval_seconds,
+                                                const std::filesystem::path& ffmpeg,
+                                                const std::filesystem::path& temp_dir);
 
 }  // namespace tivra::media

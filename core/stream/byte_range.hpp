@@ -21,6 +21,7 @@ struct ByteRange {
 // An unsigned decimal of at most 64 bits with an optional leading "+"; nothing else.
 std::optional<std::uint64_t> read_range_number(std::string_view text);
 
+// The application's own lenient range rules, kept on purpose: do not tighten them to HTTP's.
 // Applies every Range header in order (name in any case; a later one overrides what an
 // earlier one set) to the whole file, then checks the result against the file size:
 //   "bytes=a-b" sets start a and end b; "bytes=a-" only the start; "bytes=-n" the last n

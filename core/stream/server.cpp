@@ -175,6 +175,7 @@ int listen_on_loopback() {
 
 }  // namespace
 
+// The server's log lines are the application's fixed texts, Turkish on purpose.
 bool start_stream_server() {
   const std::string address = address_text();
   log_line("🎬 Video server başlatılıyor: " + address);

@@ -7,6 +7,7 @@ namespace tivra {
 
 // Writes one diagnostic line to standard output and flushes it. Lines from different
 // threads never interleave.
+// The lines are the application's fixed texts (many Turkish, with emoji): write them as given.
 void log_line(std::string_view line);
 
 // Writes several lines at once, so that the lines of one request stay together.

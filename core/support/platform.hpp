@@ -12,11 +12,11 @@ std::string_view architecture_name();
 // The file name of the FFmpeg executable on this platform.
 std::string_view ffmpeg_file_name();
 
-// $XDG_CONFIG_HOME (or ~/.config) joined with the application identifier. Not created here.
-std::optional<std::filesystem::path> app_config_dir();
+// $XDG_CONFIG_HOME (or ~/.config) joined with the application's identifier. Not created here.
+std::optional<std::filesystem::path> app_config_dir(std::string_view identifier);
 // Per-user data and cache folders of the web view (XDG data and cache homes + identifier).
-std::optional<std::filesystem::path> app_data_dir();
-std::optional<std::filesystem::path> app_cache_dir();
+std::optional<std::filesystem::path> app_data_dir(std::string_view identifier);
+std::optional<std::filesystem::path> app_cache_dir(std::string_view identifier);
 // The system temporary folder ($TMPDIR, else /tmp).
 std::filesystem::path temp_dir();
 // The full path of the running executable, when it can be read.

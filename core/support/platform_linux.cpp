@@ -3,7 +3,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "core/app/identity.hpp"
 #include "core/support/platform.hpp"
 
 namespace tivra::platform {
@@ -24,23 +23,24 @@ std::string_view ffmpeg_file_name() {
 }
 
 namespace {
-std::optional<fs::path> xdg_dir(const char* variable, const char* fallback_under_home) {
+std::optional<fs::path> xdg_dir(const char* variable, const char* fallback_under_home,
+                                std::string_view identifier) {
   const char* value = std::getenv(variable);
-  if (value && *value) return fs::path(value) / app::kIdentifier;
+  if (value && *value) return fs::path(value) / identifier;
   const char* home = std::getenv("HOME");
   if (!home || !*home) return std::nullopt;
-  return fs::path(home) / fallback_under_home / app::kIdentifier;
+  return fs::path(home) / fallback_under_home / identifier;
 }
 }  // namespace
 
-std::optional<fs::path> app_config_dir() {
-  return xdg_dir("XDG_CONFIG_HOME", ".config");
+std::optional<fs::path> app_config_dir(std::string_view identifier) {
+  return xdg_dir("XDG_CONFIG_HOME", ".config", identifier);
 }
-std::optional<fs::path> app_data_dir() {
-  return xdg_dir("XDG_DATA_HOME", ".local/share");
+std::optional<fs::path> app_data_dir(std::string_view identifier) {
+  return xdg_dir("XDG_DATA_HOME", ".local/share", identifier);
 }
-std::optional<fs::path> app_cache_dir() {
-  return xdg_dir("XDG_CACHE_HOME", ".cache");
+std::optional<fs::path> app_cache_dir(std::string_view identifier) {
+  return xdg_dir("XDG_CACHE_HOME", ".cache", identifier);
 }
 
 fs::path temp_dir() {

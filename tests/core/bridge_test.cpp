@@ -6,17 +6,13 @@
 
 #include "core/bridge/commands.hpp"
 #include "core/bridge/dispatcher.hpp"
+#include "tests/core/call_support.hpp"
 
 namespace tivra::bridge {
 namespace {
 
-// Calls the dispatcher and waits for its one answer.
 Answer call(Dispatcher& d, std::string_view name, std::string_view args_json) {
-  std::promise<Answer> promise;
-  auto future = promise.get_future();
-  d.call_text(name, args_json, [&promise](Answer a) { promise.set_value(std::move(a)); });
-  EXPECT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-  return future.get();
+  return call_and_wait(d, name, args_json);
 }
 
 class Echo : public Plugin {
@@ -81,8 +77,8 @@ TEST_F(CommandTable, RoutesNamesWithTheFixedErrorTexts) {
   };
   for (const auto& c : cases) {
     Answer a = call(d_, c.name, c.args);
-    EXPECT_FALSE(a.ok) << c.name;
-    EXPECT_EQ(a.error, c.error) << c.name << " " << c.args;
+    EXPECT_FALSE(a.ok()) << c.name;
+    EXPECT_EQ(a.error(), c.error) << c.name << " " << c.args;
   }
 }
 
@@ -90,27 +86,27 @@ TEST_F(CommandTable, AcceptsWellFormedArgumentsAndIgnoresExtraKeys) {
   Answer a = call(d_, "generate_video_thumbnails",
                   R"({"videoPath": "/nowhere.mp4", "intervalSeconds": 4294967295, "x": 1})");
   // Decoding passed: the failure, if any, comes from the work itself.
-  EXPECT_EQ(a.error.find("invalid args"), std::string::npos);
+  EXPECT_EQ(a.error().find("invalid args"), std::string::npos);
   Answer sql = call(d_, "plugin:sql|select", "{}");
-  ASSERT_TRUE(sql.ok);
-  EXPECT_EQ(sql.value, "select");
+  ASSERT_TRUE(sql.ok());
+  EXPECT_EQ(sql.value(), "select");
 }
 
 TEST_F(CommandTable, BookmarksAreIdentitiesByteForByte) {
   for (std::string path : {"/home/ana/Maç 1.mp4", "/tmp/a b/&%+#.mov", "C:\\Matches\\final.mp4"}) {
     Answer created = call(d_, "create_security_bookmark", Json({{"path", path}}).dump());
-    ASSERT_TRUE(created.ok);
+    ASSERT_TRUE(created.ok());
     Answer resolved =
-        call(d_, "resolve_security_bookmark", Json({{"bookmark", created.value}}).dump());
-    ASSERT_TRUE(resolved.ok);
-    EXPECT_EQ(resolved.value.get<std::string>(), path);
+        call(d_, "resolve_security_bookmark", Json({{"bookmark", created.value()}}).dump());
+    ASSERT_TRUE(resolved.ok());
+    EXPECT_EQ(resolved.value().get<std::string>(), path);
   }
 }
 
 TEST_F(CommandTable, FileExistsCountsFoldersAndNotEmptyPaths) {
-  EXPECT_EQ(call(d_, "file_exists", R"({"path": "/"})").value, true);
-  EXPECT_EQ(call(d_, "file_exists", R"({"path": ""})").value, false);
-  EXPECT_EQ(call(d_, "file_exists", R"({"path": "/no/such/file"})").value, false);
+  EXPECT_EQ(call(d_, "file_exists", R"({"path": "/"})").value(), true);
+  EXPECT_EQ(call(d_, "file_exists", R"({"path": ""})").value(), false);
+  EXPECT_EQ(call(d_, "file_exists", R"({"path": "/no/such/file"})").value(), false);
 }
 
 TEST(Dispatcher, RunsCommandsOneAtATimeOffTheCallingThread) {
@@ -118,8 +114,8 @@ TEST(Dispatcher, RunsCommandsOneAtATimeOffTheCallingThread) {
   std::atomic<int> running{0}, overlap{0};
   std::thread::id caller = std::this_thread::get_id();
   std::atomic<bool> on_caller{false};
-  d.add_command("slow", [&](const CallArgs&) -> std::variant<Job, std::string> {
-    return Job([&] {
+  d.add_command("slow", [&](const CallArgs&) {
+    return Result<Job>::success([&] {
       if (std::this_thread::get_id() == caller) on_caller = true;
       if (running++ > 0) overlap++;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -131,9 +127,9 @@ TEST(Dispatcher, RunsCommandsOneAtATimeOffTheCallingThread) {
   std::vector<std::promise<Answer>> promises(4);
   for (auto& p : promises) {
     answers.push_back(p.get_future());
-    d.call_text("slow", "{}", [&p](Answer a) { p.set_value(std::move(a)); });
+    call_async(d, "slow", "{}", [&p](Answer a) { p.set_value(std::move(a)); });
   }
-  for (auto& f : answers) EXPECT_TRUE(f.get().ok);
+  for (auto& f : answers) EXPECT_TRUE(f.get().ok());
   EXPECT_EQ(overlap, 0);
   EXPECT_FALSE(on_caller);
 }
@@ -151,14 +147,21 @@ TEST(Dispatcher, AnswersExactlyOnceEvenWhenAPluginDropsOrRepeatsItsReply) {
   };
   Dispatcher d;
   d.add_plugin("c", std::make_shared<Careless>(), {"twice", "drop", "throw"});
-  for (const char* name : {"plugin:c|twice", "plugin:c|drop", "plugin:c|throw"}) {
+  const std::pair<const char*, std::string> cases[] = {
+      {"plugin:c|twice", "1"},
+      {"plugin:c|drop", "No answer was given."},
+      {"plugin:c|throw", "boom"},
+  };
+  for (const auto& [name, expected] : cases) {
     int count = 0;
-    Answer last;
-    d.call_text(name, "{}", [&](Answer a) {
+    std::optional<Answer> last;
+    call_async(d, name, "{}", [&](Answer a) {
       ++count;
       last = std::move(a);
     });
     EXPECT_EQ(count, 1) << name;
+    ASSERT_TRUE(last) << name;
+    EXPECT_EQ(last->ok() ? last->value().dump() : last->error(), expected) << name;
   }
 }
 

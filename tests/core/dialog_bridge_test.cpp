@@ -5,6 +5,7 @@
 
 #include "core/bridge/dialog_plugin.hpp"
 #include "core/bridge/dispatcher.hpp"
+#include "tests/core/call_support.hpp"
 
 namespace tivra::bridge {
 namespace {
@@ -43,12 +44,7 @@ class DialogBridge : public ::testing::Test {
   }
 
   Answer call(std::string_view command, const Json& args) {
-    std::promise<Answer> promise;
-    auto future = promise.get_future();
-    d_.call_text("plugin:dialog|" + std::string(command), args.dump(),
-                 [&promise](Answer a) { promise.set_value(std::move(a)); });
-    EXPECT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
-    return future.get();
+    return call_and_wait(d_, "plugin:dialog|" + std::string(command), args.dump());
   }
 
   std::shared_ptr<FakeDialogs> fake_ = std::make_shared<FakeDialogs>();
@@ -80,8 +76,8 @@ TEST_F(DialogBridge, ButtonSetsAndCustomLabelsMapToTheirAnswers) {
     for (int press = -1; press < static_cast<int>(c.answers.size()); ++press) {
       fake_->press = press;
       Answer a = call("message", args);
-      ASSERT_TRUE(a.ok) << args.dump() << ": " << a.error;
-      EXPECT_EQ(a.value, press < 0 ? c.dismissed : c.answers[static_cast<std::size_t>(press)])
+      ASSERT_TRUE(a.ok()) << args.dump() << ": " << a.error();
+      EXPECT_EQ(a.value(), press < 0 ? c.dismissed : c.answers[static_cast<std::size_t>(press)])
           << args.dump() << " press " << press;
     }
     std::vector<std::string> labels;
@@ -96,8 +92,8 @@ TEST_F(DialogBridge, ButtonSetsAndCustomLabelsMapToTheirAnswers) {
 
 TEST_F(DialogBridge, APlainMessageHasNoTitleNorKind) {
   Answer a = call("message", {{"message", "Saved."}, {"title", nullptr}});
-  ASSERT_TRUE(a.ok);
-  EXPECT_EQ(a.value, "Ok");
+  ASSERT_TRUE(a.ok());
+  EXPECT_EQ(a.value(), "Ok");
   EXPECT_EQ(fake_->last_message->message, "Saved.");
   EXPECT_FALSE(fake_->last_message->title.has_value());
   EXPECT_FALSE(fake_->last_message->kind.has_value());
@@ -167,8 +163,8 @@ TEST_F(DialogBridge, MalformedArgumentsAnswerAnErrorAndShowNothing) {
     fake_->last_message.reset();
     fake_->last_options.reset();
     Answer a = call(c.command, c.args);
-    EXPECT_FALSE(a.ok) << c.args.dump();
-    EXPECT_EQ(a.error, c.error);
+    EXPECT_FALSE(a.ok()) << c.args.dump();
+    EXPECT_EQ(a.error(), c.error);
     EXPECT_FALSE(fake_->last_message || fake_->last_options) << c.args.dump();
   }
 }
@@ -177,25 +173,25 @@ TEST_F(DialogBridge, FileDialogsDecodeTheirOptionsAndAnswerPathsOrNull) {
   const Json open_options = Json::parse(R"({"multiple": false, "directory": false,
       "filters": [{"name": "Video", "extensions": ["mp4", "mov", "mkv", "avi", "m4v"]}]})");
   fake_->paths = std::vector<std::string>{"/home/ana/Maç 1.mp4"};
-  EXPECT_EQ(call("open", {{"options", open_options}}).value, "/home/ana/Maç 1.mp4");
+  EXPECT_EQ(call("open", {{"options", open_options}}).value(), "/home/ana/Maç 1.mp4");
   EXPECT_EQ(to_json(*fake_->last_options),
             Json::parse(R"({"title": null, "defaultPath": null, "multiple": false,
                 "directory": false,
                 "filters": [{"name": "Video", "extensions": ["mp4", "mov", "mkv", "avi", "m4v"]}]})"));
 
   fake_->paths = std::vector<std::string>{"/a.mp4", "/b.mp4"};
-  EXPECT_EQ(call("open", {{"options", {{"multiple", true}}}}).value, Json({"/a.mp4", "/b.mp4"}));
+  EXPECT_EQ(call("open", {{"options", {{"multiple", true}}}}).value(), Json({"/a.mp4", "/b.mp4"}));
   fake_->paths.reset();
-  EXPECT_EQ(call("open", {{"options", open_options}}).value, nullptr);
-  EXPECT_EQ(call("open", {{"options", {{"multiple", true}}}}).value, nullptr);
+  EXPECT_EQ(call("open", {{"options", open_options}}).value(), nullptr);
+  EXPECT_EQ(call("open", {{"options", {{"multiple", true}}}}).value(), nullptr);
 
   const Json save_options = Json::parse(R"({"title": "Save Highlight Video",
       "defaultPath": "highlight.mp4", "filters": [{"name": "MP4 Video", "extensions": ["mp4"]}]})");
-  EXPECT_EQ(call("save", {{"options", save_options}}).value, nullptr);
+  EXPECT_EQ(call("save", {{"options", save_options}}).value(), nullptr);
   EXPECT_EQ(fake_->last_options->title, "Save Highlight Video");
   EXPECT_EQ(fake_->last_options->default_path, "highlight.mp4");
   fake_->paths = std::vector<std::string>{"/home/ana/out.mp4"};
-  EXPECT_EQ(call("save", {{"options", save_options}}).value, "/home/ana/out.mp4");
+  EXPECT_EQ(call("save", {{"options", save_options}}).value(), "/home/ana/out.mp4");
 }
 
 TEST(DialogArgs, ExtensionPatternsIgnoreLetterCase) {

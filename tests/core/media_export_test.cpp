@@ -24,9 +24,9 @@ TEST_F(RealFfmpeg, CutsPassesOverAReversedClipAndJoins) {
        out.string(),
        false,
        "source"});
-  ASSERT_TRUE(r.ok) << r.text;
-  EXPECT_EQ(r.text, "✅ Export completed successfully: " + out.string() +
-                        "\n🎞️ Quality: Same as Source");
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(r.value(), "✅ Export completed successfully: " + out.string() +
+                           "\n🎞️ Quality: Same as Source");
 
   EXPECT_TRUE(fs::exists(work() / "clip_0000.mp4"));
   EXPECT_FALSE(fs::exists(work() / "clip_0001.mp4"));
@@ -53,9 +53,9 @@ TEST_F(RealFfmpeg, QualityScalesOnlyOnAnExactMatch) {
   for (const auto& c : cases) {
     const fs::path out = tmp_.path() / (std::string(c.quality) + ".mp4");
     const auto r = export_highlight({{{src.string(), 0.5, 1, ""}}, out.string(), false, c.quality});
-    ASSERT_TRUE(r.ok) << r.text;
+    ASSERT_TRUE(r.ok()) << r.error();
     EXPECT_EQ(size(out), c.size) << c.quality;
-    EXPECT_EQ(r.text,
+    EXPECT_EQ(r.value(),
               "✅ Export completed successfully: " + out.string() + "\n🎞️ Quality: " + c.label);
   }
 }
@@ -67,8 +67,8 @@ TEST_F(RealFfmpeg, FailuresBeforeDeliveryLeaveTheOutputAlone) {
   write_file(work() / "stale.txt", "left by the last export");
 
   const auto none = export_highlight({{{src.string(), 1, 1, "x"}}, out.string(), true, "720p"});
-  EXPECT_FALSE(none.ok);
-  EXPECT_EQ(none.text, "No valid clips found.");
+  EXPECT_FALSE(none.ok());
+  EXPECT_EQ(none.error(), "No valid clips found.");
   EXPECT_TRUE(fs::is_directory(work()));
   EXPECT_TRUE(fs::is_empty(work()));
 
@@ -78,14 +78,14 @@ TEST_F(RealFfmpeg, FailuresBeforeDeliveryLeaveTheOutputAlone) {
                                        out.string(),
                                        false,
                                        "source"});
-  EXPECT_FALSE(third.ok);
-  EXPECT_EQ(third.text, "Failed to cut clip: 3");
+  EXPECT_FALSE(third.ok());
+  EXPECT_EQ(third.error(), "Failed to cut clip: 3");
   EXPECT_TRUE(fs::exists(work() / "clip_0001.mp4"));
   EXPECT_FALSE(fs::exists(work() / "temp_merged.mp4"));
   EXPECT_EQ(read_file(out), "earlier export");
 
   const auto empty = export_highlight({{}, out.string(), false, "source"});
-  EXPECT_EQ(empty.text, "No clips to export.");
+  EXPECT_EQ(empty.error(), "No clips to export.");
   EXPECT_EQ(read_file(out), "earlier export");
 }
 
@@ -104,12 +104,12 @@ TEST_F(RealFfmpeg, NotesAreBurnedInEvenUnderAnAwkwardTemporaryFolder) {
                                    out.string(),
                                    true,
                                    "source"});
-  ASSERT_TRUE(r.ok) << r.text;
+  ASSERT_TRUE(r.ok()) << r.error();
   const fs::path work = awkward / "tivra_desk_export";
-  EXPECT_EQ(r.text, "✅ Export completed successfully!\n🎬 Video: " + out.string() +
-                        "\n🎞️ Quality: Same as Source\n📝 SRT Subtitles: " +
-                        (work / "subtitles.srt").string() +
-                        "\n💡 Subtitles are embedded in the video (bottom center).");
+  EXPECT_EQ(r.value(), "✅ Export completed successfully!\n🎬 Video: " + out.string() +
+                           "\n🎞️ Quality: Same as Source\n📝 SRT Subtitles: " +
+                           (work / "subtitles.srt").string() +
+                           "\n💡 Subtitles are embedded in the video (bottom center).");
   EXPECT_EQ(read_file(work / "subtitles.srt"),
             "1\n00:00:00,000 --> 00:00:01,500\nGoal\n\n"
             "2\n00:00:02,500 --> 00:00:03,500\nCounter\nattack\n\n");
@@ -133,11 +133,11 @@ TEST_F(RealFfmpeg, FailedBurnInDeliversTheJoinedVideo) {
   write_file(out, "earlier export");
 
   const auto r = export_highlight({{{src.string(), 0, 1, "Goal"}}, out.string(), true, "720p"});
-  ASSERT_TRUE(r.ok) << r.text;
-  EXPECT_EQ(r.text, "✅ Export completed successfully!\n🎬 Video: " + out.string() +
-                        "\n🎞️ Quality: 720p\n📝 SRT Subtitles: " +
-                        (work() / "subtitles.srt").string() +
-                        "\n💡 Subtitles file saved separately.");
+  ASSERT_TRUE(r.ok()) << r.error();
+  EXPECT_EQ(r.value(), "✅ Export completed successfully!\n🎬 Video: " + out.string() +
+                           "\n🎞️ Quality: 720p\n📝 SRT Subtitles: " +
+                           (work() / "subtitles.srt").string() +
+                           "\n💡 Subtitles file saved separately.");
   EXPECT_EQ(read_file(out), read_file(work() / "temp_merged.mp4"));
   EXPECT_EQ(read_file(work() / "subtitles.srt"), "1\n00:00:00,000 --> 00:00:01,000\nGoal\n\n");
 }
@@ -153,8 +153,8 @@ TEST_F(RealFfmpeg, JoinAndBurnInKeepPictureAndSoundTogether) {
                         out.string(),
                         true,
                         "source"});
-  ASSERT_TRUE(r.ok) << r.text;
-  ASSERT_NE(r.text.find("embedded"), std::string::npos) << r.text;
+  ASSERT_TRUE(r.ok()) << r.error();
+  ASSERT_NE(r.value().find("embedded"), std::string::npos) << r.value();
   for (const fs::path& file : {work() / "temp_merged.mp4", out}) {
     const double worst = worst_sync_offset(file);
     EXPECT_GE(worst, 0) << file;
@@ -166,33 +166,33 @@ TEST_F(RealFfmpeg, JoinAndBurnInKeepPictureAndSoundTogether) {
 TEST_F(RealFfmpeg, ThumbnailsEveryIntervalAsServableUrlsInOrder) {
   const fs::path src = make_video("long.mp4", 60, 5, false);
   const auto first = generate_video_thumbnails(src.string(), 10);
-  ASSERT_TRUE(first.ok) << first.error;
-  ASSERT_EQ(first.urls.size(), 6u);
+  ASSERT_TRUE(first.ok()) << first.error();
+  ASSERT_EQ(first.value().size(), 6u);
   const fs::path parent = tmp_.path() / "tivra_desk_thumbnails";
   ASSERT_EQ(std::distance(fs::directory_iterator(parent), fs::directory_iterator()), 1);
   const fs::path folder = fs::directory_iterator(parent)->path();
   EXPECT_EQ(folder.filename().string().size(), 36u);
-  for (std::size_t i = 0; i < first.urls.size(); ++i) {
+  for (std::size_t i = 0; i < first.value().size(); ++i) {
     const fs::path image = folder / ("thumb_000" + std::to_string(i + 1) + ".jpg");
-    EXPECT_EQ(first.urls[i], stream::stream_url(image.string()));
+    EXPECT_EQ(first.value()[i], stream::stream_url(image.string()));
     EXPECT_TRUE(fs::is_regular_file(image));
     EXPECT_TRUE(stream::is_path_allowed(image.string()));
   }
 
   // Another call gets a folder of its own.
   const auto second = generate_video_thumbnails(src.string(), 30);
-  ASSERT_TRUE(second.ok) << second.error;
-  EXPECT_EQ(second.urls.size(), 2u);
+  ASSERT_TRUE(second.ok()) << second.error();
+  EXPECT_EQ(second.value().size(), 2u);
   EXPECT_EQ(std::distance(fs::directory_iterator(parent), fs::directory_iterator()), 2);
-  EXPECT_EQ(second.urls[0].find(folder.filename().string()), std::string::npos);
+  EXPECT_EQ(second.value()[0].find(folder.filename().string()), std::string::npos);
 }
 
 TEST_F(RealFfmpeg, ThumbnailFailuresAndMissingFfmpeg) {
   const fs::path broken = tmp_.path() / "broken.mp4";
   write_file(broken, "not a video");
   const auto unreadable = generate_video_thumbnails(broken.string(), 10);
-  EXPECT_FALSE(unreadable.ok);
-  EXPECT_EQ(unreadable.error, "FFmpeg thumbnail üretirken hata verdi.");
+  EXPECT_FALSE(unreadable.ok());
+  EXPECT_EQ(unreadable.error(), "FFmpeg thumbnail üretirken hata verdi.");
   const fs::path parent = tmp_.path() / "tivra_desk_thumbnails";
   ASSERT_EQ(std::distance(fs::directory_iterator(parent), fs::directory_iterator()), 1);
   EXPECT_TRUE(fs::is_empty(fs::directory_iterator(parent)->path()));
@@ -203,9 +203,9 @@ TEST_F(RealFfmpeg, ThumbnailFailuresAndMissingFfmpeg) {
   ScopedEnv path("PATH", empty.path().string());
   const std::string not_found =
       "FFmpeg binary bulunamadı veya çalıştırılamadı. Mimari: x86_64. Beklenen dosya: ffmpeg.";
-  EXPECT_EQ(generate_video_thumbnails(broken.string(), 10).error, not_found);
+  EXPECT_EQ(generate_video_thumbnails(broken.string(), 10).error(), not_found);
   const auto r = export_highlight({{{broken.string(), 0, 1, ""}}, "/nowhere.mp4", false, ""});
-  EXPECT_EQ(r.text, not_found);
+  EXPECT_EQ(r.error(), not_found);
   EXPECT_FALSE(fs::exists(work()));
 }
 

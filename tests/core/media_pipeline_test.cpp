@@ -67,40 +67,40 @@ TEST_F(StandIn, EachFailingRunStopsTheExportWithItsText) {
                           c.output.string(),
                           true,
                           "720p"};
-    const TextResult r = run_highlight_export(request, ffmpeg(), temp());
-    EXPECT_FALSE(r.ok) << c.behaviour;
-    EXPECT_EQ(r.text, c.text) << c.behaviour;
+    const Result<std::string> r = run_highlight_export(request, ffmpeg(), temp());
+    EXPECT_FALSE(r.ok()) << c.behaviour;
+    EXPECT_EQ(r.error(), c.text) << c.behaviour;
     EXPECT_EQ(runs().size(), c.runs) << c.behaviour;
     EXPECT_EQ(read_file(output()), "earlier export") << c.behaviour;
   }
 
-  const TextResult missing =
+  const Result<std::string> missing =
       run_highlight_export({{{"/v.mp4", 0, 1, ""}}, output().string(), false, ""},
                            root_.path() / "nothing-here", temp());
-  EXPECT_EQ(missing.text, "ffmpeg dont run: No such file or directory (os error 2)");
+  EXPECT_EQ(missing.error(), "ffmpeg dont run: No such file or directory (os error 2)");
 }
 
 TEST_F(StandIn, DeliveredOutputIsTheLastRunsFile) {
   // Each run writes its own name into its output, so the delivered file tells which it was.
   stand_in("echo \"$last\" > \"$last\"");
   const fs::path work = export_work_folder(temp());
-  const TextResult plain = run_highlight_export(
+  const Result<std::string> plain = run_highlight_export(
       {{{"/v.mp4", 0, 1, ""}}, output().string(), false, ""}, ffmpeg(), temp());
-  ASSERT_TRUE(plain.ok) << plain.text;
+  ASSERT_TRUE(plain.ok()) << plain.error();
   EXPECT_EQ(read_file(output()), (work / "temp_merged.mp4").string() + "\n");
 
   // The burn-in renders next to the joined video, with the output's extension.
   const fs::path mkv = root_.path() / "out.mkv";
-  const TextResult notes =
+  const Result<std::string> notes =
       run_highlight_export({{{"/v.mp4", 0, 1, "n"}}, mkv.string(), true, ""}, ffmpeg(), temp());
-  ASSERT_TRUE(notes.ok) << notes.text;
+  ASSERT_TRUE(notes.ok()) << notes.error();
   EXPECT_EQ(read_file(mkv), (work / "temp_subtitled.mkv").string() + "\n");
 
   // Delivering the joined video onto itself is refused rather than emptying it.
   const fs::path joined = work / "temp_merged.mp4";
-  const TextResult onto_itself =
+  const Result<std::string> onto_itself =
       run_highlight_export({{{"/v.mp4", 0, 1, ""}}, joined.string(), false, ""}, ffmpeg(), temp());
-  EXPECT_EQ(onto_itself.text, "Invalid argument (os error 22)");
+  EXPECT_EQ(onto_itself.error(), "Invalid argument (os error 22)");
   EXPECT_EQ(read_file(joined), joined.string() + "\n");
 }
 
@@ -136,14 +136,15 @@ TEST_F(StandIn, SinglePassRunsOnceAndFallsBackWithoutNotes) {
     ExportRequest request{
         {{"/v.mp4", 0, 1, "a"}, {"/v.mp4", 1, 1, "b"}}, output().string(), c.notes, "source"};
     request.engine = ExportEngine::single_pass;
-    const TextResult r = run_highlight_export(request, ffmpeg(), temp());
+    const Result<std::string> r = run_highlight_export(request, ffmpeg(), temp());
     if (c.text.front() == '=') {
-      EXPECT_TRUE(r.ok) << c.behaviour << r.text;
+      EXPECT_TRUE(r.ok()) << c.behaviour << text_of(r);
       EXPECT_EQ(read_file(output()), c.text.substr(1) + "\n") << c.behaviour;
-      EXPECT_EQ(r.text.find("saved separately") != std::string::npos, c.runs == 2) << r.text;
+      EXPECT_EQ(text_of(r).find("saved separately") != std::string::npos, c.runs == 2)
+          << text_of(r);
       EXPECT_FALSE(fs::exists(fs::path(c.text.substr(1)))) << "delivered copy left behind";
     } else {
-      EXPECT_EQ(r.text, c.text) << c.behaviour;
+      EXPECT_EQ(text_of(r), c.text) << c.behaviour;
       EXPECT_EQ(read_file(output()), "earlier export") << c.behaviour;
     }
     EXPECT_EQ(runs().size(), c.runs) << c.behaviour;
@@ -154,7 +155,7 @@ TEST_F(StandIn, SinglePassRunsOnceAndFallsBackWithoutNotes) {
   fs::permissions(ffmpeg(), fs::perms::owner_read | fs::perms::owner_write);
   ExportRequest request{{{"/v.mp4", 0, 1, "a"}}, output().string(), true, ""};
   request.engine = ExportEngine::single_pass;
-  EXPECT_EQ(run_highlight_export(request, ffmpeg(), temp()).text,
+  EXPECT_EQ(text_of(run_highlight_export(request, ffmpeg(), temp())),
             "ffmpeg dont run: Permission denied (os error 13)");
 
   // A missing source stops the export before any run.
@@ -162,7 +163,7 @@ TEST_F(StandIn, SinglePassRunsOnceAndFallsBackWithoutNotes) {
   ExportRequest missing{
       {{"/v.mp4", 0, 1, ""}, {"/gone.mp4", 0, 1, ""}}, output().string(), false, ""};
   missing.engine = ExportEngine::single_pass;
-  EXPECT_EQ(run_highlight_export(missing, ffmpeg(), temp()).text, "Failed to cut clip: 2");
+  EXPECT_EQ(text_of(run_highlight_export(missing, ffmpeg(), temp())), "Failed to cut clip: 2");
   EXPECT_TRUE(runs().empty());
 
   // Without ffprobe anywhere the export cuts and joins.
@@ -170,7 +171,7 @@ TEST_F(StandIn, SinglePassRunsOnceAndFallsBackWithoutNotes) {
   ScopedEnv path("PATH", root_.path().string());
   stand_in(writes_output);
   request.include_notes = false;
-  ASSERT_TRUE(run_highlight_export(request, ffmpeg(), temp()).ok);
+  ASSERT_TRUE(run_highlight_export(request, ffmpeg(), temp()).ok());
   ASSERT_EQ(runs().size(), 2u);
   EXPECT_NE(runs()[1].find("concat"), std::string::npos);
 }
@@ -181,9 +182,9 @@ TEST_F(StandIn, WorkAndThumbnailFoldersThatCannotBeMade) {
   write_file(file, "");
   EXPECT_EQ(
       run_highlight_export({{{"/v.mp4", 0, 1, ""}}, output().string(), false, ""}, ffmpeg(), file)
-          .text,
+          .error(),
       "Not a directory (os error 20)");
-  EXPECT_EQ(run_thumbnails("/v.mp4", 10, ffmpeg(), file).error, "Not a directory (os error 20)");
+  EXPECT_EQ(run_thumbnails("/v.mp4", 10, ffmpeg(), file).error(), "Not a directory (os error 20)");
   EXPECT_TRUE(runs().empty());
 }
 
@@ -192,26 +193,26 @@ TEST_F(StandIn, ThumbnailsListOnlyLowerCaseJpgInByteOrder) {
       "d=$(dirname \"$last\")\n"
       "for f in thumb_0010.jpg thumb_0002.jpg thumb_0001.jpg a.JPG b.jpeg c.png jpg; do\n"
       "  : > \"$d/$f\"\ndone");
-  const UrlListResult r = run_thumbnails("/v.mp4", 10, ffmpeg(), temp());
-  ASSERT_TRUE(r.ok) << r.error;
-  ASSERT_EQ(r.urls.size(), 3u);
+  const Result<std::vector<std::string>> r = run_thumbnails("/v.mp4", 10, ffmpeg(), temp());
+  ASSERT_TRUE(r.ok()) << r.error();
+  ASSERT_EQ(r.value().size(), 3u);
   const fs::path folder =
       fs::path(runs().front().substr(runs().front().rfind(' ') + 1)).parent_path();
   EXPECT_EQ(folder.parent_path(), temp() / "tivra_desk_thumbnails");
-  EXPECT_EQ(r.urls,
+  EXPECT_EQ(r.value(),
             (std::vector<std::string>{stream::stream_url((folder / "thumb_0001.jpg").string()),
                                       stream::stream_url((folder / "thumb_0002.jpg").string()),
                                       stream::stream_url((folder / "thumb_0010.jpg").string())}));
 
   stand_in("");
-  const UrlListResult none = run_thumbnails("/v.mp4", 10, ffmpeg(), temp());
-  EXPECT_TRUE(none.ok);
-  EXPECT_TRUE(none.urls.empty());
+  const Result<std::vector<std::string>> none = run_thumbnails("/v.mp4", 10, ffmpeg(), temp());
+  EXPECT_TRUE(none.ok());
+  EXPECT_TRUE(none.value().empty());
 
   stand_in("exit 1");
-  EXPECT_EQ(run_thumbnails("/v.mp4", 0, ffmpeg(), temp()).error,
+  EXPECT_EQ(run_thumbnails("/v.mp4", 0, ffmpeg(), temp()).error(),
             "FFmpeg thumbnail üretirken hata verdi.");
-  EXPECT_EQ(run_thumbnails("/v.mp4", 10, root_.path() / "nothing-here", temp()).error,
+  EXPECT_EQ(run_thumbnails("/v.mp4", 10, root_.path() / "nothing-here", temp()).error(),
             "Thumbnail üretilemedi: No such file or directory (os error 2)");
 }
 

@@ -44,11 +44,11 @@ TEST_F(RealFfmpeg, SinglePassJoinsSourcesOfEveryKindIntoOneFile) {
   hooks.progress = [&](const ProgressReport& r) { reports.push_back(r); };
   const fs::path out = tmp_.path() / "notes.mp4";
   const auto r = export_highlight(single_pass_request(clips, out, true, "720p"), hooks);
-  ASSERT_TRUE(r.ok) << r.text;
-  EXPECT_EQ(r.text, "✅ Export completed successfully!\n🎬 Video: " + out.string() +
-                        "\n🎞️ Quality: 720p\n📝 SRT Subtitles: " +
-                        (work() / "subtitles.srt").string() +
-                        "\n💡 Subtitles are embedded in the video (bottom center).");
+  ASSERT_TRUE(r.ok()) << text_of(r);
+  EXPECT_EQ(text_of(r), "✅ Export completed successfully!\n🎬 Video: " + out.string() +
+                            "\n🎞️ Quality: 720p\n📝 SRT Subtitles: " +
+                            (work() / "subtitles.srt").string() +
+                            "\n💡 Subtitles are embedded in the video (bottom center).");
   EXPECT_EQ(streams(out), "h264,video\naac,audio\n");
   EXPECT_EQ(size(out), "960,720\n");
   EXPECT_NEAR(duration(out), 4.0, 0.1);
@@ -73,7 +73,7 @@ TEST_F(RealFfmpeg, SinglePassJoinsSourcesOfEveryKindIntoOneFile) {
 
   // The notes show at the bottom while their clips play, and not over the clip without one.
   const fs::path plain = tmp_.path() / "plain.mp4";
-  ASSERT_TRUE(export_highlight(single_pass_request(clips, plain, false, "720p")).ok);
+  ASSERT_TRUE(export_highlight(single_pass_request(clips, plain, false, "720p")).ok());
   EXPECT_GT(mean_difference(bottom_strip(out, 0.7), bottom_strip(plain, 0.7)), 4.0);
   EXPECT_LT(mean_difference(bottom_strip(out, 2.2), bottom_strip(plain, 2.2)), 2.0);
   EXPECT_GT(mean_difference(bottom_strip(out, 3.5), bottom_strip(plain, 3.5)), 4.0);
@@ -84,7 +84,7 @@ TEST_F(RealFfmpeg, SinglePassKeepsPictureAndSoundTogether) {
   const fs::path out = tmp_.path() / "synced.mp4";
   const auto r = export_highlight(single_pass_request(
       {{src.string(), 0.5, 1.7, "first"}, {src.string(), 1.5, 2.7, ""}}, out, true, "source"));
-  ASSERT_TRUE(r.ok) << r.text;
+  ASSERT_TRUE(r.ok()) << text_of(r);
   const double worst = worst_sync_offset(out);
   EXPECT_GE(worst, 0);
   EXPECT_LT(worst, 0.008);
@@ -101,8 +101,8 @@ TEST_F(RealFfmpeg, SinglePassMakesALargeExportInPartsThatJoinWithoutASeam) {
   }
   const fs::path out = tmp_.path() / "parts.mp4";
   const auto r = export_highlight(single_pass_request(clips, out, true, "source"));
-  ASSERT_TRUE(r.ok) << r.text;
-  ASSERT_NE(r.text.find("embedded"), std::string::npos) << r.text;
+  ASSERT_TRUE(r.ok()) << text_of(r);
+  ASSERT_NE(text_of(r).find("embedded"), std::string::npos) << text_of(r);
   EXPECT_EQ(streams(out), "h264,video\naac,audio\n");
   EXPECT_EQ(size(out), "320,240\n");
   EXPECT_NEAR(duration(out), 26 * 0.8, 0.15);
@@ -114,7 +114,7 @@ TEST_F(RealFfmpeg, SinglePassMakesALargeExportInPartsThatJoinWithoutASeam) {
 
   // The note of clip 21 shows in the second part at its own time.
   const fs::path plain = tmp_.path() / "plain.mp4";
-  ASSERT_TRUE(export_highlight(single_pass_request(clips, plain, false, "source")).ok);
+  ASSERT_TRUE(export_highlight(single_pass_request(clips, plain, false, "source")).ok());
   EXPECT_GT(mean_difference(bottom_strip(out, 20 * 0.8 + 0.4), bottom_strip(plain, 20 * 0.8 + 0.4)),
             4.0);
   EXPECT_LT(mean_difference(bottom_strip(out, 18 * 0.8 + 0.4), bottom_strip(plain, 18 * 0.8 + 0.4)),
@@ -140,8 +140,8 @@ TEST_F(RealFfmpeg, SinglePassRefusesAMissingOrUnreadableSourceBeforeEncoding) {
   };
   for (const auto& c : cases) {
     const auto r = export_highlight(single_pass_request(c.clips, out, true, "source"));
-    EXPECT_FALSE(r.ok);
-    EXPECT_EQ(r.text, c.text);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(text_of(r), c.text);
     EXPECT_TRUE(fs::is_empty(work())) << c.text;
     EXPECT_EQ(read_file(out), "earlier export");
   }
@@ -155,9 +155,9 @@ TEST_F(RealFfmpeg, NotesWithNothingWrittenMakeAnExportWithoutSubtitles) {
         {{src.string(), 0, 1, "  "}, {src.string(), 1, 1.5, ""}}, out.string(), true, "source"};
     request.engine = engine;
     const auto r = export_highlight(request);
-    ASSERT_TRUE(r.ok) << r.text;
-    EXPECT_EQ(r.text, "✅ Export completed successfully: " + out.string() +
-                          "\n🎞️ Quality: Same as Source");
+    ASSERT_TRUE(r.ok()) << text_of(r);
+    EXPECT_EQ(text_of(r), "✅ Export completed successfully: " + out.string() +
+                              "\n🎞️ Quality: Same as Source");
     EXPECT_NEAR(duration(out), 1.5, 0.1);
     EXPECT_FALSE(fs::exists(work() / "temp_subtitled.mp4"));
   }
@@ -178,11 +178,11 @@ TEST_F(RealFfmpeg, SinglePassFallsBackToNoSubtitlesWhenTheBurnInFails) {
   write_file(out, "earlier export");
   const auto r =
       export_highlight(single_pass_request({{src.string(), 0, 1, "Goal"}}, out, true, "720p"));
-  ASSERT_TRUE(r.ok) << r.text;
-  EXPECT_EQ(r.text, "✅ Export completed successfully!\n🎬 Video: " + out.string() +
-                        "\n🎞️ Quality: 720p\n📝 SRT Subtitles: " +
-                        (work() / "subtitles.srt").string() +
-                        "\n💡 Subtitles file saved separately.");
+  ASSERT_TRUE(r.ok()) << text_of(r);
+  EXPECT_EQ(text_of(r), "✅ Export completed successfully!\n🎬 Video: " + out.string() +
+                            "\n🎞️ Quality: 720p\n📝 SRT Subtitles: " +
+                            (work() / "subtitles.srt").string() +
+                            "\n💡 Subtitles file saved separately.");
   EXPECT_EQ(streams(out), "h264,video\naac,audio\n");
   EXPECT_EQ(size(out), "960,720\n");
   EXPECT_EQ(read_file(work() / "subtitles.srt"), "1\n00:00:00,000 --> 00:00:01,000\nGoal\n\n");
@@ -233,8 +233,8 @@ TEST_F(RealFfmpeg, CancelStopsTheExportAndLeavesTheOutputAsItWas) {
       const auto r = export_highlight(request, canceller.hooks());
       EXPECT_TRUE(canceller.asked());
       EXPECT_LT(canceller.seconds_since_asked(), 2.0);
-      EXPECT_FALSE(r.ok);
-      EXPECT_EQ(r.text, "Export cancelled.");
+      EXPECT_FALSE(r.ok());
+      EXPECT_EQ(text_of(r), "Export cancelled.");
       EXPECT_EQ(child_processes(), std::vector<std::string>{});
     }
     EXPECT_EQ(read_file(out), "earlier export");
@@ -247,7 +247,7 @@ TEST_F(RealFfmpeg, CancelStopsTheExportAndLeavesTheOutputAsItWas) {
   hooks.cancel = &export_cancel_switch();
   const auto r = export_highlight(
       single_pass_request({{src.string(), 0, 0.5, ""}}, out, false, "source"), hooks);
-  EXPECT_TRUE(r.ok) << r.text;
+  EXPECT_TRUE(r.ok()) << text_of(r);
 }
 
 TEST_F(RealFfmpeg, CancelKillsAnFfmpegThatIgnoresTheRequest) {
@@ -259,12 +259,12 @@ TEST_F(RealFfmpeg, CancelKillsAnFfmpegThatIgnoresTheRequest) {
   Canceller canceller;
   ExportHooks hooks = canceller.hooks();
   const auto begin = std::chrono::steady_clock::now();
-  const TextResult r = run_highlight_export(
+  const Result<std::string> r = run_highlight_export(
       {{{"/v.mp4", 0, 1, ""}}, (tmp_.path() / "out.mp4").string(), false, "source"},
       bin.path() / "ffmpeg", tmp_.path(), hooks);
   const double took =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  EXPECT_EQ(r.text, "Export cancelled.");
+  EXPECT_EQ(text_of(r), "Export cancelled.");
   EXPECT_GT(took, 1.9);
   EXPECT_LT(took, 4.0);
   EXPECT_FALSE(fs::exists(tmp_.path() / "out.mp4"));

@@ -72,6 +72,12 @@ class ScopedCwd {
   fs::path old_;
 };
 
+// The value of a text result, or its failure text.
+template <class R>
+std::string text_of(const R& result) {
+  return result.ok() ? result.value() : result.error();
+}
+
 inline void write_file(const fs::path& path, const std::string& content) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << content;

@@ -12,6 +12,7 @@
 
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/sql_plugin.hpp"
+#include "tests/core/call_support.hpp"
 
 namespace tivra::bridge {
 namespace {
@@ -42,17 +43,12 @@ class SqlBridge : public ::testing::Test {
   ~SqlBridge() override { fs::remove_all(root_); }
 
   Answer call(std::string_view command, const Json& args) {
-    std::promise<Answer> promise;
-    auto future = promise.get_future();
-    d_.call_text("plugin:sql|" + std::string(command), args.dump(),
-                 [&promise](Answer a) { promise.set_value(std::move(a)); });
-    EXPECT_EQ(future.wait_for(std::chrono::seconds(10)), std::future_status::ready);
-    return future.get();
+    return call_and_wait(d_, "plugin:sql|" + std::string(command), args.dump());
   }
   Json ok(std::string_view command, const Json& args) {
     Answer a = call(command, args);
-    EXPECT_TRUE(a.ok) << command << " " << args.dump() << ": " << a.error;
-    return a.value;
+    EXPECT_TRUE(a.ok()) << command << " " << args.dump() << ": " << a.error();
+    return a.value();
   }
   Json execute(const std::string& query, const Json& values = Json::array()) {
     return ok("execute", {{"db", kDb}, {"query", query}, {"values", values}});
@@ -62,7 +58,7 @@ class SqlBridge : public ::testing::Test {
   }
   Answer fails(std::string_view command, const std::string& query, const Json& values) {
     Answer a = call(command, {{"db", kDb}, {"query", query}, {"values", values}});
-    EXPECT_FALSE(a.ok) << query;
+    EXPECT_FALSE(a.ok()) << query;
     return a;
   }
 
@@ -111,10 +107,10 @@ TEST_F(SqlBridge, AFileThatIsNotADatabaseIsRefusedAtLoadAndKept) {
   std::ofstream(file) << "these are not the bytes of a database, but they are long enough";
   const std::string before = read_file(file);
   Answer a = call("load", {{"db", kDb}});
-  EXPECT_FALSE(a.ok);
-  EXPECT_EQ(a.error, "error returned from database: file is not a database");
+  EXPECT_FALSE(a.ok());
+  EXPECT_EQ(a.error(), "error returned from database: file is not a database");
   EXPECT_EQ(read_file(file), before);
-  EXPECT_EQ(call("select", {{"db", kDb}, {"query", "SELECT 1"}, {"values", Json::array()}}).error,
+  EXPECT_EQ(call("select", {{"db", kDb}, {"query", "SELECT 1"}, {"values", Json::array()}}).error(),
             "database sqlite:tivra-desk.db not loaded");
 }
 
@@ -125,8 +121,8 @@ TEST_F(SqlBridge, RefusesNamesThatAreNotSqliteFileNamesInTheApplicationFolder) {
         "sqlite:..", "sqlite:../escaped.db", "sqlite:../../escaped.db", "sqlite:/tmp/escaped.db",
         "sqlite:sub/escaped.db", "sqlite:..\\escaped.db", "sqlite://escaped.db"}) {
     Answer a = call("load", {{"db", name}});
-    EXPECT_FALSE(a.ok) << name;
-    EXPECT_EQ(a.error, std::string("invalid connection url: ") + name);
+    EXPECT_FALSE(a.ok()) << name;
+    EXPECT_EQ(a.error(), std::string("invalid connection url: ") + name);
   }
   EXPECT_FALSE(fs::exists(folder_));
   EXPECT_FALSE(fs::exists(root_ / "home" / ".config" / "escaped.db"));
@@ -138,15 +134,15 @@ TEST_F(SqlBridge, RefusesNamesThatAreNotSqliteFileNamesInTheApplicationFolder) {
 
 TEST_F(SqlBridge, StatementsAndCloseNeedALoadedName) {
   const std::string not_loaded = "database sqlite:tivra-desk.db not loaded";
-  EXPECT_EQ(fails("execute", "CREATE TABLE t (a)", Json::array()).error, not_loaded);
-  EXPECT_EQ(fails("select", "SELECT 1", Json::array()).error, not_loaded);
-  EXPECT_EQ(call("close", {{"db", kDb}}).error, not_loaded);
+  EXPECT_EQ(fails("execute", "CREATE TABLE t (a)", Json::array()).error(), not_loaded);
+  EXPECT_EQ(fails("select", "SELECT 1", Json::array()).error(), not_loaded);
+  EXPECT_EQ(call("close", {{"db", kDb}}).error(), not_loaded);
   EXPECT_FALSE(fs::exists(folder_));
 
   ok("load", {{"db", kDb}});
   EXPECT_EQ(ok("close", {{"db", kDb}}), true);
-  EXPECT_EQ(fails("select", "SELECT 1", Json::array()).error, not_loaded);
-  EXPECT_EQ(call("close", {{"db", kDb}}).error, not_loaded);
+  EXPECT_EQ(fails("select", "SELECT 1", Json::array()).error(), not_loaded);
+  EXPECT_EQ(call("close", {{"db", kDb}}).error(), not_loaded);
   // Loading again opens the same file with what was stored.
   ok("load", {{"db", kDb}});
   EXPECT_EQ(select("SELECT 1 AS one"), Json::parse(R"([{"one":1}])"));
@@ -172,7 +168,7 @@ TEST_F(SqlBridge, ArgumentsAreReadWithTheBridgeTexts) {
        {{"db", kDb}, {"query", "SELECT 1"}, {"values", "a"}},
        "invalid args `values` for command `execute`: type must be array, but is string"},
   };
-  for (const auto& c : cases) EXPECT_EQ(call(c.command, c.args).error, c.error) << c.args.dump();
+  for (const auto& c : cases) EXPECT_EQ(call(c.command, c.args).error(), c.error) << c.args.dump();
 }
 
 TEST_F(SqlBridge, BindsPlaceholdersByNumberAndMapsStorageClassesInColumnOrder) {
@@ -271,12 +267,15 @@ TEST_F(SqlBridge, FailuresAnswerTheEngineTextAndKeepEarlierStatements) {
       {"SELECT :name", {"a"}, "placeholders must be numbered ($1, $2, ...), not :name"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(fails("execute", c.query, c.values).error, c.error);
-    EXPECT_EQ(fails("select", c.query, c.values).error, c.error);
+    EXPECT_EQ(fails("execute", c.query, c.values).error(), c.error);
+    EXPECT_EQ(fails("select", c.query, c.values).error(), c.error);
   }
   // In a text of several statements, those before the failing one stay done.
-  fails("execute", "INSERT INTO clip_types (name) VALUES ('Kept'); INSERT INTO missing VALUES (1)",
-        Json::array());
+  EXPECT_EQ(fails("execute",
+                  "INSERT INTO clip_types (name) VALUES ('Kept'); INSERT INTO missing VALUES (1)",
+                  Json::array())
+                .error(),
+            "error returned from database: no such table: missing");
   EXPECT_EQ(select("SELECT name FROM clip_types ORDER BY id"),
             Json::parse(R"([{"name":"Attack"},{"name":"Kept"}])"));
 }
@@ -290,7 +289,7 @@ TEST_F(SqlBridge, StatementsSentOneAfterAnotherRunInThatOrderOffTheCallersThread
   auto send = [&](std::string_view command, Json args, int tag) {
     auto promise = std::make_shared<std::promise<Answer>>();
     futures.push_back(promise->get_future());
-    d_.call_text("plugin:sql|" + std::string(command), args.dump(), [&, promise, tag](Answer a) {
+    call_async(d_, "plugin:sql|" + std::string(command), args.dump(), [&, promise, tag](Answer a) {
       {
         std::lock_guard lock(mutex);
         answered.push_back(tag);
@@ -315,9 +314,9 @@ TEST_F(SqlBridge, StatementsSentOneAfterAnotherRunInThatOrderOffTheCallersThread
   for (auto& f : futures)
     ASSERT_EQ(f.wait_for(std::chrono::seconds(20)), std::future_status::ready);
   Answer rows = futures.back().get();
-  ASSERT_TRUE(rows.ok) << rows.error;
-  ASSERT_EQ(rows.value.size(), static_cast<std::size_t>(kCount));
-  for (int i = 0; i < kCount; ++i) EXPECT_EQ(rows.value[i]["n"], i);
+  ASSERT_TRUE(rows.ok()) << rows.error();
+  ASSERT_EQ(rows.value().size(), static_cast<std::size_t>(kCount));
+  for (int i = 0; i < kCount; ++i) EXPECT_EQ(rows.value()[i]["n"], i);
   std::vector<int> expected;
   for (int i = -2; i <= kCount; ++i) expected.push_back(i);
   EXPECT_EQ(answered, expected);

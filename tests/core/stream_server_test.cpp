@@ -23,6 +23,7 @@
 #include "core/stream/server.hpp"
 #include "core/stream/stream_url.hpp"
 #include "core/support/percent.hpp"
+#include "tests/core/call_support.hpp"
 
 namespace tivra::stream {
 namespace {
@@ -396,12 +397,10 @@ TEST_F(StreamSocket, PortInUsePrintsTheFailureAndURLsStillAnswer) {
       << capture.text();
   bridge::Dispatcher dispatcher;
   bridge::register_app_commands(dispatcher);
-  std::promise<bridge::Answer> answer;
-  dispatcher.call_text("get_video_stream_url", R"({"path": "/v/a.mp4"})",
-                       [&answer](bridge::Answer a) { answer.set_value(std::move(a)); });
-  const bridge::Answer a = answer.get_future().get();
-  EXPECT_TRUE(a.ok);
-  EXPECT_EQ(a.value, "http://127.0.0.1:48765/video?path=%2Fv%2Fa.mp4");
+  const bridge::Answer a =
+      bridge::call_and_wait(dispatcher, "get_video_stream_url", R"({"path": "/v/a.mp4"})");
+  EXPECT_TRUE(a.ok());
+  EXPECT_EQ(a.value(), "http://127.0.0.1:48765/video?path=%2Fv%2Fa.mp4");
 }
 
 TEST_F(StreamSocket, AStalledReaderDoesNotDelayAnotherConnection) {

@@ -3,12 +3,9 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/app/identity.hpp"
+#include "core/app/app_dispatcher.hpp"
 #include "core/app/page_script.hpp"
 #include "core/app/startup.hpp"
-#include "core/bridge/commands.hpp"
-#include "core/bridge/dialog_plugin.hpp"
-#include "core/bridge/sql_plugin.hpp"
 #include "core/shell/shell.hpp"
 
 namespace tivra::app {
@@ -21,16 +18,11 @@ int run_desktop_app(int argc, char** argv, const std::string& extra_user_script)
       std::fprintf(stderr, "tivra: cannot create the desktop shell: %s\n", error.c_str());
       return 1;
     }
-    bridge::Dispatcher dispatcher;
-    dispatcher.add_plugin("dialog", std::make_shared<bridge::DialogPlugin>(desktop->dialogs()),
-                          bridge::DialogPlugin::allowed_commands());
-    dispatcher.add_plugin("sql", std::make_shared<bridge::SqlPlugin>(),
-                          bridge::SqlPlugin::allowed_commands());
-    bridge::register_app_commands(dispatcher);
+    auto dispatcher = build_dispatcher(desktop->dialogs());
 
     shell::ShellOptions options;
     options.user_script = page_script() + "\n" + extra_user_script;
-    options.dispatcher = &dispatcher;
+    options.dispatcher = dispatcher.get();
     options.setup = run_setup_step;
     return desktop->run(std::move(options));
   } catch (const std::exception& e) {

@@ -11,6 +11,7 @@
 #include "core/app/csp.hpp"
 #include "core/app/identity.hpp"
 #include "core/assets/serve.hpp"
+#include "core/bridge/envelope.hpp"
 #include "core/shell/gtk/dialogs_gtk.hpp"
 #include "core/shell/gtk/main_thread.hpp"
 #include "core/shell/gtk/prompt_dialog.hpp"
@@ -19,8 +20,6 @@
 
 namespace tivra::shell {
 namespace {
-
-using bridge::Answer;
 
 std::string origin_prefix() {
   return std::string(app::kOrigin) + "/";
@@ -51,8 +50,8 @@ class GtkShell final : public DesktopShell {
  private:
   void create_window() {
     WebKitWebsiteDataManager* data_manager = nullptr;
-    auto data_dir = platform::app_data_dir();
-    auto cache_dir = platform::app_cache_dir();
+    auto data_dir = platform::app_data_dir(app::kIdentifier);
+    auto cache_dir = platform::app_cache_dir(app::kIdentifier);
     if (data_dir && cache_dir) {
       data_manager =
           webkit_website_data_manager_new("base-data-directory", data_dir->c_str(),
@@ -168,56 +167,44 @@ class GtkShell final : public DesktopShell {
     return FALSE;
   }
 
+  // The page sends one envelope text per call and gets the answer text back (the page script
+  // reads it). Text both ways keeps the rows' key order, which a value handed over as an
+  // object loses on the way between the web process and this one.
   static gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message,
                                  WebKitScriptMessageReply* reply, gpointer self_ptr) {
     auto* self = static_cast<GtkShell*>(self_ptr);
+    JSCContext* context = jsc_value_get_context(message);
     // Only pages of the application's own origin may call the core.
     if (!self->view_ || !is_own_origin(webkit_web_view_get_uri(self->view_))) {
-      webkit_script_message_reply_return_error_message(reply,
-                                                       "Calls are accepted only from the "
-                                                       "application's own pages.");
+      return_text(context, reply,
+                  bridge::answer_text(bridge::Answer::failure(
+                      "Calls are accepted only from the application's own pages.")));
       return TRUE;
     }
-    std::string name;
-    std::string args_json = "{}";
-    if (jsc_value_is_object(message)) {
-      JSCValue* cmd = jsc_value_object_get_property(message, "cmd");
-      if (jsc_value_is_string(cmd)) {
-        char* text = jsc_value_to_string(cmd);
-        name = text;
-        g_free(text);
-      }
-      g_object_unref(cmd);
-      JSCValue* args = jsc_value_object_get_property(message, "args");
-      if (jsc_value_is_object(args)) {
-        char* json = jsc_value_to_json(args, 0);
-        if (json) args_json = json;
-        g_free(json);
-      }
-      g_object_unref(args);
+    std::string envelope;
+    if (jsc_value_is_string(message)) {
+      char* text = jsc_value_to_string(message);
+      envelope = text;
+      g_free(text);
     }
     webkit_script_message_reply_ref(reply);
-    g_object_ref(message);
-    self->options_.dispatcher->call_text(name, args_json, [reply, message](Answer answer) {
-      gtk::run_on_main([reply, message, answer = std::move(answer)] {
-        if (answer.ok) {
-          JSCContext* context = jsc_value_get_context(message);
-          const std::string json =
-              answer.value.dump(-1, ' ', false, bridge::Json::error_handler_t::replace);
-          // The answer travels as JSON text that the page script parses: a value handed over
-          // as an object loses its key order on the way to the web process, and rows must
-          // keep their column order.
-          JSCValue* value = jsc_value_new_string(context, json.c_str());
-          webkit_script_message_reply_return_value(reply, value);
-          g_object_unref(value);
-        } else {
-          webkit_script_message_reply_return_error_message(reply, answer.error.c_str());
-        }
-        webkit_script_message_reply_unref(reply);
-        g_object_unref(message);
-      });
-    });
+    g_object_ref(context);
+    bridge::call_with_text(*self->options_.dispatcher, envelope,
+                           [reply, context](std::string answer) {
+                             gtk::run_on_main([reply, context, answer = std::move(answer)] {
+                               return_text(context, reply, answer);
+                               webkit_script_message_reply_unref(reply);
+                               g_object_unref(context);
+                             });
+                           });
     return TRUE;
+  }
+
+  static void return_text(JSCContext* context, WebKitScriptMessageReply* reply,
+                          const std::string& text) {
+    JSCValue* value = jsc_value_new_string(context, text.c_str());
+    webkit_script_message_reply_return_value(reply, value);
+    g_object_unref(value);
   }
 
   ShellOptions options_;

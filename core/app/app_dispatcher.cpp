@@ -1,0 +1,24 @@
+#include "core/app/app_dispatcher.hpp"
+
+#include "core/app/identity.hpp"
+#include "core/bridge/commands.hpp"
+#include "core/bridge/dialog_plugin.hpp"
+#include "core/bridge/sql_plugin.hpp"
+#include "core/support/platform.hpp"
+
+namespace tivra::app {
+
+std::unique_ptr<bridge::Dispatcher> build_dispatcher(
+    std::shared_ptr<bridge::DialogProvider> dialogs) {
+  auto dispatcher = std::make_unique<bridge::Dispatcher>();
+  dispatcher->add_plugin("dialog", std::make_shared<bridge::DialogPlugin>(std::move(dialogs)),
+                         bridge::DialogPlugin::allowed_commands());
+  dispatcher->add_plugin("sql", std::make_shared<bridge::SqlPlugin>([] {
+                           return platform::app_config_dir(kIdentifier);
+                         }),
+                         bridge::SqlPlugin::allowed_commands());
+  bridge::register_app_commands(*dispatcher);
+  return dispatcher;
+}
+
+}  // namespace tivra::app

@@ -1,0 +1,15 @@
+#pragma once
+#include <memory>
+
+#include "core/bridge/dialog_provider.hpp"
+#include "core/bridge/dispatcher.hpp"
+
+namespace tivra::app {
+
+// The dispatcher that answers the page, the same for the desktop window and the development
+// server: the dialog bridge (its dialogs shown by `dialogs`) first, the SQL bridge on the
+// application's configuration folder second, then the command table.
+std::unique_ptr<bridge::Dispatcher> build_dispatcher(
+    std::shared_ptr<bridge::DialogProvider> dialogs);
+
+}  // namespace tivra::app
