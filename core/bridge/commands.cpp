@@ -58,16 +58,30 @@ Decoded resolve_security_bookmark(const CallArgs& args) {
 Decoded export_highlight(const CallArgs& args) {
   ArgReader r("export_highlight", args);
   media::ExportRequest request;
+  std::optional<std::string> engine;
   if (!r.export_clips("clips", request.clips) || !r.text("outputPath", request.output_path) ||
       !r.boolean("includeNotes", request.include_notes) ||
-      !r.text("exportQuality", request.export_quality)) {
+      !r.text("exportQuality", request.export_quality) || !r.optional_text("engine", engine)) {
+    return r.failure();
+  }
+  if (engine == "single-pass") {
+    request.engine = media::ExportEngine::single_pass;
+  } else if (engine && *engine != "cut-join") {
+    r.invalid("engine", "unknown engine `" + *engine + "`, expected `cut-join` or `single-pass`");
     return r.failure();
   }
   return job([request = std::move(request)] {
-    auto report = media::export_highlight(request);
+    media::ExportHooks hooks;
+    hooks.cancel = &media::export_cancel_switch();
+    auto report = media::export_highlight(request, hooks);
     if (!report.ok()) return Answer::failure(report.error());
     return Answer::success(std::move(report).value());
   });
+}
+
+// Stops the running export, which then answers "Export cancelled."; answers whether one ran.
+Decoded cancel_export(const CallArgs&) {
+  return job([] { return Answer::success(media::cancel_export()); });
 }
 
 Decoded generate_video_thumbnails(const CallArgs& args) {
@@ -92,6 +106,8 @@ void register_app_commands(Dispatcher& dispatcher) {
   dispatcher.add_command("create_security_bookmark", create_security_bookmark);
   dispatcher.add_command("resolve_security_bookmark", resolve_security_bookmark);
   dispatcher.add_command("export_highlight", export_highlight);
+  // Answered at once, while an export runs on the command worker.
+  dispatcher.add_immediate_command("cancel_export", cancel_export);
   dispatcher.add_command("generate_video_thumbnails", generate_video_thumbnails);
 }
 
