@@ -1,14 +1,25 @@
-# make run   - set up (apt + npm), build, and start the application
-# make test  - set up, build, and run every test suite; ends with "N passed, N failed"
+# make run     - set up what building and running need (apt + npm), build, start the application
+# make test    - the same plus the test tools, build, run every test suite; ends with
+#                "N passed, N failed"
+# make package - build the Debian package $(BUILD)/tivra_<version>_amd64.deb
+# make bench-deps - install what the benchmarks in bench/ need besides the test tools
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps build run test format devserver
+.PHONY: all deps test-deps bench-deps build run test format devserver package
+# apt must not run twice at once.
+.NOTPARALLEL:
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps run
+
+test-deps:
+	@scripts/install-deps test
+
+bench-deps:
+	@scripts/install-deps bench
 
 build: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
@@ -20,9 +31,12 @@ run: build
 devserver: build
 	$(BUILD)/devserver/tivra-devserver
 
-test: build
+test: test-deps build
 	@scripts/run-tests $(BUILD)
 
-format: deps
+package: build
+	@cmake --build $(BUILD) --target package
+
+format: test-deps
 	@git ls-files '*.cpp' '*.hpp' '*.c' | xargs clang-format -i
 	@ui/node_modules/.bin/biome check --write . > /dev/null

@@ -1,4 +1,4 @@
-import { Route, Routes, useLocation } from "react-router-dom";
+import { Route, Routes } from "react-router-dom";
 import AddVideoPage from "./pages/add-video/AddVideoPage";
 import AnalysisPage from "./pages/analysis/AnalysisPage";
 import ClipTypesPage from "./pages/clip-types/ClipTypesPage";
@@ -6,13 +6,9 @@ import PlaybackPage from "./pages/playback/PlaybackPage";
 import ProjectDetailPage from "./pages/project-detail/ProjectDetailPage";
 import ProjectsPage from "./pages/projects/ProjectsPage";
 import VideoLibraryPage from "./pages/video-library/VideoLibraryPage";
-import { WidgetCheck } from "./widgets/WidgetCheck";
 
-// The route table. A path that matches no route shows an empty window. An address with
-// "?widget-check" shows the development view of the shared widgets instead.
+// The route table. A path that matches no route shows an empty window.
 export default function App() {
-  const { search } = useLocation();
-  if (new URLSearchParams(search).has("widget-check")) return <WidgetCheck />;
   return (
     <Routes>
       <Route path="/" element={<ProjectsPage />} />

@@ -1,3 +1,5 @@
+// The shared colours and sizes first: every other style sheet uses them.
+import "./theme.css";
 import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { BrowserRouter } from "react-router-dom";

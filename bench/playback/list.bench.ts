@@ -16,8 +16,8 @@ interface Sample {
 }
 
 // `count` clips in one statement, alternating between the two videos and the two clip types.
-async function seed(page: Page, devserver: Devserver, count: number): Promise<void> {
-  const { db } = await seedProject(page, devserver, []);
+async function seed(devserver: Devserver, count: number): Promise<void> {
+  const { db } = await seedProject(devserver, []);
   await db.execute(
     `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $1)
      INSERT INTO clips (id, video_id, clip_type_id, start, end, note, created_at)
@@ -69,7 +69,7 @@ const results: Record<number, Sample[]> = {};
 
 for (const size of SIZES) {
   test(`hide with ${size} clips`, async ({ page, devserver }) => {
-    await seed(page, devserver, size);
+    await seed(devserver, size);
     await openPlayback(page, devserver);
     await page.getByRole("heading", { name: `Clips (${size} clips)` }).waitFor();
     const samples: Sample[] = [];

@@ -1,6 +1,7 @@
 // A stand-alone page around the clip timeline, outside the application's routes.
 //   harness.html            both page variants over a simulated player, for looking and clicking
 //   harness.html?view=bench  an empty page with window.__bench for the update benchmark
+import "../../ui/theme.css";
 import { type ReactNode, StrictMode, useCallback, useEffect, useMemo, useState } from "react";
 import { flushSync } from "react-dom";
 import { createRoot, type Root } from "react-dom/client";

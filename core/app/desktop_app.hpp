@@ -4,9 +4,10 @@
 namespace tivra::app {
 
 // Starts the desktop application: creates the shell, registers the bridges and the command
-// table, opens the main window and runs until it is closed. `extra_user_script` is added to
-// every page after the page script (empty for the product; test probes use it).
-// Answers the process exit code; failures to start are written to standard error.
+// table, opens the main window and runs until it is closed; then the process ends (see
+// ending.hpp), so this answers only when start-up fails, with the exit code, after writing the
+// failure to standard error. `extra_user_script` is added to every page after the page script
+// (empty for the product; test probes use it).
 int run_desktop_app(int argc, char** argv, const std::string& extra_user_script = {});
 
 }  // namespace tivra::app

@@ -5,7 +5,8 @@
 namespace tivra::app {
 
 inline constexpr std::string_view kProductName = "Tivra";
-inline constexpr std::string_view kVersion = "1.0.0";
+// The build passes the project's version (set once, in the top-level CMakeLists.txt).
+inline constexpr std::string_view kVersion = TIVRA_VERSION;
 inline constexpr std::string_view kIdentifier = "com.tivra.tivra-desk";
 inline constexpr std::string_view kWindowLabel = "main";
 inline constexpr std::string_view kStartPage = "index.html";

@@ -1,7 +1,30 @@
-// Process entry of the desktop application. Takes no arguments and reads no configuration.
+// Process entry of the desktop application: `tivra [--help | --version]`. The help and the
+// version are printed without opening a window; otherwise the window opens.
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "core/app/command_line.hpp"
 #include "core/app/desktop_app.hpp"
 
 int main(int argc, char** argv) {
-  return tivra::app::run_desktop_app(argc, argv);
+  using tivra::app::CommandLine;
+  const CommandLine line =
+      tivra::app::read_command_line(std::vector<std::string>(argv + (argc > 0), argv + argc));
+  switch (line.action) {
+    case CommandLine::Action::help:
+      std::fputs(tivra::app::help_text().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::version:
+      std::fputs(tivra::app::version_text().c_str(), stdout);
+      return 0;
+    case CommandLine::Action::error:
+      std::fputs(line.error.c_str(), stderr);
+      return 2;
+    case CommandLine::Action::run:
+      break;
+  }
+  int gtk_argc = argc > 0 ? 1 : 0;
+  return tivra::app::run_desktop_app(gtk_argc, argv);
 }

@@ -1,20 +1,10 @@
 // The add-video page in Chromium against the real core: linked videos marked, linking once
 // and returning to the project, and play, rename and delete with this page's own texts.
 import type { Locator, Page } from "@playwright/test";
+import { LINK_VIDEO } from "../../ui/data/links";
+import { failCalls, messages, screenshot, shownDialogs } from "./calls";
 import { expect, test } from "./fixtures";
-import {
-  addClip,
-  addProject,
-  addVideos,
-  createTables,
-  failCalls,
-  link,
-  messages,
-  screenshot,
-  shownDialogs,
-  sql,
-} from "./library";
-import { makeVideo } from "./videos";
+import { addClip, addProject, addVideos, createTables, link, makeVideo, sql } from "./seed";
 
 const card = (page: Page, name: string): Locator =>
   page.getByTestId("video-card").filter({ has: page.getByRole("heading", { name, exact: true }) });
@@ -32,9 +22,8 @@ test("linked videos are marked; a double click links once and opens the project 
   page,
   devserver,
 }) => {
-  await createTables(page, devserver);
-  const db = await sql(devserver);
-  await addProject(db, "p1", "League");
+  const db = await createTables(devserver);
+  await addProject(db, { id: "p1", name: "League" });
   await addVideos(db, [
     { id: "a", name: "Derby", path: "/m/derby.mp4" },
     { id: "b", name: "Cup", path: "D:\\Matches\\cup.mov" },
@@ -88,7 +77,7 @@ test("an empty library leads to the video library; the back button to the projec
   page,
   devserver,
 }) => {
-  await createTables(page, devserver);
+  await createTables(devserver);
   await page.goto(`${devserver.url}projects/p1/add-video`);
   await expect(page.getByRole("heading", { name: "No videos in library" })).toBeVisible();
   await expect(page.getByText("Add videos to your library first")).toBeVisible();
@@ -104,19 +93,18 @@ test("play, rename and delete act on the library with this page's texts; a faile
   devserver,
   consoleLines,
 }) => {
-  await createTables(page, devserver);
+  const db = await createTables(devserver);
   const file = makeVideo(devserver.tmpDir, "derby.mp4", { seconds: 4 });
-  const db = await sql(devserver);
-  await addProject(db, "p1", "League");
-  await addProject(db, "p2", "Season");
+  await addProject(db, { id: "p1", name: "League" });
+  await addProject(db, { id: "p2", name: "Season" });
   await addVideos(db, [
     { id: "a", name: "Derby", path: file, bookmark: file },
     { id: "b", name: "Cup", path: "/m/cup.mp4" },
   ]);
   await link(db, "p2", "a");
   await link(db, "p2", "b");
-  await addClip(db, "c1", "a");
-  await addClip(db, "c2", "b");
+  await addClip(db, { id: "c1", video_id: "a" });
+  await addClip(db, { id: "c2", video_id: "b" });
   await page.goto(`${devserver.url}projects/p1/add-video`);
   const panel = page.getByTestId("player-panel");
   const player = panel.locator("video");
@@ -171,7 +159,7 @@ test("play, rename and delete act on the library with this page's texts; a faile
 
   // A link that fails keeps the page; the next try links.
   await failCalls(page, "plugin:sql|execute", "database is locked", {
-    when: "INSERT OR IGNORE",
+    query: LINK_VIDEO,
     times: 1,
   });
   await card(page, "Cup").getByRole("button", { name: "Link to Project" }).click();

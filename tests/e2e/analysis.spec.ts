@@ -3,20 +3,21 @@
 import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import type { Page, Route } from "@playwright/test";
+import type { Page } from "@playwright/test";
+import { DELETE_CLIP, INSERT_CLIP, UPDATE_CLIP } from "../../ui/data/clips";
+import { SELECT_VIDEO } from "../../ui/data/videos";
 import { clipTimeText } from "../../ui/lib/timeText";
+import { failCalls, holdCalls, messages, type PageCall, screenshot, shownDialogs } from "./calls";
 import { type Devserver, expect, test } from "./fixtures";
 import {
+  addClip,
+  addClipTypes,
   addVideos,
+  type ClipTypeSeed,
   createTables,
-  failCalls,
-  messages,
+  makeVideo,
   type Sql,
-  screenshot,
-  shownDialogs,
-  sql,
-} from "./library";
-import { makeVideo } from "./videos";
+} from "./seed";
 
 let videoDir: string;
 let videoPath: string;
@@ -30,11 +31,6 @@ test.afterAll(() => {
   rmSync(videoDir, { recursive: true, force: true });
 });
 
-interface TypeSeed {
-  id: number;
-  name: string;
-  sort_order: number;
-}
 interface ClipSeed {
   id: string;
   type: number;
@@ -51,7 +47,7 @@ interface StoredClip {
   created_at: string;
 }
 
-const TYPES: TypeSeed[] = [
+const TYPES: ClipTypeSeed[] = [
   { id: 1, name: "Attack", sort_order: 1 },
   { id: 2, name: "Defence", sort_order: 2 },
   { id: 3, name: "Set piece", sort_order: 3 },
@@ -64,30 +60,21 @@ const THREE_CLIPS: ClipSeed[] = [
   { id: "a1", type: 1, start: 2, end: 3.5, note: "Quick break" },
 ];
 
-async function seed(devserver: Devserver, page: Page, clips: ClipSeed[] = []): Promise<Sql> {
-  await createTables(page, devserver);
-  const db = await sql(devserver);
-  for (const t of TYPES) {
-    await db.execute(
-      "INSERT INTO clip_types (id, name, sort_order, created_at) VALUES ($1, $2, $3, datetime('now'))",
-      [t.id, t.name, t.sort_order],
-    );
-  }
+async function seed(devserver: Devserver, clips: ClipSeed[] = []): Promise<Sql> {
+  const db = await createTables(devserver);
+  await addClipTypes(db, TYPES);
   await addVideos(db, [
     { id: "v1", name: "Final vs Rivals", path: videoPath, bookmark: videoPath },
   ]);
   for (const c of clips) {
-    await db.execute(
-      "INSERT INTO clips (id, video_id, clip_type_id, start, end, note, created_at) VALUES ($1, 'v1', $2, $3, $4, $5, datetime('now'))",
-      [c.id, c.type, c.start, c.end, c.note ?? ""],
-    );
+    await addClip(db, { ...c, video_id: "v1", clip_type_id: c.type });
   }
   return db;
 }
 
 // Seeds the database, opens the page and waits until the player knows the video's length.
 async function open(devserver: Devserver, page: Page, clips: ClipSeed[] = []): Promise<Sql> {
-  const db = await seed(devserver, page, clips);
+  const db = await seed(devserver, clips);
   await page.goto(`${devserver.url}videos/v1/analysis`);
   await expect.poll(() => duration(page), { timeout: 20_000 }).toBeGreaterThan(39);
   return db;
@@ -118,30 +105,8 @@ async function moveTo(page: Page, seconds: number): Promise<void> {
   }, seconds);
 }
 
-// Holds the page's calls that `match` picks until release() is called.
-async function holdCalls(
-  page: Page,
-  match: (cmd: string, query: string) => boolean,
-): Promise<{ release: () => void; held: () => number }> {
-  let release = () => {};
-  const gate = new Promise<void>((resolve) => {
-    release = resolve;
-  });
-  let held = 0;
-  await page.route("**/ipc", async (route: Route) => {
-    const call = route.request().postDataJSON() as { cmd: string; args?: { query?: unknown } };
-    const query = typeof call.args?.query === "string" ? call.args.query : "";
-    if (match(call.cmd, query)) {
-      held += 1;
-      await gate;
-    }
-    await route.fallback();
-  });
-  return { release, held: () => held };
-}
-
-const isInsert = (cmd: string, query: string) =>
-  cmd === "plugin:sql|execute" && query.startsWith("INSERT INTO clips");
+const isInsert = ({ cmd, query }: PageCall) =>
+  cmd === "plugin:sql|execute" && query === INSERT_CLIP;
 
 test.describe("tagging", () => {
   test("S, E and Ctrl+S at the player's times store a clip of the chosen type", async ({
@@ -451,7 +416,7 @@ test.describe("editing and deleting", () => {
     await expect.poll(() => messages(devserver)).toEqual(["START and END must be numeric."]);
     await expect(start).toHaveValue("1:30");
 
-    await failCalls(page, "plugin:sql|execute", "disk I/O error", { when: "UPDATE", times: 1 });
+    await failCalls(page, "plugin:sql|execute", "disk I/O error", { query: UPDATE_CLIP, times: 1 });
     await start.fill("");
     await end.fill("30");
     await form.getByPlaceholder("Subtitle").fill("  Long ball ");
@@ -492,7 +457,7 @@ test.describe("editing and deleting", () => {
     await expect(page.locator('[data-clip-id="a2"]')).toHaveCount(0);
     expect((await stored(db)).map((c) => c.id)).toEqual(["a1", "d1"]);
 
-    await failCalls(page, "plugin:sql|execute", "database is locked", { when: "DELETE" });
+    await failCalls(page, "plugin:sql|execute", "database is locked", { query: DELETE_CLIP });
     await devserver.queueDialogAnswers("Yes");
     await card(page, "d1").getByRole("button", { name: "Delete clip" }).click();
     await expect
@@ -604,10 +569,10 @@ test("loading: keys act before the page is ready; failures of the video load are
   devserver,
   consoleLines,
 }) => {
-  await seed(devserver, page, THREE_CLIPS);
+  await seed(devserver, THREE_CLIPS);
 
   // Until the video row and its URL are there, the page loads; S already marks (at 0).
-  const video = await holdCalls(page, (_cmd, query) => query.startsWith("SELECT * FROM videos"));
+  const video = await holdCalls(page, ({ query }) => query === SELECT_VIDEO);
   await page.goto(`${devserver.url}videos/v1/analysis`);
   await expect(page.getByText("Loading video...")).toBeVisible();
   await expect(page.getByTestId("video-title")).toHaveText("Video Analizi");

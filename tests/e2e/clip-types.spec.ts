@@ -1,8 +1,9 @@
 // The clip types page in Chromium against the real database: the table and its order,
 // adding through the dialog, editing in the row, and deleting.
 import type { Page } from "@playwright/test";
+import { messages, screenshot, shownDialogs } from "./calls";
 import { expect, test } from "./fixtures";
-import { addClipTypes, createTables, messages, screenshot, shownDialogs, sql } from "./library";
+import { addClipTypes, createTables, sql } from "./seed";
 
 const rows = (page: Page) => page.locator(".tv-clip-table tbody tr");
 // Each row as its cells' texts: position, name, sort order.
@@ -35,7 +36,7 @@ test("types are added through the dialog and listed by sort order, then name", a
   await expect.poll(() => messages(devserver)).toEqual(["Failed to load clip types."]);
   await expect.poll(() => consoleLines.join("\n")).toMatch(/^Error loading clip types: /m);
 
-  await createTables(page, devserver);
+  await createTables(devserver);
   await page.goto(`${devserver.url}clip-types`);
   await expect(page.getByRole("heading", { name: "No clip types yet" })).toBeVisible();
   await expect(page.getByText("Add your first clip type to get started")).toBeVisible();
@@ -110,11 +111,10 @@ test("names are unique letter for letter; the row editor refuses bad input and k
   devserver,
   consoleLines,
 }) => {
-  await createTables(page, devserver);
-  const db = await sql(devserver);
+  const db = await createTables(devserver);
   await addClipTypes(db, [
-    ["Goal", 1],
-    ["Foul", 2],
+    { name: "Goal", sort_order: 1 },
+    { name: "Foul", sort_order: 2 },
   ]);
   await page.goto(`${devserver.url}clip-types`);
   await expect(rows(page)).toHaveCount(2);
@@ -192,12 +192,11 @@ test("deleting asks first; the highest id is given again to the next type", asyn
   page,
   devserver,
 }) => {
-  await createTables(page, devserver);
-  const db = await sql(devserver);
+  const db = await createTables(devserver);
   await addClipTypes(db, [
-    ["Goal", 1],
-    ["Foul", 2],
-    ["Corner", 3],
+    { name: "Goal", sort_order: 1 },
+    { name: "Foul", sort_order: 2 },
+    { name: "Corner", sort_order: 3 },
   ]);
   await page.goto(`${devserver.url}clip-types`);
   const question = {

@@ -1,10 +1,19 @@
-// Shared fixtures: a fresh tivra-devserver per test (its own configuration and temporary
-// folders), and a page in Debian's Chromium that is already connected to it.
+// Shared fixtures. One Debian Chromium per worker, with a fresh context for every test. One
+// tivra-devserver (its own configuration and temporary folders) per test file: before each
+// further test of the file, its database is emptied of every table and its scripted dialogs
+// forget what they were asked and shown, so each test starts as on a new installation.
 import { type ChildProcess, spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync, rmSync } from "node:fs";
+import { mkdirSync, mkdtempSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
-import { type BrowserContext, test as base, chromium, type Page } from "@playwright/test";
+import {
+  type Browser,
+  type BrowserContext,
+  test as base,
+  chromium,
+  type Page,
+} from "@playwright/test";
+import { DATABASE_URL } from "../../ui/data/database";
 
 export const BUILD_DIR = resolve(process.env.TIVRA_BUILD_DIR ?? join(__dirname, "../../build"));
 export const OUTPUT_DIR = resolve(
@@ -53,6 +62,24 @@ export class Devserver {
 
   async shownDialogs(): Promise<DialogRecord[]> {
     return (await this.testRoute<{ shown: DialogRecord[] }>("/__test/dialogs")).shown;
+  }
+
+  // Back to a new installation: no table in the database, no dialog queued or shown.
+  async reset(): Promise<void> {
+    const db = await this.invoke<string>("plugin:sql|load", { db: DATABASE_URL });
+    const tables = await this.invoke<{ name: string }[]>("plugin:sql|select", {
+      db,
+      query: "SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'",
+      values: [],
+    });
+    for (const { name } of tables) {
+      await this.invoke("plugin:sql|execute", {
+        db,
+        query: `DROP TABLE IF EXISTS "${name.replaceAll('"', '""')}"`,
+        values: [],
+      });
+    }
+    await this.testRoute("/__test/dialogs/reset", {});
   }
 
   async testRoute<T = unknown>(path: string, body?: unknown): Promise<T> {
@@ -121,38 +148,62 @@ export const CHROMIUM_ARGS = [
   "--autoplay-policy=no-user-gesture-required",
 ];
 
-export const test = base.extend<{
-  devserver: Devserver;
-  context: BrowserContext;
-  page: Page;
-  consoleLines: string[];
-}>({
-  // biome-ignore lint/correctness/noEmptyPattern: Playwright fixtures take an object pattern.
-  devserver: async ({}, use) => {
-    const server = await startDevserver();
+// The devserver of the file whose tests run now.
+interface ServerSlot {
+  file?: string;
+  server?: Devserver;
+}
+
+export const test = base.extend<
+  { devserver: Devserver; context: BrowserContext; page: Page; consoleLines: string[] },
+  { browser: Browser; serverSlot: ServerSlot }
+>({
+  browser: [
+    // biome-ignore lint/correctness/noEmptyPattern: Playwright fixtures take an object pattern.
+    async ({}, use) => {
+      const browser = await chromium.launch({
+        executablePath: "/usr/bin/chromium",
+        args: CHROMIUM_ARGS,
+      });
+      await use(browser);
+      await browser.close();
+    },
+    { scope: "worker" },
+  ],
+  serverSlot: [
+    // biome-ignore lint/correctness/noEmptyPattern: Playwright fixtures take an object pattern.
+    async ({}, use) => {
+      const slot: ServerSlot = {};
+      await use(slot);
+      if (slot.server) await stopDevserver(slot.server);
+    },
+    { scope: "worker" },
+  ],
+  devserver: async ({ serverSlot }, use, testInfo) => {
+    let server = serverSlot.server;
+    if (server && serverSlot.file === testInfo.file && server.process.exitCode === null) {
+      await server.reset();
+    } else {
+      if (server) await stopDevserver(server);
+      server = await startDevserver();
+      Object.assign(serverSlot, { server, file: testInfo.file });
+    }
     await use(server);
-    await stopDevserver(server);
   },
-  // biome-ignore lint/correctness/noEmptyPattern: Playwright fixtures take an object pattern.
-  context: async ({}, use) => {
-    const profile = mkdtempSync(join(tmpdir(), "tivra-chromium-"));
-    const context = await chromium.launchPersistentContext(profile, {
-      executablePath: "/usr/bin/chromium",
-      args: CHROMIUM_ARGS,
-      viewport: { width: 1280, height: 800 },
-    });
+  context: async ({ browser }, use) => {
+    const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
     await use(context);
     await context.close();
-    rmSync(profile, { recursive: true, force: true });
   },
   // biome-ignore lint/correctness/noEmptyPattern: Playwright fixtures take an object pattern.
   consoleLines: async ({}, use) => {
     await use([]);
   },
   page: async ({ context, devserver, consoleLines }, use) => {
-    const page = context.pages()[0] ?? (await context.newPage());
+    const page = await context.newPage();
     page.on("console", (msg) => consoleLines.push(msg.text()));
-    await page.goto(`${devserver.url}?devtoken=${devserver.token}`);
+    // A path no page answers: the token is kept, and no page has touched the database yet.
+    await page.goto(`${devserver.url}blank?devtoken=${devserver.token}`);
     await use(page);
   },
 });

@@ -2,10 +2,10 @@
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
+import { messages, screenshot, shownDialogs } from "./calls";
 import { expect, test } from "./fixtures";
-import { messages, screenshot, shownDialogs } from "./library";
 import { CLIPS, dragHandle, hide, openPlayback, seedProject, shownIds } from "./playbackProject";
-import { probeDuration } from "./videos";
+import { probeDuration } from "./seed";
 
 // The average colour of the video's first frame, as [red, green, blue].
 function firstFrameColour(path: string): number[] {
@@ -20,7 +20,7 @@ test("with every clip hidden, Export MP4 says so and opens no dialog", async ({
   page,
   devserver,
 }) => {
-  await seedProject(page, devserver);
+  await seedProject(devserver);
   await openPlayback(page, devserver);
   await hide(page, ...CLIPS.map((c) => c.id));
   await expect(page.getByRole("heading", { name: "Clips (0 clips)" })).toBeVisible();
@@ -31,7 +31,7 @@ test("with every clip hidden, Export MP4 says so and opens no dialog", async ({
 });
 
 test("a cancelled save dialog exports nothing", async ({ page, devserver }) => {
-  await seedProject(page, devserver);
+  await seedProject(devserver);
   await openPlayback(page, devserver);
   await devserver.queueDialogAnswers(null);
   await page.getByRole("button", { name: "Export MP4" }).click();
@@ -54,7 +54,7 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   devserver,
 }) => {
   test.setTimeout(150_000);
-  await seedProject(page, devserver);
+  await seedProject(devserver);
   await openPlayback(page, devserver);
   // Shown: c1 (A), c2 (B, blue), c4 (A); the blue clip dragged to the top.
   await hide(page, "c3", "c5", "d1");
@@ -77,7 +77,17 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   const progress = page.getByTestId("export-progress");
   await expect(progress).toContainText("Exporting video...");
   await expect(progress).toContainText(/\d+% completed/);
-  await expect(page.getByRole("button", { name: "Export MP4" })).toBeDisabled();
+  // A disabled button is drawn at half opacity and keeps its colours under the pointer.
+  const exportButton = page.getByRole("button", { name: "Export MP4" });
+  await expect(exportButton).toBeDisabled();
+  await exportButton.hover({ force: true });
+  expect(
+    await exportButton.evaluate((e) => {
+      const s = getComputedStyle(e);
+      return [s.opacity, s.cursor, s.backgroundColor, s.color];
+    }),
+  ).toEqual(["0.5", "not-allowed", "rgba(59, 130, 246, 0.1)", "rgb(96, 165, 250)"]);
+  await page.mouse.move(0, 0);
   const corner = await progress.evaluate((el) => {
     const box = el.getBoundingClientRect();
     const { clientWidth, clientHeight } = document.documentElement;

@@ -2,9 +2,10 @@
 // one after another across them, going to a clip, the edit form, the filter and the empty
 // project.
 import type { Page } from "@playwright/test";
+import { messages, screenshot } from "./calls";
 import { expect, test } from "./fixtures";
-import { addProject, createTables, messages, screenshot, sql } from "./library";
 import { card, openPlayback, PROJECT, seedProject, shownIds } from "./playbackProject";
+import { addProject, createTables } from "./seed";
 
 declare global {
   interface Window {
@@ -37,7 +38,7 @@ test("Play All runs the shown list across the two videos, loading a stream only 
   page,
   devserver,
 }) => {
-  await seedProject(page, devserver);
+  await seedProject(devserver);
   await openPlayback(page, devserver);
   await expect(page.getByRole("heading", { name: "Clips (6 clips)" })).toBeVisible();
   await expect(page.getByRole("button", { name: "Play All (6)" })).toBeVisible();
@@ -90,7 +91,7 @@ test("Play All runs the shown list across the two videos, loading a stream only 
 });
 
 test("Go, Play after Go, a timeline click and a lane", async ({ page, devserver }) => {
-  await seedProject(page, devserver);
+  await seedProject(devserver);
   await openPlayback(page, devserver);
   const log = await recordPlayer(page);
 
@@ -129,7 +130,7 @@ test("the edit form checks its fields, stores the clip and keeps the player wher
   page,
   devserver,
 }) => {
-  const { db } = await seedProject(page, devserver);
+  const { db } = await seedProject(devserver);
   await openPlayback(page, devserver);
   await card(page, "c2").getByRole("button", { name: "📍 Go" }).click();
   await expect.poll(async () => (await playerState(page)).time).toBe(1);
@@ -140,6 +141,9 @@ test("the edit form checks its fields, stores the clip and keeps the player wher
   await expect(form.getByPlaceholder("Start (seconds)")).toHaveValue("2.2");
   await expect(form.getByPlaceholder("End (seconds)")).toHaveValue("3");
   await expect(form.getByPlaceholder("Note / Subtitle")).toHaveValue("");
+  // Its buttons are the small ones.
+  await expect(form.getByRole("button", { name: "Cancel" })).toHaveCSS("padding", "4px 12px");
+  await expect(form.getByRole("button", { name: "Cancel" })).toHaveCSS("font-size", "12px");
   const fill = async (start: string, end: string) => {
     await form.getByPlaceholder("Start (seconds)").fill(start);
     await form.getByPlaceholder("End (seconds)").fill(end);
@@ -172,7 +176,7 @@ test("the filter narrows cards, counts and lanes, and its label follows", async 
   page,
   devserver,
 }) => {
-  await seedProject(page, devserver);
+  await seedProject(devserver);
   await openPlayback(page, devserver);
   const filter = page.getByRole("button", { name: /^Filter: / });
   await expect(filter).toHaveText("Filter: All Clip Types ▾");
@@ -203,8 +207,7 @@ test("the filter narrows cards, counts and lanes, and its label follows", async 
 });
 
 test("a project without clips shows its empty state", async ({ page, devserver }) => {
-  await createTables(page, devserver);
-  await addProject(await sql(devserver), PROJECT, "Empty");
+  await addProject(await createTables(devserver), { id: PROJECT, name: "Empty" });
   await page.goto(`${devserver.url}projects/${PROJECT}/playback`);
   await expect(page.getByRole("heading", { name: "Clips (0 clips)" })).toBeVisible();
   await expect(page.getByRole("heading", { name: "No clips found" })).toBeVisible();

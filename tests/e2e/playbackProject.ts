@@ -1,12 +1,18 @@
 // A competition for the playback page's tests: two generated videos (a test pattern and a
 // plain blue picture, so an exported frame tells them apart) linked to one project, two clip
 // types and short clips alternating between the videos.
-import { execFileSync } from "node:child_process";
-import { join } from "node:path";
 import type { Locator, Page } from "@playwright/test";
 import type { Devserver } from "./fixtures";
-import { addProject, addVideos, createTables, link, type Sql, sql } from "./library";
-import { makeVideo } from "./videos";
+import {
+  addClip,
+  addClipTypes,
+  addProject,
+  addVideos,
+  createTables,
+  link,
+  makeVideo,
+  type Sql,
+} from "./seed";
 
 export const PROJECT = "p1";
 
@@ -29,43 +35,33 @@ export const CLIPS: SeedClip[] = [
   { id: "d1", video: "A", type: 2, start: 1.5, end: 2.2, note: "Block" },
 ];
 
-// A plain blue H.264/AAC MP4 with a higher tone.
-function makeBlueVideo(dir: string, name: string, seconds: number): string {
-  const path = join(dir, name);
-  execFileSync("ffmpeg", [
-    ...["-v", "error", "-y"],
-    ...["-f", "lavfi", "-i", `color=c=blue:size=320x240:rate=25:duration=${seconds}`],
-    ...["-f", "lavfi", "-i", `sine=frequency=880:duration=${seconds}`],
-    ...["-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"],
-    ...["-c:a", "aac", "-shortest", path],
-  ]);
-  return path;
-}
-
 export interface Seeded {
   db: Sql;
   paths: { A: string; B: string };
 }
 
 export async function insertClip(db: Sql, clip: SeedClip): Promise<void> {
-  await db.execute(
-    "INSERT INTO clips (id, video_id, clip_type_id, start, end, note, created_at) VALUES ($1, $2, $3, $4, $5, $6, datetime('now'))",
-    [clip.id, clip.video, clip.type, clip.start, clip.end, clip.note ?? null],
-  );
+  await addClip(db, {
+    id: clip.id,
+    video_id: clip.video,
+    clip_type_id: clip.type,
+    start: clip.start,
+    end: clip.end,
+    note: clip.note ?? null,
+  });
 }
 
 export async function seedProject(
-  page: Page,
   devserver: Devserver,
   clips: SeedClip[] = CLIPS,
 ): Promise<Seeded> {
   const paths = {
     A: makeVideo(devserver.tmpDir, "match a.mp4", { seconds: 6 }),
-    B: makeBlueVideo(devserver.tmpDir, "match b.mp4", 6),
+    // A plain blue picture with a higher tone.
+    B: makeVideo(devserver.tmpDir, "match b.mp4", { seconds: 6, colour: "blue", tone: 880 }),
   };
-  await createTables(page, devserver);
-  const db = await sql(devserver);
-  await addProject(db, PROJECT, "League");
+  const db = await createTables(devserver);
+  await addProject(db, { id: PROJECT, name: "League" });
   // Video A plays through its bookmark (the path itself on this platform), B from its path.
   await addVideos(db, [
     { id: "A", name: "Match A", path: paths.A, bookmark: paths.A },
@@ -73,9 +69,10 @@ export async function seedProject(
   ]);
   await link(db, PROJECT, "A");
   await link(db, PROJECT, "B");
-  await db.execute(
-    "INSERT INTO clip_types (id, name, sort_order, created_at) VALUES (1, 'Attack', 1, datetime('now')), (2, 'Defence', 2, datetime('now'))",
-  );
+  await addClipTypes(db, [
+    { id: 1, name: "Attack", sort_order: 1 },
+    { id: 2, name: "Defence", sort_order: 2 },
+  ]);
   for (const clip of clips) await insertClip(db, clip);
   return { db, paths };
 }

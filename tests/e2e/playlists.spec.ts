@@ -1,8 +1,9 @@
 // Playlists on the playback page in Chromium against the real core: hiding, dragging cards by
 // their handle, storing, choosing and deleting playlists.
 import type { Page } from "@playwright/test";
+import { INSERT_PLAYLIST_ITEM } from "../../ui/data/playlists";
+import { messages } from "./calls";
 import { expect, test } from "./fixtures";
-import { messages } from "./library";
 import {
   answerPrompt,
   card,
@@ -28,7 +29,7 @@ test("hide, drag, save; a clip tagged later comes at the end; Show Hidden stores
   page,
   devserver,
 }) => {
-  const { db } = await seedProject(page, devserver);
+  const { db } = await seedProject(devserver);
   await openPlayback(page, devserver);
   expect(await newPlaylist(page, "  Coach  ")).toBe("prompt Playlist name [Coach Playlist]");
   await expect
@@ -91,7 +92,7 @@ test("a press that moves less than 6 px, Escape during a drag, a drop on its own
   page,
   devserver,
 }) => {
-  await seedProject(page, devserver);
+  await seedProject(devserver);
   await openPlayback(page, devserver);
   const loaded = ["c1", "c2", "c3", "c4", "c5", "d1"];
   const handle = card(page, "c4").getByTestId("drag-handle");
@@ -143,7 +144,7 @@ test("the playlist list: newest first, Original, delete with its question, and O
   page,
   devserver,
 }) => {
-  const { db } = await seedProject(page, devserver);
+  const { db } = await seedProject(devserver);
   await openPlayback(page, devserver);
   // "Save Playlist" on Original Order asks to create a new one; Cancel does nothing.
   await devserver.queueDialogAnswers("Cancel");
@@ -212,7 +213,7 @@ test("a save that fails part-way keeps the playlist's former items", async ({
   page,
   devserver,
 }) => {
-  const { db } = await seedProject(page, devserver);
+  const { db } = await seedProject(devserver);
   await openPlayback(page, devserver);
   await newPlaylist(page, "Coach");
   await expect(playlistList(page).locator("option:checked")).toHaveText("Coach");
@@ -225,7 +226,7 @@ test("a save that fails part-way keeps the playlist's former items", async ({
   await page.route("**/ipc", async (route) => {
     const call = route.request().postDataJSON() as { args?: { query?: unknown } };
     const query = String(call.args?.query ?? "");
-    if (query.startsWith("INSERT INTO project_playlist_items") && ++inserts === 3) {
+    if (query === INSERT_PLAYLIST_ITEM && ++inserts === 3) {
       await route.fulfill({ json: { ok: false, error: "disk I/O error" } });
     } else {
       await route.fallback();

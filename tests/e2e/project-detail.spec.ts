@@ -1,22 +1,10 @@
 // The project detail page in Chromium against the real SQL bridge: totals read one video
 // after another, the empty view, and where its buttons and cards lead.
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { type Devserver, expect, OUTPUT_DIR, test } from "./fixtures";
-import {
-  execute,
-  insertClip,
-  insertProject,
-  insertVideo,
-  linkVideo,
-  tablesCreated,
-} from "./project-rows";
-
-async function screenshot(page: Page, name: string) {
-  mkdirSync(OUTPUT_DIR, { recursive: true });
-  await page.screenshot({ path: join(OUTPUT_DIR, name) });
-}
+import { SELECT_VIDEO_TOTALS } from "../../ui/data/clips";
+import { screenshot } from "./calls";
+import { type Devserver, expect, test } from "./fixtures";
+import { addClip, addProject, addVideos, createTables, link, type Sql } from "./seed";
 
 const heading = (page: Page) => page.locator(".pd-heading");
 const videoCards = (page: Page) => page.getByTestId("video-card");
@@ -25,53 +13,27 @@ const totals = (page: Page) => page.getByTestId("project-totals");
 // A competition with two linked videos: "Semi Final" with clips of 30.5 s and 40.7 s (one of
 // a clip type that no longer exists) and the newer "Final" without clips; a third video,
 // with a clip, is linked only to another competition.
-async function matchDay(devserver: Devserver) {
-  await insertProject(devserver, {
+async function matchDay(devserver: Devserver): Promise<Sql> {
+  const db = await createTables(devserver);
+  await addProject(db, {
     id: "p1",
     name: "Cup 2024",
     description: "Group stage and finals",
     created_at: "2024-05-01T09:00:00.000Z",
   });
-  await insertProject(devserver, {
-    id: "p2",
-    name: "Other",
-    created_at: "2024-05-02T09:00:00.000Z",
-  });
-  await insertVideo(devserver, {
-    id: "v-semi",
-    name: "Semi Final",
-    created_at: "2024-05-01 10:00:00",
-  });
-  await insertVideo(devserver, { id: "v-final", name: "Final", created_at: "2024-05-03 10:00:00" });
-  await insertVideo(devserver, {
-    id: "v-other",
-    name: "Elsewhere",
-    created_at: "2024-05-04 10:00:00",
-  });
-  await insertClip(devserver, {
-    id: "c1",
-    video_id: "v-semi",
-    clip_type_id: 1,
-    start: 10,
-    end: 40.5,
-  });
-  await insertClip(devserver, {
-    id: "c2",
-    video_id: "v-semi",
-    clip_type_id: 99,
-    start: 100,
-    end: 140.7,
-  });
-  await insertClip(devserver, {
-    id: "c3",
-    video_id: "v-other",
-    clip_type_id: 1,
-    start: 0,
-    end: 600,
-  });
-  await linkVideo(devserver, "p1", "v-semi");
-  await linkVideo(devserver, "p1", "v-final");
-  await linkVideo(devserver, "p2", "v-other");
+  await addProject(db, { id: "p2", name: "Other", created_at: "2024-05-02T09:00:00.000Z" });
+  await addVideos(db, [
+    { id: "v-semi", name: "Semi Final", created_at: "2024-05-01 10:00:00" },
+    { id: "v-final", name: "Final", created_at: "2024-05-03 10:00:00" },
+    { id: "v-other", name: "Elsewhere", created_at: "2024-05-04 10:00:00" },
+  ]);
+  await addClip(db, { id: "c1", video_id: "v-semi", clip_type_id: 1, start: 10, end: 40.5 });
+  await addClip(db, { id: "c2", video_id: "v-semi", clip_type_id: 99, start: 100, end: 140.7 });
+  await addClip(db, { id: "c3", video_id: "v-other", clip_type_id: 1, start: 0, end: 600 });
+  await link(db, "p1", "v-semi");
+  await link(db, "p1", "v-final");
+  await link(db, "p2", "v-other");
+  return db;
 }
 
 test.describe("project detail page", () => {
@@ -79,8 +41,7 @@ test.describe("project detail page", () => {
     page,
     devserver,
   }) => {
-    await tablesCreated(page);
-    await matchDay(devserver);
+    const db = await matchDay(devserver);
 
     // Hold every totals statement a little, and record the statements in the order sent.
     const sent: { query: string; values: unknown[] }[] = [];
@@ -88,7 +49,7 @@ test.describe("project detail page", () => {
       const body = JSON.parse(route.request().postData() ?? "{}");
       if (body.cmd === "plugin:sql|select") {
         sent.push({ query: body.args.query, values: body.args.values });
-        if (body.args.query.includes("total_duration")) {
+        if (body.args.query === SELECT_VIDEO_TOTALS) {
           await new Promise((r) => setTimeout(r, 400));
         }
       }
@@ -141,7 +102,7 @@ test.describe("project detail page", () => {
     await expect(heading(page)).toHaveText("Linked Videos (2 videos)");
 
     // Unlinking one video elsewhere: the count reads singular.
-    await execute(devserver, "DELETE FROM project_videos WHERE video_id = $1", ["v-semi"]);
+    await db.execute("DELETE FROM project_videos WHERE video_id = $1", ["v-semi"]);
     await page.reload();
     await expect(heading(page)).toHaveText("Linked Videos (1 video)");
     await expect(totals(page).locator(".pd-total")).toHaveText([
@@ -155,12 +116,7 @@ test.describe("project detail page", () => {
     page,
     devserver,
   }) => {
-    await tablesCreated(page);
-    await insertProject(devserver, {
-      id: "p-empty",
-      name: "Quiet Cup",
-      created_at: "2024-05-01T09:00:00.000Z",
-    });
+    await addProject(await createTables(devserver), { id: "p-empty", name: "Quiet Cup" });
     const start = `${devserver.url}projects/p-empty`;
     await page.goto(start);
     await expect(page.getByRole("heading", { name: "No videos linked yet" })).toBeVisible();
@@ -189,7 +145,7 @@ test.describe("project detail page", () => {
     page,
     devserver,
   }) => {
-    await tablesCreated(page);
+    await createTables(devserver);
     await page.goto(`${devserver.url}projects/no-such-id`);
     await expect(page.getByRole("heading", { name: "No videos linked yet" })).toBeVisible();
     await expect(page.locator("h1")).toHaveText("");
@@ -203,9 +159,8 @@ test.describe("project detail page", () => {
     devserver,
     consoleLines,
   }) => {
-    await tablesCreated(page);
-    await matchDay(devserver);
-    await execute(devserver, "DROP TABLE clips");
+    const db = await matchDay(devserver);
+    await db.execute("DROP TABLE clips");
     await page.goto(`${devserver.url}projects/p1`);
     await expect(videoCards(page)).toHaveCount(2);
     await expect

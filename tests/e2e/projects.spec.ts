@@ -1,26 +1,13 @@
 // The projects page in Chromium against the real SQL bridge and the scripted dialogs.
-import { mkdirSync } from "node:fs";
-import { join } from "node:path";
 import type { Page } from "@playwright/test";
+import { SELECT_PROJECTS } from "../../ui/data/projects";
 import { CREATE_PROJECTS } from "../../ui/data/schema";
-import { type Devserver, expect, OUTPUT_DIR, test } from "./fixtures";
-import {
-  execute,
-  insertClip,
-  insertProject,
-  insertVideo,
-  linkVideo,
-  select,
-  tablesCreated,
-} from "./project-rows";
+import { screenshot } from "./calls";
+import { type Devserver, expect, test } from "./fixtures";
+import { addClip, addProject, addVideos, link, type Sql, sql } from "./seed";
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 const ISO = /^\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z$/;
-
-async function screenshot(page: Page, name: string) {
-  mkdirSync(OUTPUT_DIR, { recursive: true });
-  await page.screenshot({ path: join(OUTPUT_DIR, name) });
-}
 
 const cards = (page: Page) => page.getByTestId("project-card");
 const card = (page: Page, name: string) =>
@@ -28,18 +15,28 @@ const card = (page: Page, name: string) =>
 const cardNames = (page: Page) => page.locator(".pp-card-name");
 const dialog = (page: Page) => page.getByRole("dialog");
 const field = (page: Page) => dialog(page).getByRole("textbox", { name: "Competition Name" });
-const projectRows = (devserver: Devserver) =>
-  select<{ id: string; name: string; description: string; created_at: string }>(
-    devserver,
-    "SELECT * FROM projects ORDER BY created_at DESC",
-  );
+const projectRows = async (devserver: Devserver) =>
+  (await sql(devserver)).select<{
+    id: string;
+    name: string;
+    description: string;
+    created_at: string;
+  }>("SELECT * FROM projects ORDER BY created_at DESC");
+
+// A new installation's start page has listed its (no) competitions, so the tables exist.
+// Answers a client of the database.
+async function tablesCreated(page: Page, devserver: Devserver): Promise<Sql> {
+  await page.goto(devserver.url);
+  await expect(page.getByRole("heading", { name: "Welcome to Tivra" })).toBeVisible();
+  return sql(devserver);
+}
 
 // Three competitions, oldest first, and the page reloaded to show them.
 async function threeProjects(page: Page, devserver: Devserver) {
-  await tablesCreated(page);
+  const db = await tablesCreated(page, devserver);
   const names = ["Alpha Cup", "Bravo League", "Charlie Open"];
   for (const [i, name] of names.entries()) {
-    await insertProject(devserver, {
+    await addProject(db, {
       id: `0000000${i}-aaaa-4aaa-8aaa-00000000000${i}`,
       name,
       description: `about ${name}`,
@@ -55,9 +52,8 @@ test.describe("projects page", () => {
     page,
     devserver,
   }) => {
-    await tablesCreated(page);
-    const tables = await select<{ name: string }>(
-      devserver,
+    const db = await tablesCreated(page, devserver);
+    const tables = await db.select<{ name: string }>(
       "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
     );
     expect(tables.map((t) => t.name)).toEqual([
@@ -116,7 +112,7 @@ test.describe("projects page", () => {
     page,
     devserver,
   }) => {
-    await tablesCreated(page);
+    await tablesCreated(page, devserver);
     await page.getByRole("button", { name: "New Competition" }).click();
     await field(page).fill("   ");
     await dialog(page).getByRole("button", { name: "Create" }).click();
@@ -181,31 +177,20 @@ test.describe("projects page", () => {
     page,
     devserver,
   }) => {
-    await tablesCreated(page);
-    await insertProject(devserver, {
+    const db = await tablesCreated(page, devserver);
+    await addProject(db, {
       id: "p-doomed",
       name: "Doomed",
       created_at: "2024-05-02T10:00:00.000Z",
     });
-    await insertProject(devserver, {
-      id: "p-kept",
-      name: "Kept",
-      created_at: "2024-05-01T10:00:00.000Z",
-    });
+    await addProject(db, { id: "p-kept", name: "Kept", created_at: "2024-05-01T10:00:00.000Z" });
     for (const id of ["v1", "v2"]) {
-      await insertVideo(devserver, { id, name: id, created_at: "2024-05-01 10:00:00" });
-      await insertClip(devserver, {
-        id: `c-${id}`,
-        video_id: id,
-        clip_type_id: 1,
-        start: 1,
-        end: 2,
-      });
-      await linkVideo(devserver, "p-doomed", id);
+      await addVideos(db, [{ id, name: id, created_at: "2024-05-01 10:00:00" }]);
+      await addClip(db, { id: `c-${id}`, video_id: id });
+      await link(db, "p-doomed", id);
     }
-    await linkVideo(devserver, "p-kept", "v1");
-    await execute(
-      devserver,
+    await link(db, "p-kept", "v1");
+    await db.execute(
       "INSERT INTO project_playlists (id, project_id, name, created_at) VALUES ($1, $2, $3, $4)",
       ["playlist_1", "p-doomed", "Best of", "2024-05-02T11:00:00.000Z"],
     );
@@ -229,7 +214,7 @@ test.describe("projects page", () => {
       ["message", question, "OkCancel"],
     ]);
 
-    const left = async (query: string) => (await select(devserver, query)).map(Object.values);
+    const left = async (query: string) => (await db.select(query)).map(Object.values);
     expect(await left("SELECT id FROM projects")).toEqual([["p-kept"]]);
     expect(await left("SELECT id FROM videos ORDER BY id")).toEqual([["v1"], ["v2"]]);
     expect(await left("SELECT id FROM clips ORDER BY id")).toEqual([["c-v1"], ["c-v2"]]);
@@ -243,9 +228,9 @@ test.describe("projects page", () => {
     page,
     devserver,
   }) => {
-    await tablesCreated(page);
+    const db = await tablesCreated(page, devserver);
     const id = "5b0e7c1a-1d2e-4f3a-8b4c-5d6e7f8a9b0c";
-    await insertProject(devserver, { id, name: "Open Me", created_at: "2024-05-01T10:00:00.000Z" });
+    await addProject(db, { id, name: "Open Me" });
     await page.goto(`${devserver.url}projects`);
     const target = card(page, "Open Me");
     const box = await target.boundingBox();
@@ -281,13 +266,13 @@ test.describe("projects page", () => {
     page,
     devserver,
   }) => {
-    await tablesCreated(page);
+    await tablesCreated(page, devserver);
     let release = () => {};
     const held = new Promise<void>((r) => {
       release = r;
     });
     await page.route(`${devserver.url}ipc`, async (route) => {
-      if (route.request().postData()?.includes("SELECT * FROM projects")) await held;
+      if (route.request().postDataJSON()?.args?.query === SELECT_PROJECTS) await held;
       await route.continue();
     });
     await page.reload();
@@ -304,10 +289,10 @@ test.describe("projects page", () => {
     devserver,
     consoleLines,
   }) => {
-    await tablesCreated(page);
+    const db = await tablesCreated(page, devserver);
     // A table of the wrong shape: inserting and listing both fail.
-    await execute(devserver, "DROP TABLE projects");
-    await execute(devserver, "CREATE TABLE projects (x)");
+    await db.execute("DROP TABLE projects");
+    await db.execute("CREATE TABLE projects (x)");
 
     await page.getByRole("button", { name: "Create Your First Competition" }).click();
     await field(page).fill("Cup");
@@ -332,8 +317,8 @@ test.describe("projects page", () => {
     expect(consoleLines.some((l) => l.startsWith("Error creating competition:"))).toBe(true);
     expect(consoleLines.some((l) => l.startsWith("Error loading competitions:"))).toBe(true);
 
-    await execute(devserver, "DROP TABLE projects");
-    await execute(devserver, CREATE_PROJECTS);
+    await db.execute("DROP TABLE projects");
+    await db.execute(CREATE_PROJECTS);
     await page.getByRole("button", { name: "Try Again" }).click();
     await expect(page.getByText("Welcome to Tivra")).toBeVisible();
   });

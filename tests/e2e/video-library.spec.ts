@@ -1,20 +1,10 @@
 // The video library in Chromium against the real core: adding through the scripted file
 // dialog, playing from the stream server, renaming and deleting.
 import type { Locator, Page } from "@playwright/test";
+import { INSERT_VIDEO } from "../../ui/data/videos";
+import { failCalls, messages, screenshot, shownDialogs } from "./calls";
 import { expect, test } from "./fixtures";
-import {
-  addClip,
-  addProject,
-  addVideos,
-  createTables,
-  failCalls,
-  link,
-  messages,
-  screenshot,
-  shownDialogs,
-  sql,
-} from "./library";
-import { makeVideo } from "./videos";
+import { addClip, addProject, addVideos, createTables, link, makeVideo, sql } from "./seed";
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 const SQLITE_STAMP = /^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/;
@@ -153,7 +143,7 @@ test("playing: from the stream, through a failed bookmark too; rename, switch, C
 }) => {
   const first = makeVideo(devserver.tmpDir, "first half.mp4", { seconds: 3 });
   const second = makeVideo(devserver.tmpDir, "second half.mp4", { seconds: 5 });
-  await createTables(page, devserver);
+  await createTables(devserver);
   await page.goto(`${devserver.url}videos`);
 
   // When the core cannot make a bookmark, the entry is stored without one.
@@ -237,8 +227,7 @@ test("renaming: one editor at a time, blank names refused, Cancel keeps, Save tr
   page,
   devserver,
 }) => {
-  await createTables(page, devserver);
-  const db = await sql(devserver);
+  const db = await createTables(devserver);
   await addVideos(db, [
     { id: "a", name: "Semi Final", path: "/m/semi.mp4" },
     { id: "b", name: "Final", path: "/m/final.mp4" },
@@ -286,14 +275,13 @@ test("deleting asks first and removes the entry with its clips and links only", 
   page,
   devserver,
 }) => {
-  await createTables(page, devserver);
-  const db = await sql(devserver);
+  const db = await createTables(devserver);
   await addVideos(db, [
     { id: "a", name: "Derby", path: "/m/derby.mp4" },
     { id: "b", name: "Cup", path: "/m/cup.mp4" },
   ]);
-  await addProject(db, "p1", "League");
-  await addProject(db, "p2", "Season");
+  await addProject(db, { id: "p1", name: "League" });
+  await addProject(db, { id: "p2", name: "Season" });
   for (const [p, v] of [
     ["p1", "a"],
     ["p2", "a"],
@@ -306,7 +294,7 @@ test("deleting asks first and removes the entry with its clips and links only", 
     ["c2", "a"],
     ["c3", "b"],
   ]) {
-    await addClip(db, id, v);
+    await addClip(db, { id, video_id: v });
   }
   await db.execute(
     "INSERT INTO project_playlist_items (id, playlist_id, clip_id, sort_order) VALUES ('i1', 'l1', 'c1', 0)",
@@ -355,7 +343,7 @@ test("a failed insert keeps the dialog open with its name", async ({
   await page.goto(`${devserver.url}videos`);
   await expect(page.getByRole("heading", { name: "No videos yet" })).toBeVisible();
   await failCalls(page, "plugin:sql|execute", "database is locked", {
-    when: "INSERT INTO videos",
+    query: INSERT_VIDEO,
   });
   await page.getByRole("button", { name: "Add Video" }).first().click();
   await nameField(page).fill("Final");

@@ -2,7 +2,7 @@
 import { mkdirSync, statSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { expect, OUTPUT_DIR, test } from "./fixtures";
-import { makeVideo, probeDuration } from "./videos";
+import { makeVideo, probeDuration } from "./seed";
 
 // A 40-second H.264/AAC MP4 of about 20 MB, so the player cannot take it in one read and
 // must come back with ranges when it seeks. Its index sits at the end, as ffmpeg writes it.

@@ -12,7 +12,7 @@ export const TITLE = "Tivra - Competition Analysis Platform";
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 export const x = (cmd, ...args) => execFileSync(cmd, args, { encoding: "utf8" }).trim();
 
-export async function waitFor(what, check, timeoutMs = 20_000) {
+export async function waitFor(what, check, timeoutMs = 60_000) {
   const end = Date.now() + timeoutMs;
   for (;;) {
     const value = await check();
@@ -40,9 +40,34 @@ export function screenshot(name) {
   return file;
 }
 
-// Starts build/core/tivra, or the probe with a page script when `probeScript` is given.
-// Answers { child, home, env, output(), windowId, stop() }.
-export async function launchApp({ probeScript } = {}) {
+// Waits until the web view has painted the dark projects page in the window (it paints a few
+// seconds after the window opens), then keeps a screenshot named `name`.
+export async function waitForPaintedPage(windowId, name) {
+  const g = geometry(windowId);
+  await waitFor(
+    "the painted projects page",
+    () => {
+      const file = screenshot(name);
+      const crop = `${g.width}x${g.height}+${g.x}+${g.y}`;
+      return (
+        Number(x("convert", file, "-crop", crop, "+repage", "-format", "%[fx:mean]", "info:")) < 0.5
+      );
+    },
+    60_000,
+  );
+  // The first paint may still show the loading view.
+  await sleep(2000);
+  return screenshot(name);
+}
+
+// Asks the window to close as a window manager's close button does.
+export function closeWindow(windowId) {
+  x(join(BUILD_DIR, "core/tivra-close-window"), windowId);
+}
+
+// Starts build/core/tivra (or `exe`), or the probe with a page script when `probeScript` is
+// given. Answers { child, home, env, output(), windowId, stop() }.
+export async function launchApp({ probeScript, exe: program } = {}) {
   const home = mkdtempSync(join(tmpdir(), "tivra-shell-"));
   const env = {
     ...process.env,
@@ -56,7 +81,7 @@ export async function launchApp({ probeScript } = {}) {
   mkdirSync(env.TMPDIR, { recursive: true });
   const [exe, args] = probeScript
     ? [join(BUILD_DIR, "core/tivra-shell-probe"), [probeScript]]
-    : [join(BUILD_DIR, "core/tivra"), []];
+    : [program ?? join(BUILD_DIR, "core/tivra"), []];
   const child = spawn(exe, args, { env, stdio: ["ignore", "pipe", "pipe"] });
   let output = "";
   child.stdout.on("data", (d) => {

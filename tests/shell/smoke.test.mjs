@@ -4,7 +4,7 @@ import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { geometry, launchApp, screenshot, sleep, TITLE, waitFor, x } from "./app.mjs";
+import { geometry, launchApp, sleep, TITLE, waitFor, waitForPaintedPage, x } from "./app.mjs";
 
 let app;
 
@@ -53,22 +53,7 @@ test("the projects page creates the seven tables through the real bridge", async
     "projects",
     "videos",
   ]);
-  // The web view paints a few seconds after the window opens: wait for the dark page.
-  const g = geometry(app.windowId);
-  await waitFor(
-    "the painted projects page",
-    () => {
-      const file = screenshot("shell-projects.png");
-      const crop = `${g.width}x${g.height}+${g.x}+${g.y}`;
-      return (
-        Number(x("convert", file, "-crop", crop, "+repage", "-format", "%[fx:mean]", "info:")) < 0.5
-      );
-    },
-    30_000,
-  );
-  // The first paint may still show the loading view.
-  await sleep(2000);
-  screenshot("shell-projects.png");
+  await waitForPaintedPage(app.windowId, "shell-projects.png");
 });
 
 test("the window refuses to shrink below 1024x768", async () => {

@@ -48,6 +48,26 @@ describe("Database", () => {
     ]);
   });
 
+  it("runs a transaction as one batch call and reads each statement's pair", async () => {
+    const { calls, call } = fakeBridge({
+      "plugin:sql|load": "sqlite:tivra-desk.db",
+      "plugin:sql|batch": [
+        [2, 0],
+        [1, 7],
+      ],
+    });
+    const db = await Database.load("sqlite:tivra-desk.db", call);
+    const statements = [
+      { query: "DELETE FROM t WHERE k = $1", values: ["x"] },
+      { query: "INSERT INTO t VALUES ($1)", values: [null] },
+    ];
+    expect(await db.transaction(statements)).toEqual([
+      { rowsAffected: 2, lastInsertId: 0 },
+      { rowsAffected: 1, lastInsertId: 7 },
+    ]);
+    expect(calls[1]).toEqual(["plugin:sql|batch", { db: "sqlite:tivra-desk.db", statements }]);
+  });
+
   it("fails with the bridge's error text", async () => {
     const { call } = fakeBridge({
       "plugin:sql|load": "sqlite:tivra-desk.db",

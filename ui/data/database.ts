@@ -15,6 +15,12 @@ export interface ExecuteResult {
   lastInsertId: number;
 }
 
+// One statement of a transaction: its text and its bound values.
+export interface Statement {
+  query: string;
+  values: SqlValue[];
+}
+
 export type CallFunction = <T>(cmd: string, args: Record<string, unknown>) => Promise<T>;
 
 export class Database {
@@ -45,7 +51,29 @@ export class Database {
     return this.call<T[]>("plugin:sql|select", { db: this.path, query, values });
   }
 
+  // Runs the statements in one transaction, in order: all of them take effect, or none. Fails
+  // with the failing statement's error text; answers each statement's (rows changed, last row
+  // id).
+  async transaction(statements: readonly Statement[]): Promise<ExecuteResult[]> {
+    const answers = await this.call<[number, number][]>("plugin:sql|batch", {
+      db: this.path,
+      statements,
+    });
+    return answers.map(([rowsAffected, lastInsertId]) => ({ rowsAffected, lastInsertId }));
+  }
+
   async close(db: string = this.path): Promise<boolean> {
     return this.call<boolean>("plugin:sql|close", { db });
   }
 }
+
+// Loads the one database. Every page operation but the project routines starts this way, and
+// runs no schema statement of its own unless its page says so.
+export const loadDatabase = (): Promise<Database> => Database.load(DATABASE_URL);
+
+// An open function that hands out a database already loaded, so that the routines of one page
+// operation share its one load.
+export const opened =
+  (db: Database): (() => Promise<Database>) =>
+  async () =>
+    db;

@@ -1,6 +1,6 @@
 // openDatabase: loads the database once per page script, creates the tables, and hands the
 // same client to every later caller.
-import { DATABASE_URL, Database } from "./database";
+import { type Database, loadDatabase } from "./database";
 import { ensureSchema } from "./schema";
 
 // Builds an opener around `load`. Concurrent first calls share one opening; a failed opening
@@ -23,4 +23,4 @@ export function databaseOpener(load: () => Promise<Database>): () => Promise<Dat
   };
 }
 
-export const openDatabase = databaseOpener(() => Database.load(DATABASE_URL));
+export const openDatabase = databaseOpener(loadDatabase);

@@ -42,6 +42,11 @@ describe("project routines", () => {
       sent: [["SELECT * FROM projects ORDER BY created_at DESC", []]],
     },
     {
+      what: "find one",
+      run: (r: ReturnType<typeof projectRoutines>) => r.findProject("p1"),
+      sent: [["SELECT * FROM projects WHERE id = $1", ["p1"]]],
+    },
+    {
       what: "rename only",
       run: (r: ReturnType<typeof projectRoutines>) => r.updateProject("p1", "New"),
       sent: [["UPDATE projects SET name = $1 WHERE id = $2", ["New", "p1"]]],

@@ -1,5 +1,5 @@
 import { afterEach, describe, expect, it } from "vitest";
-import { isoTimestamp, sqliteTimestamp } from "../data/timestamps";
+import { isoTimestamp } from "../data/timestamps";
 import { dateText, parseTimestamp } from "./dates";
 
 const zone = process.env.TZ;
@@ -10,9 +10,8 @@ afterEach(() => {
 describe("timestamps", () => {
   const at = new Date(Date.UTC(2024, 4, 1, 9, 30, 15, 123));
 
-  it("writes both stored forms in UTC", () => {
+  it("writes the ISO form in UTC", () => {
     expect(isoTimestamp(at)).toBe("2024-05-01T09:30:15.123Z");
-    expect(sqliteTimestamp(at)).toBe("2024-05-01 09:30:15");
   });
 
   it.each([

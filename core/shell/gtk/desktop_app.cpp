@@ -4,6 +4,8 @@
 #include <exception>
 
 #include "core/app/app_dispatcher.hpp"
+#include "core/app/ending.hpp"
+#include "core/app/identity.hpp"
 #include "core/app/page_script.hpp"
 #include "core/app/startup.hpp"
 #include "core/shell/shell.hpp"
@@ -24,7 +26,7 @@ int run_desktop_app(int argc, char** argv, const std::string& extra_user_script)
     options.user_script = page_script() + "\n" + extra_user_script;
     options.dispatcher = dispatcher.get();
     options.setup = run_setup_step;
-    return desktop->run(std::move(options));
+    end_application(desktop->run(std::move(options)));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tivra: fatal: %s\n", e.what());
     return 1;

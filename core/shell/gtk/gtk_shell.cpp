@@ -2,7 +2,9 @@
 // embedded asset table under the custom scheme tivra://app/; the page's calls arrive on the
 // "ipc" script message channel and are answered from the main thread.
 
+#include <glib-unix.h>
 #include <gtk/gtk.h>
+#include <signal.h>
 #include <webkit2/webkit2.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include "core/shell/gtk/main_thread.hpp"
 #include "core/shell/gtk/prompt_dialog.hpp"
 #include "core/shell/shell.hpp"
+#include "core/support/log.hpp"
 #include "core/support/platform.hpp"
 
 namespace tivra::shell {
@@ -43,6 +46,10 @@ class GtkShell final : public DesktopShell {
           return G_SOURCE_REMOVE;
         },
         this);
+    // Asked to end by the session or a terminal: the window closes as if the user closed it.
+    for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+      g_unix_signal_add(signal, &GtkShell::on_end_signal, this);
+    }
     gtk_main();
     return 0;
   }
@@ -116,6 +123,20 @@ class GtkShell final : public DesktopShell {
     webkit_web_view_load_uri(view_, origin_prefix().c_str());
 
     if (options_.setup) options_.setup();
+  }
+
+  static gboolean on_end_signal(gpointer self_ptr) {
+    auto* self = static_cast<GtkShell*>(self_ptr);
+    if (!self->ending_) {
+      self->ending_ = true;
+      log_line("🛑 Asked to end: closing the window");
+      if (self->window_) {
+        gtk_widget_destroy(self->window_);
+      } else {
+        gtk_main_quit();
+      }
+    }
+    return G_SOURCE_CONTINUE;
   }
 
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
@@ -212,6 +233,7 @@ class GtkShell final : public DesktopShell {
   std::string csp_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  bool ending_ = false;
 };
 
 }  // namespace

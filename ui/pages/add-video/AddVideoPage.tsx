@@ -2,8 +2,10 @@
 // already marked, and one click to link another and return to the project.
 import { useCallback, useEffect, useRef, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
-import { newId } from "../../data/ids";
-import { upgradeBookmarkColumn } from "../../data/schema";
+import { loadDatabase, opened } from "../../data/database";
+import { linkRoutines, linkVideo } from "../../data/links";
+import { type Video, videoRoutines } from "../../data/videos";
+import { useLatest } from "../../hooks/useLatest";
 import { CardGrid } from "../../widgets/CardGrid";
 import { messageBox } from "../../widgets/dialogs";
 import { EmptyView } from "../../widgets/EmptyView";
@@ -14,45 +16,38 @@ import { PlayerPanel } from "../videos-shared/PlayerPanel";
 import { ADD_VIDEO_PLAY_TEXTS } from "../videos-shared/streamUrl";
 import { useVideoActions } from "../videos-shared/useVideoActions";
 import { VideoCard } from "../videos-shared/VideoCard";
-import { openLibraryDatabase, SELECT_VIDEOS, type VideoRow } from "../videos-shared/video";
 import "../videos-shared/videos.css";
-
-export const SELECT_LINKED = "SELECT video_id FROM project_videos WHERE project_id = $1";
-
-// A second link of the same video to the same project leaves the table as it was.
-export const LINK_VIDEO =
-  "INSERT OR IGNORE INTO project_videos (id, project_id, video_id, created_at) VALUES ($1, $2, $3, datetime('now'))";
 
 export default function AddVideoPage() {
   const { id } = useParams();
   const navigate = useNavigate();
-  const [videos, setVideos] = useState<VideoRow[]>([]);
+  const [videos, setVideos] = useState<Video[]>([]);
   const [linked, setLinked] = useState<ReadonlySet<string>>(new Set());
   const [loading, setLoading] = useState(true);
-  const loads = useRef(0);
+  const listLoad = useLatest();
   const linking = useRef(false);
   const projectPath = `/projects/${encodeURIComponent(id ?? "")}`;
 
   const load = useCallback(async () => {
     if (!id) return;
-    const serial = ++loads.current;
+    const isLatest = listLoad();
     setLoading(true);
     try {
-      const db = await openLibraryDatabase();
-      await upgradeBookmarkColumn(db);
-      const rows = await db.select<VideoRow>(SELECT_VIDEOS);
-      const links = await db.select<{ video_id: string }>(SELECT_LINKED, [id]);
-      if (serial === loads.current) {
+      // The library and the project's links, on one load.
+      const db = await loadDatabase();
+      const rows = await videoRoutines(opened(db)).listVideos();
+      const links = await linkRoutines(opened(db)).linkedVideoIds(id);
+      if (isLatest()) {
         setVideos(rows);
-        setLinked(new Set(links.map((link) => link.video_id)));
+        setLinked(new Set(links));
       }
     } catch (error) {
       console.error("Error loading videos:", error);
       messageBox("Failed to load videos.");
     } finally {
-      if (serial === loads.current) setLoading(false);
+      if (isLatest()) setLoading(false);
     }
-  }, [id]);
+  }, [id, listLoad]);
 
   useEffect(() => {
     load();
@@ -62,12 +57,11 @@ export default function AddVideoPage() {
 
   // One link per visit: further clicks while a link is being stored (or the page is being
   // left) do nothing, so a double click stores one link and opens the project once.
-  const link = async (video: VideoRow) => {
+  const link = async (video: Video) => {
     if (!id || linking.current) return;
     linking.current = true;
     try {
-      const db = await openLibraryDatabase();
-      await db.execute(LINK_VIDEO, [newId(), id, video.id]);
+      await linkVideo(id, video.id);
       navigate(projectPath);
     } catch (error) {
       linking.current = false;

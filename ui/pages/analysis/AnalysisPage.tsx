@@ -2,26 +2,35 @@
 // filter them. Reached from a project's video; "Back to Competition" goes one step back.
 import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
+import { type Clip, deleteClip, updateClip } from "../../data/clips";
+import type { ClipType } from "../../data/clipTypes";
 import { askDialog, messageBox } from "../../widgets/dialogs";
 import { LoadingView } from "../../widgets/LoadingView";
 import type { TimelineLane } from "../../widgets/timeline";
+import type { EditTexts } from "../clips-shared/editForm";
+import { filterClips, timelineLanes } from "../clips-shared/filter";
+import { useClipEdit } from "../clips-shared/useClipEdit";
 import { ClipColumn } from "./ClipColumn";
-import { type Clip, type ClipType, deleteClip } from "./clips";
 import { EditForm } from "./EditForm";
 import type { KeyAction } from "./keyRouting";
 import { PlayerArea } from "./PlayerArea";
-import { shownClips, timelineLanes } from "./shownList";
 import { TimelineStrip } from "./TimelineStrip";
 import { TopBar } from "./TopBar";
 import { createTimeStore } from "./timeStore";
 import { useAnalysisData } from "./useAnalysisData";
-import { useClipEdit } from "./useClipEdit";
 import { usePlayback } from "./usePlayback";
 import { type ShortcutTarget, useShortcuts } from "./useShortcuts";
 import { useTagging } from "./useTagging";
 import "../../widgets/widgets.css";
 import "../fields.css";
 import "./analysis.css";
+
+const EDIT_TEXTS: EditTexts = {
+  noClipType: "Please select a clip type.",
+  notNumbers: "START and END must be numeric.",
+  endNotAfterStart: "END must be greater than START.",
+  failed: "Could not update clip.",
+};
 
 // A new video id starts the page afresh.
 export default function AnalysisPage() {
@@ -43,16 +52,24 @@ function AnalysisView({ videoId }: { videoId: string }) {
   });
   const { clipTypes, clips, reloadClips } = data;
   const tagging = useTagging(videoId, videoRef, reloadClips);
-  const edit = useClipEdit(clipTypes, reloadClips);
+  const clipTypeIds = useMemo(() => clipTypes.map((type) => type.id), [clipTypes]);
+  const edit = useClipEdit({
+    texts: EDIT_TEXTS,
+    clipTypeIds,
+    update: updateClip,
+    saved: reloadClips,
+  });
   const playback = usePlayback(videoRef, playHead);
 
-  const shown = useMemo(() => shownClips(clips, selection), [clips, selection]);
+  const shown = useMemo(() => filterClips(clips, selection), [clips, selection]);
+  // Every selected clip type has a lane, also one without clips.
   const lanes = useMemo(
-    () => timelineLanes(clipTypes, selection, shown),
+    () => timelineLanes(clipTypes, selection, shown, true),
     [clipTypes, selection, shown],
   );
 
   const playShown = () => {
+    // The application's fixed text: without the full stop the playback page's has.
     if (!playback.playList(shown)) messageBox("No clips to play");
   };
   const playLane = useCallback(
@@ -102,6 +119,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
   const ready = data.video !== null && data.streamUrl !== "";
   return (
     <div className="an-page" data-page="analysis">
+      {/* "Video Analizi" is the application's fixed (Turkish) title while the video loads. */}
       <TopBar title={data.video?.name ?? "Video Analizi"} onBack={() => navigate(-1)} />
       {ready ? (
         <>

@@ -1,9 +1,10 @@
 // One clip in the left column: type, times, note and its four buttons; the edit form while
 // the clip is edited.
 import { memo, type ReactNode } from "react";
+import type { Clip } from "../../data/clips";
 import { clipTimeText } from "../../lib/timeText";
+import { IconButton } from "../../widgets/IconButton";
 import { BinIcon, GoToStartIcon, PencilIcon, PlayIcon } from "../../widgets/icons";
-import type { Clip } from "./clips";
 
 interface ClipCardProps {
   clip: Clip;
@@ -50,33 +51,21 @@ export const ClipCard = memo(function ClipCard({
           <PlayIcon size={12} />
           Play
         </button>
-        <button
-          type="button"
-          className="an-icon-button"
-          title="Go to start"
-          aria-label="Go to start"
-          onClick={() => onGoToStart(clip)}
-        >
+        <IconButton size="sm" tone="edit" label="Go to start" onClick={() => onGoToStart(clip)}>
           <GoToStartIcon />
-        </button>
-        <button
-          type="button"
-          className="an-icon-button"
-          title="Edit clip"
-          aria-label="Edit clip"
-          onClick={() => onEdit(clip)}
-        >
+        </IconButton>
+        <IconButton size="sm" tone="edit" label="Edit clip" onClick={() => onEdit(clip)}>
           <PencilIcon size={14} />
-        </button>
-        <button
-          type="button"
-          className="an-icon-button an-icon-button--danger"
-          title="Delete clip"
-          aria-label="Delete clip"
+        </IconButton>
+        <IconButton
+          size="sm"
+          tone="delete"
+          label="Delete clip"
+          className="an-card-delete"
           onClick={() => onDelete(clip)}
         >
           <BinIcon size={14} />
-        </button>
+        </IconButton>
       </div>
       {editForm}
     </div>

@@ -1,9 +1,10 @@
 // The left column: the clip type filter, the button that plays the shown clips, and the
 // shown clips as cards.
 import type { ReactNode } from "react";
+import type { Clip } from "../../data/clips";
+import type { ClipType } from "../../data/clipTypes";
 import { PlayIcon } from "../../widgets/icons";
 import { ClipCard } from "./ClipCard";
-import type { Clip, ClipType } from "./clips";
 import { FilterPanel } from "./FilterPanel";
 
 interface ClipColumnProps {

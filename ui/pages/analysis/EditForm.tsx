@@ -1,7 +1,7 @@
 // The edit form inside the edited clip's card.
-import type { ClipType } from "./clips";
-import type { EditFields } from "./editForm";
-import { SelectBox } from "./SelectBox";
+import type { ClipType } from "../../data/clipTypes";
+import { Select } from "../../widgets/Select";
+import type { EditFields } from "../clips-shared/editForm";
 import { keepKeys } from "./useShortcuts";
 
 interface EditFormProps {
@@ -15,7 +15,8 @@ interface EditFormProps {
 export function EditForm({ clipTypes, fields, onField, onSave, onCancel }: EditFormProps) {
   return (
     <div className="an-edit" data-testid="edit-form">
-      <SelectBox
+      <Select
+        className="an-input"
         aria-label="Clip type"
         value={fields.clipTypeId}
         onChange={(event) => onField("clipTypeId", event.currentTarget.value)}
@@ -25,7 +26,7 @@ export function EditForm({ clipTypes, fields, onField, onSave, onCancel }: EditF
             {type.name}
           </option>
         ))}
-      </SelectBox>
+      </Select>
       <div className="an-edit-times">
         <input
           className="an-input"

@@ -1,8 +1,12 @@
 // The clip type filter: a button with the filter label that opens a panel of check boxes.
 import { memo, useState } from "react";
+import type { ClipType } from "../../data/clipTypes";
 import { ChevronDownIcon } from "../../widgets/icons";
-import type { ClipType } from "./clips";
-import { filterLabel, toggleType } from "./shownList";
+import { filterLabel, toggleType } from "../clips-shared/filter";
+
+// "1 clip type selected", "2 clip types selected".
+const selectedText = (count: number) =>
+  `${count} ${count === 1 ? "clip type" : "clip types"} selected`;
 
 interface FilterPanelProps {
   clipTypes: readonly ClipType[];
@@ -26,7 +30,7 @@ export const FilterPanel = memo(function FilterPanel({
         aria-expanded={open}
         onClick={() => setOpen((was) => !was)}
       >
-        <span>{filterLabel(selection.length, clipTypes.length)}</span>
+        <span>{filterLabel(selection.length, clipTypes.length, selectedText)}</span>
         <ChevronDownIcon className={open ? "an-chevron an-chevron--open" : "an-chevron"} />
       </button>
       {open && (

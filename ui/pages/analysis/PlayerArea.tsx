@@ -1,7 +1,8 @@
 // The player with its own controls, the line of keyboard hints and the tagging bar.
 import { type RefObject, useEffect } from "react";
+import type { ClipType } from "../../data/clipTypes";
+import { durationOf, stopPlayer } from "../../widgets/player/player";
 import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
-import type { ClipType } from "./clips";
 import { TaggingBar } from "./TaggingBar";
 import type { Tagging } from "./useTagging";
 
@@ -33,16 +34,9 @@ export function PlayerArea({
     const video = videoRef.current;
     if (!video) return;
     video.src = streamUrl;
-    return () => {
-      video.pause();
-      video.removeAttribute("src");
-      video.load();
-    };
+    return () => stopPlayer(video);
   }, [videoRef, streamUrl]);
-  const reportDuration = () => {
-    const seconds = videoRef.current?.duration ?? 0;
-    onDuration(Number.isFinite(seconds) ? seconds : 0);
-  };
+  const reportDuration = () => onDuration(durationOf(videoRef.current));
   return (
     <section className="an-player-area">
       <div className="an-player-box">

@@ -1,7 +1,8 @@
 // The bar under the player with which clips are made.
+
+import type { ClipType } from "../../data/clipTypes";
 import { clipTimeText } from "../../lib/timeText";
-import type { ClipType } from "./clips";
-import { SelectBox } from "./SelectBox";
+import { Select } from "../../widgets/Select";
 import { keepKeys } from "./useShortcuts";
 import type { Tagging } from "./useTagging";
 
@@ -29,8 +30,9 @@ export function TaggingBar({ clipTypes, tagging }: TaggingBarProps) {
       >
         ✂️
       </button>
-      <SelectBox
-        className="an-tagging-type"
+      <Select
+        boxClassName="an-tagging-type"
+        className="an-input"
         aria-label="Clip type"
         data-testid="tagging-type"
         value={tagging.clipTypeId ?? ""}
@@ -41,7 +43,7 @@ export function TaggingBar({ clipTypes, tagging }: TaggingBarProps) {
             {type.name}
           </option>
         ))}
-      </SelectBox>
+      </Select>
       <input
         className="an-input an-note"
         placeholder="SubTitle"

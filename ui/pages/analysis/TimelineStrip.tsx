@@ -1,8 +1,8 @@
 // The strip along the bottom of the page with the clip timeline. It alone follows the play
 // head time, so the rest of the page is not drawn again on every time report.
 import { useSyncExternalStore } from "react";
+import type { Clip } from "../../data/clips";
 import { ANALYSIS_TIMELINE, ClipTimeline, type TimelineLane } from "../../widgets/timeline";
-import type { Clip } from "./clips";
 import type { TimeStore } from "./timeStore";
 
 interface TimelineStripProps {

@@ -1,12 +1,5 @@
-// Reading and stepping the player's time.
-
-// The player's duration, 0 until it has read the video's metadata.
-export function durationOf(video: { duration: number } | null | undefined): number {
-  const duration = video?.duration ?? 0;
-  return Number.isFinite(duration) && duration > 0 ? duration : 0;
-}
-
-// Five seconds back or forward, within [0, duration]; with no duration known yet, 0.
+// The arrow keys' steps: five seconds back or forward, within [0, duration]; with no duration
+// known yet, forward goes to 0.
 export const STEP_SECONDS = 5;
 
 export function stepBack(time: number): number {

@@ -1,5 +1,5 @@
 import { describe, expect, it, vi } from "vitest";
-import type { NewClip } from "./clips";
+import type { NewClip } from "../../data/clips";
 import { checkDraft, clipSaver, type Draft } from "./tagging";
 
 const draft = (over: Partial<Draft> = {}): Draft => ({

@@ -1,5 +1,5 @@
 // Saving the marked stretch as a new clip.
-import type { NewClip } from "./clips";
+import type { NewClip } from "../../data/clips";
 
 export interface Draft {
   videoId: string | null | undefined;
@@ -16,6 +16,7 @@ export function checkDraft(draft: Draft): DraftCheck {
   if (!videoId || clipTypeId === null || start === null || end === null) {
     return { ok: false, message: "Please select START and END." };
   }
+  // The comma is part of the application's fixed text.
   if (!(end > start)) return { ok: false, message: "END, must be greater than START." };
   return { ok: true, clip: { videoId, clipTypeId, start, end, note: draft.note.trim() } };
 }

@@ -1,11 +1,14 @@
 // The three loads of the page, which start together and fill their parts as they finish,
 // and the reload of the clips after every change.
 import { useCallback, useEffect, useRef, useState } from "react";
+import { type Clip, listVideoClips } from "../../data/clips";
+import { type ClipType, listClipTypes } from "../../data/clipTypes";
+import { findVideo, type Video } from "../../data/videos";
+import { useLatest } from "../../hooks/useLatest";
 import { messageBox } from "../../widgets/dialogs";
 import { type PlayTexts, streamUrlFor } from "../videos-shared/streamUrl";
-import type { VideoRow } from "../videos-shared/video";
-import { type Clip, type ClipType, loadClips, loadClipTypes, loadVideo } from "./clips";
 
+// The application's fixed texts.
 export const ANALYSIS_PLAY_TEXTS: PlayTexts = {
   bookmarkLost:
     "This video permission could not be restored. Please delete and add the video again from Video Library.",
@@ -14,7 +17,7 @@ export const ANALYSIS_PLAY_TEXTS: PlayTexts = {
 };
 
 export interface AnalysisData {
-  video: VideoRow | null;
+  video: Video | null;
   streamUrl: string;
   clipTypes: ClipType[];
   clips: Clip[];
@@ -26,59 +29,49 @@ export function useAnalysisData(
   videoId: string,
   onClipTypes: (types: ClipType[]) => void,
 ): AnalysisData {
-  const [video, setVideo] = useState<VideoRow | null>(null);
+  const [video, setVideo] = useState<Video | null>(null);
   const [streamUrl, setStreamUrl] = useState("");
   const [clipTypes, setClipTypes] = useState<ClipType[]>([]);
   const [clips, setClips] = useState<Clip[]>([]);
-  // Answers that arrive after the page has gone are dropped; of overlapping clip loads only
-  // the latest shows its rows.
-  const alive = useRef(true);
-  const clipLoads = useRef(0);
+  // Of overlapping clip loads only the latest shows its rows; answers that arrive after the
+  // page has gone are dropped.
+  const clipLoad = useLatest();
+  const pageLoad = useLatest();
   const typesArrived = useRef(onClipTypes);
   typesArrived.current = onClipTypes;
 
   const reloadClips = useCallback(() => {
-    const serial = ++clipLoads.current;
-    loadClips(videoId)
+    const isLatest = clipLoad();
+    listVideoClips(videoId)
       .then((rows) => {
-        if (alive.current && serial === clipLoads.current) setClips(rows);
+        if (isLatest()) setClips(rows);
       })
       .catch((error) => console.error("Clips load error:", error));
-  }, [videoId]);
+  }, [videoId, clipLoad]);
 
   useEffect(() => {
-    alive.current = true;
-    return () => {
-      alive.current = false;
-    };
-  }, []);
-
-  useEffect(() => {
-    let live = true;
+    const live = pageLoad();
     (async () => {
       try {
-        const row = await loadVideo(videoId);
-        if (!row || !live) return;
+        const row = await findVideo(videoId);
+        if (!row || !live()) return;
         setVideo(row);
         const url = await streamUrlFor(row, ANALYSIS_PLAY_TEXTS);
-        if (url !== null && live) setStreamUrl(url);
+        if (url !== null && live()) setStreamUrl(url);
       } catch (error) {
         console.error(ANALYSIS_PLAY_TEXTS.failedLabel, error);
-        if (live) messageBox(ANALYSIS_PLAY_TEXTS.failed);
+        if (live()) messageBox(ANALYSIS_PLAY_TEXTS.failed);
       }
     })();
-    loadClipTypes()
+    listClipTypes()
       .then((types) => {
-        if (!live) return;
+        if (!live()) return;
         setClipTypes(types);
         if (types.length > 0) typesArrived.current(types);
       })
       .catch((error) => console.error("Clip types load error:", error));
     reloadClips();
-    return () => {
-      live = false;
-    };
-  }, [videoId, reloadClips]);
+  }, [videoId, reloadClips, pageLoad]);
 
   return { video, streamUrl, clipTypes, clips, reloadClips };
 }

@@ -1,8 +1,9 @@
 // The page's player as the clip list, the keys and the timeline drive it: playing clips and
 // lists, going to a clip's start, seeking, and the time reports that end a clip.
 import { type RefObject, useCallback, useEffect, useMemo, useRef, useState } from "react";
-import type { Clip } from "./clips";
-import { durationOf, stepBack, stepForward } from "./playerTime";
+import type { Clip } from "../../data/clips";
+import { durationOf } from "../../widgets/player/player";
+import { stepBack, stepForward } from "./playerTime";
 import {
   afterSeek,
   goToStart,

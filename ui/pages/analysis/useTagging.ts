@@ -1,10 +1,10 @@
 // The tagging flow: START and END marks at the player's time, the clip type and the note of
 // the next clip, and saving it.
 import { type RefObject, useCallback, useState } from "react";
+import { insertClip } from "../../data/clips";
+import { useSyncedState } from "../../hooks/useSyncedState";
 import { messageBox } from "../../widgets/dialogs";
-import { insertClip } from "./clips";
 import { clipSaver } from "./tagging";
-import { useSyncedState } from "./useSyncedState";
 
 export interface Tagging {
   start: number | null;

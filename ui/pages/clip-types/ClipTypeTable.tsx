@@ -1,9 +1,10 @@
 // The clip types as a table: position, name, sort order, date and actions per row, or the
 // row editor in the row of the edited type.
+
+import type { ClipType } from "../../data/clipTypes";
 import { DateText } from "../../widgets/DateText";
 import { IconButton } from "../../widgets/IconButton";
 import { BinIcon, PencilIcon } from "../../widgets/icons";
-import type { ClipType } from "./clipTypes";
 import "./clipTypes.css";
 
 export interface RowEditor {

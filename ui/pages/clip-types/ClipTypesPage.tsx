@@ -1,7 +1,14 @@
 // The clip types: the event categories clips are tagged with, listed as a table by sort
 // order and name, with adding, editing in the row and deleting.
 import { useCallback, useEffect, useId, useRef, useState } from "react";
-import { DATABASE_URL, Database } from "../../data/database";
+import {
+  addClipType,
+  type ClipType,
+  deleteClipType,
+  listClipTypeRows,
+  updateClipType,
+} from "../../data/clipTypes";
+import { useLatest } from "../../hooks/useLatest";
 import { Button } from "../../widgets/Button";
 import { askDialog, messageBox } from "../../widgets/dialogs";
 import { EmptyView } from "../../widgets/EmptyView";
@@ -10,19 +17,9 @@ import { LoadingView } from "../../widgets/LoadingView";
 import { Modal } from "../../widgets/Modal";
 import { PageFrame } from "../../widgets/PageFrame";
 import { ClipTypeTable } from "./ClipTypeTable";
-import {
-  type ClipType,
-  DELETE_CLIP_TYPE,
-  deleteClipTypeQuestion,
-  INSERT_CLIP_TYPE,
-  readClipType,
-  SELECT_CLIP_TYPES,
-  UPDATE_CLIP_TYPE,
-} from "./clipTypes";
+import { deleteClipTypeQuestion, readClipType } from "./clipTypes";
 import "../fields.css";
 import "./clipTypes.css";
-
-const openDatabase = () => Database.load(DATABASE_URL);
 
 export default function ClipTypesPage() {
   const [types, setTypes] = useState<ClipType[]>([]);
@@ -36,25 +33,24 @@ export default function ClipTypesPage() {
   const [editedId, setEditedId] = useState<number | null>(null);
   const [editedName, setEditedName] = useState("");
   const [editedSortOrder, setEditedSortOrder] = useState("");
-  const loads = useRef(0);
+  const listLoad = useLatest();
   const busy = useRef({ adding: false, saving: false, deleting: false });
   const nameField = useId();
   const sortField = useId();
 
   const load = useCallback(async () => {
-    const serial = ++loads.current;
+    const isLatest = listLoad();
     setLoading(true);
     try {
-      const db = await openDatabase();
-      const rows = await db.select<ClipType>(SELECT_CLIP_TYPES);
-      if (serial === loads.current) setTypes(rows);
+      const rows = await listClipTypeRows();
+      if (isLatest()) setTypes(rows);
     } catch (error) {
       console.error("Error loading clip types:", error);
       messageBox("Failed to load clip types.");
     } finally {
-      if (serial === loads.current) setLoading(false);
+      if (isLatest()) setLoading(false);
     }
-  }, []);
+  }, [listLoad]);
 
   useEffect(() => {
     load();
@@ -77,8 +73,7 @@ export default function ClipTypesPage() {
     if (busy.current.adding) return;
     busy.current.adding = true;
     try {
-      const db = await openDatabase();
-      await db.execute(INSERT_CLIP_TYPE, [input.name, input.sortOrder]);
+      await addClipType(input.name, input.sortOrder);
       closeAdd();
       load();
     } catch (error) {
@@ -111,8 +106,7 @@ export default function ClipTypesPage() {
     if (busy.current.saving) return;
     busy.current.saving = true;
     try {
-      const db = await openDatabase();
-      await db.execute(UPDATE_CLIP_TYPE, [input.name, input.sortOrder, editedId]);
+      await updateClipType(editedId, input.name, input.sortOrder);
       cancelEdit();
       load();
     } catch (error) {
@@ -132,8 +126,7 @@ export default function ClipTypesPage() {
         kind: "warning",
       });
       if (!yes) return;
-      const db = await openDatabase();
-      await db.execute(DELETE_CLIP_TYPE, [type.id]);
+      await deleteClipType(type.id);
       if (editedId === type.id) cancelEdit();
       load();
     } catch (error) {

@@ -3,9 +3,9 @@ import type { DraggableAttributes, DraggableSyntheticListeners } from "@dnd-kit/
 import { useSortable } from "@dnd-kit/sortable";
 import { CSS } from "@dnd-kit/utilities";
 import { memo, type ReactNode } from "react";
+import type { ProjectClip } from "../../data/clips";
 import { clipTimeText } from "../../lib/timeText";
 import { Card } from "../../widgets/Card";
-import type { ProjectClip } from "./model/types";
 
 export interface ClipCardProps {
   clip: ProjectClip;

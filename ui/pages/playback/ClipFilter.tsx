@@ -1,6 +1,10 @@
 // The clip type filter: its button, and the panel of check boxes while it is open.
-import { filterLabel } from "./model/filter";
-import type { ClipType } from "./model/types";
+
+import type { ClipType } from "../../data/clipTypes";
+import { filterLabel } from "../clips-shared/filter";
+
+// "2 selected".
+const selectedText = (count: number) => `${count} selected`;
 
 export function FilterButton({
   selectedCount,
@@ -20,7 +24,8 @@ export function FilterButton({
       aria-expanded={open}
       onClick={onToggle}
     >
-      Filter: {filterLabel(selectedCount, typeCount)} <span aria-hidden="true">▾</span>
+      Filter: {filterLabel(selectedCount, typeCount, selectedText)}{" "}
+      <span aria-hidden="true">▾</span>
     </button>
   );
 }

@@ -10,10 +10,10 @@ import {
 } from "@dnd-kit/core";
 import { SortableContext, verticalListSortingStrategy } from "@dnd-kit/sortable";
 import type { ReactNode } from "react";
+import type { ProjectClip } from "../../data/clips";
 import { EmptyView } from "../../widgets/EmptyView";
 import { FilmIcon } from "../../widgets/icons";
 import { ClipCard, type ClipCardProps } from "./ClipCard";
-import type { ProjectClip } from "./model/types";
 
 // "Clips (1 clip)", "Clips (3 clips)".
 export const clipsHeading = (count: number): string =>

@@ -1,28 +1,26 @@
 // The edit form inside a clip card: clip type, start, end and note.
+
+import type { ClipType } from "../../data/clipTypes";
 import { Button } from "../../widgets/Button";
-import type { EditFields } from "./model/editForm";
-import type { ClipType } from "./model/types";
-import { Select } from "./Select";
+import { Select } from "../../widgets/Select";
+import type { EditFields } from "../clips-shared/editForm";
 
 export interface EditFormProps {
   clipTypes: readonly ClipType[];
   fields: EditFields;
-  onChange: (fields: EditFields) => void;
+  onField: (name: keyof EditFields, value: string) => void;
   onSave: () => void;
   onCancel: () => void;
 }
 
-export function EditForm({ clipTypes, fields, onChange, onSave, onCancel }: EditFormProps) {
-  const set = (change: Partial<EditFields>) => onChange({ ...fields, ...change });
+export function EditForm({ clipTypes, fields, onField, onSave, onCancel }: EditFormProps) {
   return (
     <div className="pb-edit" data-testid="edit-form">
       <Select
-        className="pb-select--field"
+        className="pb-list pb-list--field"
         aria-label="Clip type"
-        value={fields.clipTypeId ?? ""}
-        onChange={(event) =>
-          set({ clipTypeId: event.target.value === "" ? null : Number(event.target.value) })
-        }
+        value={fields.clipTypeId}
+        onChange={(event) => onField("clipTypeId", event.target.value)}
       >
         <option value="" disabled>
           Select clip type
@@ -38,21 +36,21 @@ export function EditForm({ clipTypes, fields, onChange, onSave, onCancel }: Edit
         placeholder="Start (seconds)"
         aria-label="Start (seconds)"
         value={fields.start}
-        onChange={(event) => set({ start: event.target.value })}
+        onChange={(event) => onField("start", event.target.value)}
       />
       <input
         className="pb-field pb-field--time"
         placeholder="End (seconds)"
         aria-label="End (seconds)"
         value={fields.end}
-        onChange={(event) => set({ end: event.target.value })}
+        onChange={(event) => onField("end", event.target.value)}
       />
       <input
         className="pb-field pb-field--note"
         placeholder="Note / Subtitle"
         aria-label="Note / Subtitle"
         value={fields.note}
-        onChange={(event) => set({ note: event.target.value })}
+        onChange={(event) => onField("note", event.target.value)}
       />
       <Button size="sm" className="pb-save-button" onClick={onSave}>
         Save

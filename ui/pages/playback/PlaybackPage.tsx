@@ -11,29 +11,38 @@ import {
   useState,
 } from "react";
 import { useParams } from "react-router-dom";
+import type { ProjectClip } from "../../data/clips";
+import { listProjectClips, updateClip } from "../../data/clips";
+import { listClipTypes } from "../../data/clipTypes";
 import { Button } from "../../widgets/Button";
 import { messageBox } from "../../widgets/dialogs";
 import { PlayIcon } from "../../widgets/icons";
 import { LoadingView } from "../../widgets/LoadingView";
 import { PageFrame } from "../../widgets/PageFrame";
+import type { EditTexts } from "../clips-shared/editForm";
+import { timelineLanes } from "../clips-shared/filter";
+import { useClipEdit } from "../clips-shared/useClipEdit";
 import { FilterButton, FilterPanel } from "./ClipFilter";
 import { ClipList } from "./ClipList";
 import { EditForm } from "./EditForm";
 import { ExportControls, ExportProgressBox } from "./export/ExportControls";
 import { useHighlightExport } from "./export/useHighlightExport";
 import { arrange, EMPTY_ARRANGEMENT, shownClips } from "./model/arrangement";
-import { loadClipTypes, loadProjectClips, updateClip } from "./model/clipData";
-import { checkEdit, type EditFields, EMPTY_EDIT_FIELDS, editFieldsFor } from "./model/editForm";
-import { timelineLanes } from "./model/lanes";
 import { PlaybackController } from "./model/playbackController";
 import { serialLane } from "./model/serialLane";
-import type { ProjectClip } from "./model/types";
 import { PlaybackTimeline } from "./PlaybackTimeline";
 import { PlayerCard } from "./PlayerCard";
+import { ORIGINAL } from "./playlists/original";
 import { PlaylistControls } from "./playlists/PlaylistControls";
-import { ORIGINAL } from "./playlists/types";
 import { type PageView, usePlaylists } from "./playlists/usePlaylists";
 import "./playback.css";
+
+const EDIT_TEXTS: EditTexts = {
+  noClipType: "Please select a clip type.",
+  notNumbers: "START and END must be numbers.",
+  endNotAfterStart: "END must be greater than START.",
+  failed: "Failed to update clip.",
+};
 
 // A new project id starts the page afresh.
 export default function PlaybackPage() {
@@ -45,15 +54,15 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   const [arrangement, dispatch] = useReducer(arrange, EMPTY_ARRANGEMENT);
   const [loading, setLoading] = useState(true);
   const [filterOpen, setFilterOpen] = useState(false);
-  const [editedId, setEditedId] = useState<string | null>(null);
-  const [fields, setFields] = useState<EditFields>(EMPTY_EDIT_FIELDS);
   const [controller] = useState(() => new PlaybackController());
   const [lane] = useState(serialLane);
   const shown = useMemo(() => shownClips(arrangement), [arrangement]);
-  const lanes = useMemo(
-    () => timelineLanes(arrangement.clipTypes, arrangement.clips, shown),
-    [arrangement.clipTypes, arrangement.clips, shown],
-  );
+  // Only clip types with shown clips have a lane, its clips in loaded order.
+  const lanes = useMemo(() => {
+    const shownIds = new Set(shown.map((clip) => clip.id));
+    const inLoadedOrder = arrangement.clips.filter((clip) => shownIds.has(clip.id));
+    return timelineLanes(arrangement.clipTypes, arrangement.filter, inLoadedOrder, false);
+  }, [arrangement.clipTypes, arrangement.clips, arrangement.filter, shown]);
 
   // What the playlist operations read when they run.
   const view = useRef<PageView>({ arrangement, shown });
@@ -67,10 +76,10 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   // The three loads, side by side.
   useEffect(() => {
     let alive = true;
-    loadClipTypes()
+    listClipTypes()
       .then((clipTypes) => alive && dispatch({ type: "clipTypesLoaded", clipTypes }))
       .catch((error) => console.error("Clip types load error:", error));
-    loadProjectClips(projectId)
+    listProjectClips(projectId)
       .then((clips) => alive && dispatch({ type: "clipsLoaded", clips }))
       .catch((error) => {
         console.error("Project clips load error:", error);
@@ -83,14 +92,24 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
     };
   }, [projectId, listPlaylists]);
 
-  const startEdit = useCallback((clip: ProjectClip) => {
-    setEditedId(clip.id);
-    setFields(editFieldsFor(clip));
-  }, []);
-  const cancelEdit = useCallback(() => {
-    setEditedId(null);
-    setFields(EMPTY_EDIT_FIELDS);
-  }, []);
+  // Read again in place after a stored edit: no loading view, and the player keeps its video
+  // and position.
+  const reloadInPlace = async () => {
+    try {
+      const clips = await listProjectClips(projectId);
+      dispatch({ type: "clipsLoaded", clips });
+      controller.refresh(clips);
+    } catch (error) {
+      console.error("Project clips load error:", error);
+      messageBox("Failed to load project clips.");
+    }
+  };
+  const edit = useClipEdit({
+    texts: EDIT_TEXTS,
+    update: (clipId, change) => lane.run(() => updateClip(clipId, change)),
+    saved: reloadInPlace,
+  });
+  const startEdit = edit.open;
 
   // The cards' actions keep their identity, so a card is drawn again only when it changes.
   const playClip = useCallback((clip: ProjectClip) => controller.playClip(clip), [controller]);
@@ -103,33 +122,6 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
     (activeId: string, overId: string) => dispatch({ type: "reorder", activeId, overId }),
     [],
   );
-
-  const saveEdit = async () => {
-    const check = checkEdit(editedId !== null, fields);
-    if (!check.ok) {
-      messageBox(check.message);
-      return;
-    }
-    if (editedId === null) return;
-    const clipId = editedId;
-    try {
-      await lane.run(() => updateClip(clipId, check.update));
-    } catch (error) {
-      console.error("Clip update error:", error);
-      messageBox("Failed to update clip.");
-      return;
-    }
-    cancelEdit();
-    // Read again in place: no loading view, and the player keeps its video and position.
-    try {
-      const clips = await loadProjectClips(projectId);
-      dispatch({ type: "clipsLoaded", clips });
-      controller.refresh(clips);
-    } catch (error) {
-      console.error("Project clips load error:", error);
-      messageBox("Failed to load project clips.");
-    }
-  };
 
   const playAll = () => controller.playList(shown);
 
@@ -214,13 +206,13 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
           <ClipList
             shown={shown}
             editForm={(clip) =>
-              clip.id === editedId ? (
+              clip.id === edit.editedId ? (
                 <EditForm
                   clipTypes={arrangement.clipTypes}
-                  fields={fields}
-                  onChange={setFields}
-                  onSave={saveEdit}
-                  onCancel={cancelEdit}
+                  fields={edit.fields}
+                  onField={edit.setField}
+                  onSave={edit.save}
+                  onCancel={edit.cancel}
                 />
               ) : null
             }

@@ -1,9 +1,9 @@
 // The clip timeline under the player, with the playback page's settings; it follows the
 // controller itself, so time reports redraw it without the clip list.
 import { useSyncExternalStore } from "react";
+import type { ProjectClip } from "../../data/clips";
 import { ClipTimeline, PLAYBACK_TIMELINE, type TimelineLane } from "../../widgets/timeline";
 import type { PlaybackController } from "./model/playbackController";
-import type { ProjectClip } from "./model/types";
 
 export interface PlaybackTimelineProps {
   controller: PlaybackController;

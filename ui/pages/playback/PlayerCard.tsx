@@ -2,6 +2,7 @@
 import { useLayoutEffect, useRef, useSyncExternalStore } from "react";
 import { clipTimeText } from "../../lib/timeText";
 import { Card } from "../../widgets/Card";
+import { stopPlayer } from "../../widgets/player/player";
 import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
 import type { PlaybackController } from "./model/playbackController";
 
@@ -20,9 +21,7 @@ export function PlayerCard({ controller }: { controller: PlaybackController }) {
     return () => {
       detach();
       // Stops reading the stream when the page goes away.
-      video.pause();
-      video.removeAttribute("src");
-      video.load();
+      stopPlayer(video);
     };
   }, [controller]);
 

@@ -1,7 +1,10 @@
 // One competition: its totals and its linked videos, which open for analysis.
 import { type ReactNode, useEffect, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
-import { DATABASE_URL, Database, type Project } from "../../data";
+import type { VideoTotals } from "../../data/clips";
+import { loadDatabase, opened } from "../../data/database";
+import type { Project } from "../../data/projects";
+import type { Video } from "../../data/videos";
 import { errorText } from "../../ipc";
 import { Button } from "../../widgets/Button";
 import { CardGrid } from "../../widgets/CardGrid";
@@ -10,12 +13,7 @@ import { EmptyView } from "../../widgets/EmptyView";
 import { FilmIcon, PlayIcon } from "../../widgets/icons";
 import { LoadingView } from "../../widgets/LoadingView";
 import { PageFrame } from "../../widgets/PageFrame";
-import {
-  type LinkedVideo,
-  loadProjectDetail,
-  projectTotals,
-  type VideoTotals,
-} from "./loadProjectDetail";
+import { loadProjectDetail, projectTotals } from "./loadProjectDetail";
 import { TotalsCards } from "./TotalsCards";
 import { VideoCard } from "./VideoCard";
 import "./project-detail.css";
@@ -26,7 +24,7 @@ export default function ProjectDetailPage() {
   const { id } = useParams();
   const navigate = useNavigate();
   const [project, setProject] = useState<Project | null>(null);
-  const [videos, setVideos] = useState<LinkedVideo[]>([]);
+  const [videos, setVideos] = useState<Video[]>([]);
   const [totals, setTotals] = useState<Map<string, VideoTotals>>(new Map());
   const [loading, setLoading] = useState(true);
   // The error of the last load, when it failed.
@@ -42,8 +40,8 @@ export default function ProjectDetailPage() {
     setLoading(true);
     (async () => {
       try {
-        const db = await Database.load(DATABASE_URL);
-        const detail = await loadProjectDetail(db, id, {
+        const db = await loadDatabase();
+        const detail = await loadProjectDetail(opened(db), id, {
           // An id without a row keeps what was shown.
           project: (row) => {
             if (current && row) setProject(row);

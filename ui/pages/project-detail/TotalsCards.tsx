@@ -25,17 +25,17 @@ export function TotalsCards({ videos, clips, duration }: TotalsCardsProps) {
   return (
     <div className="pd-totals" data-testid="project-totals">
       <Figure
-        icon={<FilmIcon size={32} style={{ color: "#3B82F6" }} />}
+        icon={<FilmIcon size={32} style={{ color: "var(--tv-accent)" }} />}
         value={videos}
         label="Total Videos"
       />
       <Figure
-        icon={<ClipTypeIcon size={32} style={{ color: "#8B5CF6" }} />}
+        icon={<ClipTypeIcon size={32} style={{ color: "var(--tv-violet)" }} />}
         value={clips}
         label="Total Clips"
       />
       <Figure
-        icon={<ClockIcon size={32} style={{ color: "#10B981" }} />}
+        icon={<ClockIcon size={32} style={{ color: "var(--tv-green)" }} />}
         value={durationText(duration)}
         label="Total Clip Duration"
       />

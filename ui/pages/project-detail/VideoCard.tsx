@@ -1,11 +1,12 @@
+import type { VideoTotals } from "../../data/clips";
+import type { Video } from "../../data/videos";
 import { durationText } from "../../lib/duration";
 import { Card } from "../../widgets/Card";
 import { DateText } from "../../widgets/DateText";
 import { FilmIcon, PlayIcon } from "../../widgets/icons";
-import type { LinkedVideo, VideoTotals } from "./loadProjectDetail";
 
 export interface VideoCardProps {
-  video: LinkedVideo;
+  video: Video;
   // Absent until the video's totals have arrived.
   totals?: VideoTotals;
   onOpen: () => void;

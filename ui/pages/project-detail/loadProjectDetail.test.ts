@@ -1,12 +1,9 @@
 import { describe, expect, it } from "vitest";
-import type { Database } from "../../data";
-import {
-  loadProjectDetail,
-  projectTotals,
-  SELECT_LINKED_VIDEOS,
-  SELECT_PROJECT,
-  SELECT_VIDEO_TOTALS,
-} from "./loadProjectDetail";
+import { SELECT_VIDEO_TOTALS } from "../../data/clips";
+import type { Database } from "../../data/database";
+import { SELECT_PROJECT_VIDEOS } from "../../data/links";
+import { SELECT_PROJECT } from "../../data/projects";
+import { loadProjectDetail, projectTotals } from "./loadProjectDetail";
 
 // Answers each statement from `answer`, a tick later, and records the order of the calls and
 // whether any two were in flight at once.
@@ -23,8 +20,8 @@ function fakeDatabase(answer: (query: string, values: unknown[]) => unknown[]) {
       inFlight -= 1;
       return answer(query, values);
     },
-  } as unknown as Pick<Database, "select">;
-  return { db, sent, overlapped: () => overlapped };
+  } as unknown as Database;
+  return { open: async () => db, sent, overlapped: () => overlapped };
 }
 
 const project = { id: "p1", name: "Cup", description: "", created_at: "2024-05-01T09:00:00.000Z" };
@@ -39,21 +36,21 @@ describe("loadProjectDetail", () => {
       // No row at all.
       v3: [],
     };
-    const { db, sent, overlapped } = fakeDatabase((query, values) => {
+    const { open, sent, overlapped } = fakeDatabase((query, values) => {
       if (query === SELECT_PROJECT) return [project];
-      if (query === SELECT_LINKED_VIDEOS) return [video("v2"), video("v1"), video("v3")];
+      if (query === SELECT_PROJECT_VIDEOS) return [video("v2"), video("v1"), video("v3")];
       return totals[values[0] as string];
     });
     // The project and the list are told before any totals are asked for.
     const seen: [string, number][] = [];
-    const detail = await loadProjectDetail(db, "p1", {
+    const detail = await loadProjectDetail(open, "p1", {
       project: (p) => seen.push([`project ${p?.name}`, sent.length]),
       videos: (videos) => seen.push([videos.map((v) => v.id).join(" "), sent.length]),
     });
 
     expect(sent).toEqual([
       [SELECT_PROJECT, ["p1"]],
-      [SELECT_LINKED_VIDEOS, ["p1"]],
+      [SELECT_PROJECT_VIDEOS, ["p1"]],
       [SELECT_VIDEO_TOTALS, ["v2"]],
       [SELECT_VIDEO_TOTALS, ["v1"]],
       [SELECT_VIDEO_TOTALS, ["v3"]],
@@ -75,7 +72,7 @@ describe("loadProjectDetail", () => {
 
   it("gives no project for an id without a row, and fails with the statement's error", async () => {
     const empty = fakeDatabase(() => []);
-    expect(await loadProjectDetail(empty.db, "nope")).toEqual({
+    expect(await loadProjectDetail(empty.open, "nope")).toEqual({
       project: null,
       videos: [],
       totals: new Map(),
@@ -85,7 +82,7 @@ describe("loadProjectDetail", () => {
       if (query === SELECT_VIDEO_TOTALS) throw "error returned from database: no such table: clips";
       return query === SELECT_PROJECT ? [project] : [video("v1")];
     });
-    await expect(loadProjectDetail(failing.db, "p1")).rejects.toBe(
+    await expect(loadProjectDetail(failing.open, "p1")).rejects.toBe(
       "error returned from database: no such table: clips",
     );
   });

@@ -1,4 +1,4 @@
-import type { Project } from "../../data";
+import type { Project } from "../../data/projects";
 import { Card } from "../../widgets/Card";
 import { DateText } from "../../widgets/DateText";
 import { IconButton } from "../../widgets/IconButton";

@@ -8,7 +8,8 @@ import {
   listProjects,
   type Project,
   updateProject,
-} from "../../data";
+} from "../../data/projects";
+import { useLatest } from "../../hooks/useLatest";
 import { errorText } from "../../ipc";
 import { Button } from "../../widgets/Button";
 import { CardGrid } from "../../widgets/CardGrid";
@@ -45,27 +46,27 @@ export default function ProjectsPage() {
   const [edited, setEdited] = useState<Project | null>(null);
   const [editedName, setEditedName] = useState("");
   // Only the newest list load may set the list.
-  const loads = useRef(0);
+  const listLoad = useLatest();
   // One create, rename or delete at a time: a second press before the first has answered
   // is ignored, so nothing is stored twice.
   const busy = useRef(false);
 
   const load = useCallback(async () => {
-    const ticket = ++loads.current;
+    const isLatest = listLoad();
     setLoading(true);
     try {
       const rows = await listProjects();
-      if (ticket !== loads.current) return;
+      if (!isLatest()) return;
       setProjects(rows);
       setLoadError(null);
     } catch (error) {
-      if (ticket !== loads.current) return;
+      if (!isLatest()) return;
       reportFailure("Error loading competitions:", "Failed to load competitions.", error);
       setLoadError(errorText(error));
     } finally {
-      if (ticket === loads.current) setLoading(false);
+      if (isLatest()) setLoading(false);
     }
-  }, []);
+  }, [listLoad]);
 
   useEffect(() => {
     load();

@@ -1,8 +1,8 @@
 // The video library: the one place where videos enter the system. Lists the library, adds
 // entries through the open-file dialog, plays, renames and deletes them.
 import { type KeyboardEvent, useCallback, useEffect, useId, useRef, useState } from "react";
-import { newId } from "../../data/ids";
-import { CREATE_VIDEOS, upgradeBookmarkColumn } from "../../data/schema";
+import { addVideo, listLibrary, type Video } from "../../data/videos";
+import { useLatest } from "../../hooks/useLatest";
 import { invoke } from "../../ipc";
 import { Button } from "../../widgets/Button";
 import { CardGrid } from "../../widgets/CardGrid";
@@ -16,7 +16,6 @@ import { PlayerPanel } from "../videos-shared/PlayerPanel";
 import { LIBRARY_PLAY_TEXTS } from "../videos-shared/streamUrl";
 import { useVideoActions } from "../videos-shared/useVideoActions";
 import { VideoCard } from "../videos-shared/VideoCard";
-import { openLibraryDatabase, SELECT_VIDEOS, type VideoRow } from "../videos-shared/video";
 import "../fields.css";
 import "../videos-shared/videos.css";
 
@@ -25,35 +24,39 @@ export const VIDEO_FILTER: DialogFilter = {
   extensions: ["mp4", "mov", "mkv", "avi", "m4v"],
 };
 
-export const INSERT_VIDEO =
-  "INSERT INTO videos (id, name, path, bookmark, created_at) VALUES ($1, $2, $3, $4, datetime('now'))";
+// The bookmark that restores access to the chosen file; null when the core cannot make one
+// ("Bookmark oluşturulamadı:" is the application's fixed log label).
+async function bookmarkFor(path: string): Promise<string | null> {
+  try {
+    return String(await invoke("create_security_bookmark", { path }));
+  } catch (error) {
+    console.warn("Bookmark oluşturulamadı:", error);
+    return null;
+  }
+}
 
 export default function VideoLibraryPage() {
-  const [videos, setVideos] = useState<VideoRow[]>([]);
+  const [videos, setVideos] = useState<Video[]>([]);
   const [loading, setLoading] = useState(true);
   const [addOpen, setAddOpen] = useState(false);
   const [newName, setNewName] = useState("");
-  const loads = useRef(0);
+  const listLoad = useLatest();
   const adding = useRef(false);
   const nameField = useId();
 
   const load = useCallback(async () => {
-    // Only the latest of overlapping loads shows its rows.
-    const serial = ++loads.current;
+    const isLatest = listLoad();
     setLoading(true);
     try {
-      const db = await openLibraryDatabase();
-      await db.execute(CREATE_VIDEOS);
-      await upgradeBookmarkColumn(db);
-      const rows = await db.select<VideoRow>(SELECT_VIDEOS);
-      if (serial === loads.current) setVideos(rows);
+      const rows = await listLibrary();
+      if (isLatest()) setVideos(rows);
     } catch (error) {
       console.error("Error loading videos:", error);
       messageBox("Failed to load videos.");
     } finally {
-      if (serial === loads.current) setLoading(false);
+      if (isLatest()) setLoading(false);
     }
-  }, []);
+  }, [listLoad]);
 
   useEffect(() => {
     load();
@@ -84,14 +87,7 @@ export default function VideoLibraryPage() {
       });
       // Cancelled: the dialog stays open with its name.
       if (typeof path !== "string") return;
-      const db = await openLibraryDatabase();
-      let bookmark: string | null = null;
-      try {
-        bookmark = String(await invoke("create_security_bookmark", { path }));
-      } catch (error) {
-        console.warn("Bookmark oluşturulamadı:", error);
-      }
-      await db.execute(INSERT_VIDEO, [newId(), name, path, bookmark]);
+      await addVideo(name, path, bookmarkFor);
       closeAdd();
       load();
     } catch (error) {

@@ -2,6 +2,7 @@
 // the panel exists, and stops reading the stream when the panel goes away.
 import { useEffect, useRef } from "react";
 import { Card } from "../../widgets/Card";
+import { stopPlayer } from "../../widgets/player/player";
 import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
 import "./videos.css";
 
@@ -17,13 +18,6 @@ export interface PlayerPanelProps {
   playing: PlayingVideo;
   maxHeight: number;
   onClose: () => void;
-}
-
-// Pausing, dropping the source and loading again ends the player's reading of the stream.
-function stopPlayer(video: HTMLVideoElement) {
-  video.pause();
-  video.removeAttribute("src");
-  video.load();
 }
 
 export function PlayerPanel({ playing, maxHeight, onClose }: PlayerPanelProps) {

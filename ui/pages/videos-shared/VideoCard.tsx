@@ -1,11 +1,11 @@
 // A library video's card: badge, name, date and file strip with Play, Edit and Delete, or,
 // while it is being renamed, the name editor in their place.
 import type { ReactNode } from "react";
+import type { Video } from "../../data/videos";
 import { fileName } from "../../lib/fileName";
 import { Card } from "../../widgets/Card";
 import { DateText } from "../../widgets/DateText";
 import { BinIcon, FilmIcon, PencilIcon, PlayIcon } from "../../widgets/icons";
-import type { VideoRow } from "./video";
 import "../fields.css";
 import "./videos.css";
 
@@ -21,7 +21,7 @@ export interface NameEditing {
 }
 
 export interface VideoCardProps {
-  video: VideoRow;
+  video: Video;
   look: VideoCardLook;
   // Present while this card is the edited video.
   editing?: NameEditing;

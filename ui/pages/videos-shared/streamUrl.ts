@@ -1,9 +1,52 @@
-// Finding a library video's file through its bookmark and asking the core for its stream
-// URL. The two pages that play library videos word their failures differently.
+// From a stored video to what its player plays: the bookmark turned back into the file's
+// path (a video without one plays from its path), then the stream URL the core gives for it.
+// Every page that plays a video goes this way; each words its failures itself.
 import { invoke } from "../../ipc";
 import { messageBox } from "../../widgets/dialogs";
-import type { VideoRow } from "./video";
 
+// The calls to the core and the ways of telling the user, replaceable in tests.
+export interface CoreDeps {
+  call: (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
+  notify: (message: string) => void;
+  log: (label: string, error: unknown) => void;
+}
+
+export const defaultCoreDeps: CoreDeps = {
+  call: invoke,
+  notify: messageBox,
+  log: (label, error) => console.error(label, error),
+};
+
+// A stored video's file: its path, and the bookmark that restores access to it, if any.
+export interface VideoFile {
+  path: string;
+  bookmark: string | null;
+}
+
+// The file's path: `path` itself without a bookmark, else what the bookmark resolves to. A
+// bookmark that cannot be resolved is logged ("Bookmark çözülemedi:" is the application's
+// fixed log label) and told with `bookmarkLost`; the promise then fails with the core's error.
+export async function videoFilePath(
+  video: VideoFile,
+  bookmarkLost: string,
+  deps: CoreDeps = defaultCoreDeps,
+): Promise<string> {
+  if (!video.bookmark) return video.path;
+  try {
+    return String(await deps.call("resolve_security_bookmark", { bookmark: video.bookmark }));
+  } catch (error) {
+    deps.log("Bookmark çözülemedi:", error);
+    deps.notify(bookmarkLost);
+    throw error;
+  }
+}
+
+// The URL under which the stream server serves the file.
+export async function streamUrlOf(path: string, deps: CoreDeps = defaultCoreDeps): Promise<string> {
+  return String(await deps.call("get_video_stream_url", { path }));
+}
+
+// How a page words a failure to play a stored video.
 export interface PlayTexts {
   // Shown when the bookmark cannot be turned back into a path.
   bookmarkLost: string;
@@ -12,6 +55,7 @@ export interface PlayTexts {
   failed: string;
 }
 
+// The application's fixed texts, Turkish ones included.
 export const LIBRARY_PLAY_TEXTS: PlayTexts = {
   bookmarkLost:
     "This video permission could not be restored. Please delete and add the video again.",
@@ -26,45 +70,15 @@ export const ADD_VIDEO_PLAY_TEXTS: PlayTexts = {
   failed: "Failed to play video.",
 };
 
-export interface PlayDeps {
-  call: (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
-  notify: (message: string) => void;
-  log: (label: string, error: unknown) => void;
-}
-
-const defaultDeps: PlayDeps = {
-  call: invoke,
-  notify: messageBox,
-  log: (label, error) => console.error(label, error),
-};
-
-// The file's path: `path` itself when the video has no bookmark, else what the bookmark
-// resolves to.
-async function filePathOf(
-  video: Pick<VideoRow, "path" | "bookmark">,
-  texts: PlayTexts,
-  deps: PlayDeps,
-): Promise<string> {
-  if (!video.bookmark) return video.path;
-  try {
-    return String(await deps.call("resolve_security_bookmark", { bookmark: video.bookmark }));
-  } catch (error) {
-    deps.log("Bookmark çözülemedi:", error);
-    deps.notify(texts.bookmarkLost);
-    throw error;
-  }
-}
-
 // The URL the player takes as its source, or null after the user has been told why there is
 // none (after a lost bookmark, two messages one after the other).
 export async function streamUrlFor(
-  video: Pick<VideoRow, "path" | "bookmark">,
+  video: VideoFile,
   texts: PlayTexts,
-  deps: PlayDeps = defaultDeps,
+  deps: CoreDeps = defaultCoreDeps,
 ): Promise<string | null> {
   try {
-    const path = await filePathOf(video, texts, deps);
-    return String(await deps.call("get_video_stream_url", { path }));
+    return await streamUrlOf(await videoFilePath(video, texts.bookmarkLost, deps), deps);
   } catch (error) {
     deps.log(texts.failedLabel, error);
     deps.notify(texts.failed);

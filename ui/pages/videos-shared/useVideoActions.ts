@@ -1,38 +1,47 @@
 // Play, rename and delete on library video cards, as the video library and the add-video
 // page both offer them. The page reloads its list through `reload` after a change.
 import { useCallback, useRef, useState } from "react";
+import { deleteVideo, renameVideo, type Video } from "../../data/videos";
+import { useLatest } from "../../hooks/useLatest";
 import { askDialog, messageBox } from "../../widgets/dialogs";
 import type { PlayingVideo } from "./PlayerPanel";
 import { type PlayTexts, streamUrlFor } from "./streamUrl";
 import type { NameEditing } from "./VideoCard";
-import { deleteVideo, deleteVideoQuestion, renameVideo, type VideoRow } from "./video";
+
+// "Are you sure you want to delete "Final"?" and the consequence on the next line.
+export const deleteVideoQuestion = (name: string): string =>
+  `Are you sure you want to delete "${name}"?\nThis will also remove all clips and project connections.`;
 
 export function useVideoActions(playTexts: PlayTexts, reload: () => void) {
   const [playing, setPlaying] = useState<PlayingVideo | null>(null);
   const [editedId, setEditedId] = useState<string | null>(null);
   const [editedName, setEditedName] = useState("");
-  const plays = useRef(0);
+  // A later press of "Play" wins over an earlier one that answers late, and a closed player
+  // takes no URL that was on its way.
+  const play = useLatest();
   const saving = useRef(false);
   const deleting = useRef(false);
 
-  const play = useCallback(
-    async (video: VideoRow) => {
-      const serial = ++plays.current;
+  // Each press counts, so pressing it again on the same video starts it over.
+  const presses = useRef(0);
+  const startPlaying = useCallback(
+    async (video: Video) => {
+      const isLatest = play();
+      const serial = ++presses.current;
       const url = await streamUrlFor(video, playTexts);
-      // A later press of "Play" wins over an earlier one that answers late.
-      if (url === null || serial !== plays.current) return;
+      if (url === null || !isLatest()) return;
       setPlaying({ id: video.id, name: video.name, url, serial });
     },
-    [playTexts],
+    [playTexts, play],
   );
 
   // The panel goes away; it stops its player as it goes.
   const closePlayer = useCallback(() => {
-    plays.current++;
+    play();
     setPlaying(null);
-  }, []);
+  }, [play]);
 
-  const startEdit = useCallback((video: VideoRow) => {
+  const startEdit = useCallback((video: Video) => {
     setEditedId(video.id);
     setEditedName(video.name);
   }, []);
@@ -65,7 +74,7 @@ export function useVideoActions(playTexts: PlayTexts, reload: () => void) {
   }, [editedId, editedName, reload]);
 
   const remove = useCallback(
-    async (video: VideoRow) => {
+    async (video: Video) => {
       if (deleting.current) return;
       deleting.current = true;
       try {
@@ -92,14 +101,14 @@ export function useVideoActions(playTexts: PlayTexts, reload: () => void) {
   );
 
   // The name editor's state for a card, while that card's video is the one being edited.
-  const editingFor = (video: VideoRow): NameEditing | undefined =>
+  const editingFor = (video: Video): NameEditing | undefined =>
     editedId === video.id
       ? { name: editedName, onName: setEditedName, onSave: saveEdit, onCancel: cancelEdit }
       : undefined;
 
   return {
     playing,
-    play,
+    play: startPlaying,
     closePlayer,
     editedId,
     editedName,

@@ -31,6 +31,7 @@ export const ANALYSIS_TIMELINE: TimelineSettings = {
   lanePlayButtonSize: 18,
   lanePlayButtonOnEmptyLanes: false,
   badgeOnEmptyLanes: false,
+  // The application's fixed wording.
   lanePlayTooltip: (typeName, clipCount) => `All ${typeName} clips play (${clipCount})`,
   playAllText: (count) => `All (${count})`,
   playAllIcon: true,

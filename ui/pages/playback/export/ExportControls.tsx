@@ -3,7 +3,7 @@
 import { useId } from "react";
 import { Button } from "../../../widgets/Button";
 import { DownloadIcon } from "../../../widgets/icons";
-import { Select } from "../Select";
+import { Select } from "../../../widgets/Select";
 import { type ExportQuality, QUALITY_CHOICES } from "./exportFlow";
 import "./export.css";
 
@@ -31,6 +31,7 @@ export function ExportControls({
         Export MP4
       </Button>
       <Select
+        className="pb-list"
         aria-label="Export quality"
         value={quality}
         onChange={(event) => onQuality(event.target.value as ExportQuality)}

@@ -1,10 +1,12 @@
 // "Export MP4": the shown clips, in shown order, become one video at a path the user picks.
 // The core cuts and joins; the page shows a progress box whose bar climbs on a timer (the
 // core reports no progress) and then the core's report or the failure.
+
+import type { ProjectClip } from "../../../data/clips";
 import { errorText } from "../../../ipc";
 import type { SaveDialogOptions } from "../../../widgets/dialogs";
-import { type CoreDeps, clipVideoPath } from "../model/clipPath";
-import type { ProjectClip } from "../model/types";
+import type { CoreDeps } from "../../videos-shared/streamUrl";
+import { clipVideoPath } from "../model/clipPath";
 
 export type ExportQuality = "source" | "1080p" | "720p";
 

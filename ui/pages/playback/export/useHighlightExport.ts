@@ -1,9 +1,9 @@
 // The export controls' state: quality and subtitles (kept while the page stays open), and
 // the progress of a running export.
 import { useCallback, useRef, useState } from "react";
+import type { ProjectClip } from "../../../data/clips";
 import { saveFileDialog } from "../../../widgets/dialogs";
-import { defaultCoreDeps } from "../model/clipPath";
-import type { ProjectClip } from "../model/types";
+import { defaultCoreDeps } from "../../videos-shared/streamUrl";
 import {
   type ExportDeps,
   type ExportProgress,

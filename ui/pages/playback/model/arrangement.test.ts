@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
+import type { PlaylistItem } from "../../../data/playlists";
 import { storedList } from "../playlists/arrangementRules";
-import type { PlaylistItem } from "../playlists/types";
 import {
   type ArrangeAction,
   type Arrangement,

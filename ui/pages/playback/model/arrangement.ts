@@ -2,11 +2,14 @@
 // set, the custom order and the chosen playlist, changed only through `arrange`. After every
 // change the custom order is brought into line with the base list, so it always names
 // exactly the shown clips.
+
+import type { ProjectClip } from "../../../data/clips";
+import type { ClipType } from "../../../data/clipTypes";
+import type { PlaylistItem } from "../../../data/playlists";
+import { filterClips, toggleType } from "../../clips-shared/filter";
 import { arrangementFromItems } from "../playlists/arrangementRules";
-import { ORIGINAL, type PlaylistItem } from "../playlists/types";
-import { toggleType } from "./filter";
-import { alignOrder, arrangeShown, baseList, reorder } from "./shownList";
-import type { ClipType, ProjectClip } from "./types";
+import { ORIGINAL } from "../playlists/original";
+import { alignOrder, arrangeShown, reorder } from "./shownList";
 
 export interface Arrangement {
   // All project clips, in loaded order.
@@ -89,10 +92,13 @@ function change(state: Arrangement, action: ArrangeAction): Arrangement {
 export function arrange(state: Arrangement, action: ArrangeAction): Arrangement {
   const next = change(state, action);
   if (next === state) return state;
-  return { ...next, order: alignOrder(next.order, baseList(next.clips, next.filter, next.hidden)) };
+  return {
+    ...next,
+    order: alignOrder(next.order, filterClips(next.clips, next.filter, next.hidden)),
+  };
 }
 
 // The shown list: the base list in the custom order.
 export function shownClips(state: Arrangement): ProjectClip[] {
-  return arrangeShown(baseList(state.clips, state.filter, state.hidden), state.order);
+  return arrangeShown(filterClips(state.clips, state.filter, state.hidden), state.order);
 }

@@ -1,8 +1,8 @@
 import { describe, expect, it } from "vitest";
-import type { CoreDeps } from "./clipPath";
+import type { ProjectClip } from "../../../data/clips";
+import type { CoreDeps } from "../../videos-shared/streamUrl";
 import { PlaybackController, type PlayerElement } from "./playbackController";
 import { clip } from "./testClips";
-import type { ProjectClip } from "./types";
 
 // A player that records what the page asks of it; the test plays the media side.
 class FakePlayer extends EventTarget implements PlayerElement {

@@ -3,8 +3,14 @@
 // going to a clip's start, seeking from the timeline, and stopping at a clip's end.
 //
 // The page renders from `snapshot`; the controller is told about the <video> with `attach`.
-import { type CoreDeps, clipVideoPath, defaultCoreDeps } from "./clipPath";
-import type { ProjectClip } from "./types";
+//
+// The analysis page plays its clips through pure step functions instead
+// (pages/analysis/playQueue.ts); why the two stay apart is told there.
+
+import type { ProjectClip } from "../../../data/clips";
+import { durationOf } from "../../../widgets/player/player";
+import { type CoreDeps, defaultCoreDeps, streamUrlOf } from "../../videos-shared/streamUrl";
+import { clipVideoPath } from "./clipPath";
 
 // The part of a video element the controller uses.
 export interface PlayerElement extends EventTarget {
@@ -213,7 +219,7 @@ export class PlaybackController {
     }
     let url: string;
     try {
-      url = String(await this.deps.call("get_video_stream_url", { path }));
+      url = await streamUrlOf(path, this.deps);
     } catch (error) {
       if (latest()) this.failArrival(error, false);
       return;
@@ -279,8 +285,7 @@ export class PlaybackController {
   }
 
   private onDuration(): void {
-    const duration = this.video?.duration ?? 0;
-    const value = Number.isFinite(duration) && duration > 0 ? duration : 0;
-    if (value !== this.state.duration) this.set({ duration: value });
+    const duration = durationOf(this.video);
+    if (duration !== this.state.duration) this.set({ duration });
   }
 }

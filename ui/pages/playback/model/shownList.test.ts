@@ -1,22 +1,10 @@
 import { describe, expect, it } from "vitest";
-import { alignOrder, arrangeShown, baseList, reorder } from "./shownList";
+import { alignOrder, arrangeShown, reorder } from "./shownList";
 import { clip, ids } from "./testClips";
 
 // a, b: Attack; c: Defence; d: Set piece.
 const clips = [clip("a", 1), clip("b", 1), clip("c", 2), clip("d", 3)];
 const pick = (names: string) => clips.filter((c) => names.includes(c.id));
-
-describe("baseList", () => {
-  it.each([
-    { filter: [1, 2, 3], hidden: [], shown: "abcd" },
-    { filter: [3, 1], hidden: [], shown: "abd" },
-    { filter: [1, 2, 3], hidden: ["c", "a"], shown: "bd" },
-    { filter: [2], hidden: ["c"], shown: "" },
-    { filter: [], hidden: [], shown: "" },
-  ])("filter $filter, hidden $hidden → $shown (loaded order)", ({ filter, hidden, shown }) => {
-    expect(ids(baseList(clips, filter, hidden)).join("")).toBe(shown);
-  });
-});
 
 describe("alignOrder", () => {
   it.each([

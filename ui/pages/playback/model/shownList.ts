@@ -1,17 +1,7 @@
-// How the page's clips, the clip type filter, the hidden set and the custom order make the
-// shown list: the cards, the counts, what "Play All" plays and what the export sends.
-import type { ProjectClip } from "./types";
-
-// The clips (in loaded order) whose type is selected and which are not hidden.
-export function baseList(
-  clips: readonly ProjectClip[],
-  filter: readonly number[],
-  hidden: readonly string[],
-): ProjectClip[] {
-  const selected = new Set(filter);
-  const hiddenIds = new Set(hidden);
-  return clips.filter((clip) => selected.has(clip.clip_type_id) && !hiddenIds.has(clip.id));
-}
+// How the custom order arranges the base list (the clips the filter lets through and that
+// are not hidden) into the shown list: the cards, the counts, what "Play All" plays and what
+// the export sends.
+import type { ProjectClip } from "../../../data/clips";
 
 // Brings the custom order into line with the base list: the ids of the order that are still
 // in the base list, in custom order, then the base list's other ids in loaded order. Clips

@@ -1,5 +1,7 @@
 // Small clip records for the page's unit tests.
-import type { ClipType, ProjectClip } from "./types";
+
+import type { ProjectClip } from "../../../data/clips";
+import type { ClipType } from "../../../data/clipTypes";
 
 export const TYPES: ClipType[] = [
   { id: 1, name: "Attack", sort_order: 1 },

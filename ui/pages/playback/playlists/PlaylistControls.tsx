@@ -1,7 +1,8 @@
 // The playlist list and its buttons, in the row above the clip list.
 import { useId } from "react";
-import { Select } from "../Select";
-import { ORIGINAL, type Playlist } from "./types";
+import type { Playlist } from "../../../data/playlists";
+import { Select } from "../../../widgets/Select";
+import { ORIGINAL } from "./original";
 
 export interface PlaylistControlsProps {
   playlists: readonly Playlist[];
@@ -33,7 +34,8 @@ export function PlaylistControls({
       </label>
       <Select
         id={listId}
-        className="pb-playlist-list"
+        boxClassName="pb-playlist-list"
+        className="pb-list"
         value={chosen}
         onChange={(event) => onChoose(event.target.value)}
       >

@@ -1,7 +1,6 @@
-// What a save stores and what choosing a stored playlist makes of it, and the order of the
-// playlist list.
-import type { ProjectClip } from "../model/types";
-import type { Playlist, PlaylistItem, StoredEntry } from "./types";
+// What a save stores, and what choosing a stored playlist makes of it.
+import type { ProjectClip } from "../../../data/clips";
+import type { PlaylistItem, StoredEntry } from "../../../data/playlists";
 
 // The shown cards in their order; then the hidden clips in the order they were hidden
 // (flag 1); then every other clip of the page, those the clip type filter hides, in loaded
@@ -42,12 +41,4 @@ export function arrangementFromItems(
       .map((i) => i.clip_id),
   );
   return { order: [...order], hidden: [...hidden] };
-}
-
-// Newest first; playlists created in the same millisecond by name.
-export function sortPlaylists(playlists: readonly Playlist[]): Playlist[] {
-  const compare = (a: string, b: string) => (a < b ? -1 : a > b ? 1 : 0);
-  return [...playlists].sort(
-    (a, b) => compare(b.created_at, a.created_at) || compare(a.name, b.name),
-  );
 }

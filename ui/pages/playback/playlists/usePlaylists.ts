@@ -1,19 +1,21 @@
 // The playlist operations of the page: listing, choosing, creating, saving and deleting, with
 // their messages. The arrangement itself lives in the page's reducer.
 import { type Dispatch, type RefObject, useCallback, useRef, useState } from "react";
-import { confirmBox, messageBox } from "../../../widgets/dialogs";
-import type { ArrangeAction, Arrangement } from "../model/arrangement";
-import type { SerialLane } from "../model/serialLane";
-import type { ProjectClip } from "../model/types";
-import { storedList } from "./arrangementRules";
+import type { ProjectClip } from "../../../data/clips";
 import {
   createPlaylist,
   deletePlaylist,
   listPlaylists,
   loadPlaylistItems,
+  type Playlist,
   savePlaylist,
-} from "./playlistData";
-import { ORIGINAL, type Playlist } from "./types";
+} from "../../../data/playlists";
+import { useLatest } from "../../../hooks/useLatest";
+import { confirmBox, messageBox } from "../../../widgets/dialogs";
+import type { ArrangeAction, Arrangement } from "../model/arrangement";
+import type { SerialLane } from "../model/serialLane";
+import { storedList } from "./arrangementRules";
+import { ORIGINAL } from "./original";
 
 export const NEW_PLAYLIST_LABEL = "Playlist name";
 export const NEW_PLAYLIST_PRESET = "Coach Playlist";
@@ -32,7 +34,9 @@ export function usePlaylists(
   const [playlists, setPlaylists] = useState<Playlist[]>([]);
   const [saving, setSaving] = useState(false);
   const savingNow = useRef(false);
-  const choices = useRef(0);
+  // Only the latest choice takes effect when an earlier one answers late; creating and
+  // deleting a playlist make a choice of their own.
+  const choice = useLatest();
 
   const list = useCallback(async () => {
     try {
@@ -44,22 +48,20 @@ export function usePlaylists(
 
   const choose = useCallback(
     async (value: string) => {
-      // Only the latest choice takes effect when an earlier one answers late.
-      const choice = ++choices.current;
+      const isLatest = choice();
       if (value === ORIGINAL) {
         arrange({ type: "startOver", chosen: ORIGINAL });
         return;
       }
       try {
         const items = await loadPlaylistItems(value);
-        if (choice === choices.current)
-          arrange({ type: "playlistChosen", playlistId: value, items });
+        if (isLatest()) arrange({ type: "playlistChosen", playlistId: value, items });
       } catch (error) {
         console.error("Playlist load error:", error);
         messageBox("Failed to load playlist.");
       }
     },
-    [arrange],
+    [arrange, choice],
   );
 
   const create = useCallback(async () => {
@@ -68,7 +70,7 @@ export function usePlaylists(
     if (!name) return;
     try {
       const id = await lane.run(() => createPlaylist(projectId, name));
-      choices.current += 1;
+      choice();
       arrange({ type: "startOver", chosen: id });
       await list();
       messageBox("Playlist created. You can now reorder clips and click Save Playlist.");
@@ -76,7 +78,7 @@ export function usePlaylists(
       console.error("Create playlist error:", error);
       messageBox("Failed to create playlist.");
     }
-  }, [projectId, arrange, list, lane]);
+  }, [projectId, arrange, list, lane, choice]);
 
   const save = useCallback(async () => {
     if (savingNow.current) return;
@@ -115,14 +117,14 @@ export function usePlaylists(
     if (!(await confirmBox(`Delete playlist "${name}"?`))) return;
     try {
       await lane.run(() => deletePlaylist(playlistId));
-      choices.current += 1;
+      choice();
       arrange({ type: "startOver", chosen: ORIGINAL });
       await list();
     } catch (error) {
       console.error("Delete playlist error:", error);
       messageBox("Failed to delete playlist.");
     }
-  }, [view, playlists, arrange, list, lane]);
+  }, [view, playlists, arrange, list, lane, choice]);
 
   return { playlists, saving, list, choose, create, save, remove };
 }

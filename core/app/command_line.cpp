@@ -1,0 +1,55 @@
+#include "core/app/command_line.hpp"
+
+#include "core/app/identity.hpp"
+
+namespace tivra::app {
+
+CommandLine read_command_line(const std::vector<std::string>& args) {
+  CommandLine line;
+  bool help = false;
+  bool version = false;
+  bool options_ended = false;
+  for (const auto& arg : args) {
+    if (arg.empty()) continue;
+    if (options_ended || arg == "-" || arg[0] != '-') {
+      line.files.push_back(arg);
+    } else if (arg == "--") {
+      options_ended = true;
+    } else if (arg == "--help" || arg == "-h") {
+      help = true;
+    } else if (arg == "--version" || arg == "-V") {
+      version = true;
+    } else {
+      line.action = CommandLine::Action::error;
+      line.error = "tivra: unknown option '" + arg +
+                   "'\n"
+                   "Try 'tivra --help' for more information.\n";
+      line.files.clear();
+      return line;
+    }
+  }
+  if (help) {
+    line.action = CommandLine::Action::help;
+  } else if (version) {
+    line.action = CommandLine::Action::version;
+  }
+  if (line.action != CommandLine::Action::run) line.files.clear();
+  return line;
+}
+
+std::string help_text() {
+  return "Usage: tivra [OPTION]...\n"
+         "Analyse recorded sports competitions: tag clips on a timeline, arrange them into\n"
+         "playlists and export highlight videos.\n"
+         "\n"
+         "Opens the Tivra window; closing it ends the program.\n"
+         "\n"
+         "  -h, --help     show this help and exit\n"
+         "  -V, --version  show the version and exit\n";
+}
+
+std::string version_text() {
+  return std::string(kProductName) + " " + std::string(kVersion) + "\n";
+}
+
+}  // namespace tivra::app

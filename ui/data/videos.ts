@@ -1,0 +1,87 @@
+// Library videos: a name of the user's choosing and a reference to a file on the local disk,
+// which is never copied. Added and listed by the video library, listed by the add-video page,
+// read one at a time by the analysis page; renamed and deleted from both library pages.
+import { type Database, loadDatabase } from "./database";
+import { newId } from "./ids";
+import { CREATE_VIDEOS, upgradeBookmarkColumn } from "./schema";
+
+export interface Video {
+  id: string;
+  name: string;
+  path: string;
+  // What create_security_bookmark answered for `path`; null when it failed.
+  bookmark: string | null;
+  created_at: string;
+}
+
+// The whole library, newest first.
+export const SELECT_VIDEOS = "SELECT * FROM videos ORDER BY created_at DESC";
+
+export const SELECT_VIDEO = "SELECT * FROM videos WHERE id = $1";
+
+export const INSERT_VIDEO =
+  "INSERT INTO videos (id, name, path, bookmark, created_at) VALUES ($1, $2, $3, $4, datetime('now'))";
+
+export const RENAME_VIDEO = "UPDATE videos SET name = $1 WHERE id = $2";
+
+// A video's clips, its links to every project, then the video itself, each on its own: a
+// failure part-way leaves what the earlier ones did. The file on disk is not touched, and
+// playlist items that name the clips stay.
+export const DELETE_VIDEO_STATEMENTS: readonly string[] = [
+  "DELETE FROM clips WHERE video_id = $1",
+  "DELETE FROM project_videos WHERE video_id = $1",
+  "DELETE FROM videos WHERE id = $1",
+];
+
+export function videoRoutines(open: () => Promise<Database>) {
+  return {
+    // The add-video page's list: the bookmark upgrade (its failure ignored), then every video.
+    async listVideos(): Promise<Video[]> {
+      const db = await open();
+      await upgradeBookmarkColumn(db);
+      return db.select<Video>(SELECT_VIDEOS);
+    },
+
+    // The video library's list: its own create of the table first, then as listVideos.
+    async listLibrary(): Promise<Video[]> {
+      const db = await open();
+      await db.execute(CREATE_VIDEOS);
+      await upgradeBookmarkColumn(db);
+      return db.select<Video>(SELECT_VIDEOS);
+    },
+
+    // One video after the bookmark upgrade; null when no row has the id.
+    async findVideo(id: string): Promise<Video | null> {
+      const db = await open();
+      await upgradeBookmarkColumn(db);
+      const [row] = await db.select<Video>(SELECT_VIDEO, [id]);
+      return row ?? null;
+    },
+
+    // Opens the database, then asks `bookmarkFor` for the file's bookmark (null when none can
+    // be made), then stores the entry under a new id.
+    async addVideo(
+      name: string,
+      path: string,
+      bookmarkFor: (path: string) => Promise<string | null>,
+    ): Promise<void> {
+      const db = await open();
+      const bookmark = await bookmarkFor(path);
+      await db.execute(INSERT_VIDEO, [newId(), name, path, bookmark]);
+    },
+
+    async renameVideo(id: string, name: string): Promise<void> {
+      await (await open()).execute(RENAME_VIDEO, [name, id]);
+    },
+
+    async deleteVideo(id: string): Promise<void> {
+      const db = await open();
+      for (const statement of DELETE_VIDEO_STATEMENTS) {
+        await db.execute(statement, [id]);
+      }
+    },
+  };
+}
+
+export const { listVideos, listLibrary, findVideo, addVideo, renameVideo, deleteVideo } =
+  videoRoutines(loadDatabase);
