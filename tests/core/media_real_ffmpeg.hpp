@@ -212,6 +212,14 @@ class RealFfmpeg : public ::testing::Test {
   fs::path ffprobe_ = tool("ffprobe");
 };
 
+// The names in a folder, sorted.
+inline std::vector<std::string> folder_names(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // The processes this test process started that are still there (running or not reaped).
 inline std::vector<std::string> child_processes() {
   std::vector<std::string> names;

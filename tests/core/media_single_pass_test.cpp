@@ -23,13 +23,6 @@ ExportRequest single_pass_request(std::vector<ExportClip> clips, const fs::path&
   return request;
 }
 
-std::vector<std::string> folder_names(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST_F(RealFfmpeg, SinglePassJoinsSourcesOfEveryKindIntoOneFile) {
   const fs::path small = make_source("small.mp4", 4, "320x240", 25, 44100, 1);
   const fs::path wide = make_source("wide.mp4", 4, "640x360", 30, 48000, 2);
