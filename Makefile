@@ -3,10 +3,15 @@
 #                "N passed, N failed"
 # make package - build the Debian package $(BUILD)/tivra_<version>_amd64.deb
 # make bench-deps - install what the benchmarks in bench/ need besides the test tools
+# make fuzz    - run every fuzz target for SECONDS (default 300) each
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Compiles go through ccache when it is installed (several checkouts then share results).
+LAUNCHER := $(shell command -v ccache 2>/dev/null)
 
-.PHONY: all deps test-deps bench-deps build run test format devserver package
+SECONDS ?= 300
+
+.PHONY: all deps test-deps bench-deps build run test format devserver package fuzz
 # apt must not run twice at once.
 .NOTPARALLEL:
 
@@ -22,7 +27,8 @@ bench-deps:
 	@scripts/install-deps bench
 
 build: deps
-	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo > /dev/null
+	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_COMPILER_LAUNCHER=$(LAUNCHER) -DCMAKE_CXX_COMPILER_LAUNCHER=$(LAUNCHER) > /dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 
 run: build
@@ -36,6 +42,9 @@ test: test-deps build
 
 package: build
 	@cmake --build $(BUILD) --target package
+
+fuzz: test-deps build
+	@scripts/fuzz $(BUILD) $(SECONDS)
 
 format: test-deps
 	@git ls-files '*.cpp' '*.hpp' '*.c' | xargs clang-format -i

@@ -1,5 +1,7 @@
 #include "devserver/scripted_dialogs.hpp"
 
+#include "core/bridge/args.hpp"
+
 namespace tivra::devserver {
 
 using bridge::Json;
@@ -86,13 +88,18 @@ std::map<std::string, DevRoute> dialog_test_routes(std::shared_ptr<ScriptedDialo
       {"/__test/dialogs/answers",
        [=](const DevRequest& request) {
          if (auto refused = wrong_method(request, "POST")) return *refused;
-         Json body = Json::parse(request.body, nullptr, false);
-         if (body.is_discarded() || !body.is_object() || !body.contains("answers") ||
-             !body["answers"].is_array()) {
-           return json_response({{"error", R"(expected {"answers": [...]})"}}, 400);
+         // Read like a call's arguments, so a body nests no deeper than a call may.
+         auto body = bridge::parse_call_args(request.body);
+         const Json* answers = nullptr;
+         if (body.ok()) {
+           const Json& fields = body.value().value;
+           if (auto it = fields.find("answers"); it != fields.end() && it->is_array()) {
+             answers = &*it;
+           }
          }
-         dialogs->queue_answers(body["answers"]);
-         return json_response({{"queued", body["answers"].size()}});
+         if (!answers) return json_response({{"error", R"(expected {"answers": [...]})"}}, 400);
+         dialogs->queue_answers(*answers);
+         return json_response({{"queued", answers->size()}});
        }},
       {"/__test/dialogs",
        [=](const DevRequest& request) {

@@ -37,6 +37,7 @@ std::string describe_json_error(const std::exception& e) {
   }
   return text;
 }
+struct TooDeep {};
 }  // namespace
 
 Result<CallArgs> parse_call_args(std::string_view text) {
@@ -53,10 +54,11 @@ Result<CallArgs> parse_call_args(std::string_view text) {
     Level& parent = stack.back();
     return parent.is_object ? parent.current_key : std::to_string(parent.next_index++);
   };
-  Json::parser_callback_t callback = [&](int, Json::parse_event_t event, Json& parsed) {
+  Json::parser_callback_t callback = [&](int depth, Json::parse_event_t event, Json& parsed) {
     switch (event) {
       case Json::parse_event_t::object_start:
       case Json::parse_event_t::array_start: {
+        if (depth >= kMaxNesting) throw TooDeep{};
         Level level;
         level.is_object = event == Json::parse_event_t::object_start;
         level.token = child_token();
@@ -82,6 +84,8 @@ Result<CallArgs> parse_call_args(std::string_view text) {
   };
   try {
     args.value = Json::parse(text.begin(), text.end(), callback);
+  } catch (const TooDeep&) {
+    return Failure{"the arguments nest deeper than " + std::to_string(kMaxNesting) + " levels"};
   } catch (const std::exception& e) {
     return Failure{describe_json_error(e)};
   }

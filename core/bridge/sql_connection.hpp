@@ -5,10 +5,17 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/bridge/answer.hpp"
 
 namespace tivra::bridge {
+
+// One statement text of a batch with its values.
+struct SqlStatement {
+  std::string query;
+  Json values;
+};
 
 // One open SQLite database file. Not thread-safe: the SQL bridge uses it from its one worker.
 class SqlConnection {
@@ -25,10 +32,23 @@ class SqlConnection {
   // last inserted row id]; select answers the rows of its statements as objects.
   Answer execute(std::string_view query, const Json& values);
   Answer select(std::string_view query, const Json& values);
+  // Runs the statements in one transaction of their own (BEGIN IMMEDIATE … COMMIT) and
+  // answers one [rows changed, last inserted row id] pair per statement. At the first
+  // failure everything is rolled back and the answer is that failure's text, as execute gives
+  // it. A statement that would begin or end a transaction itself is refused.
+  Answer batch(const std::vector<SqlStatement>& statements);
 
  private:
+  // Whether the statements of a text may begin or end a transaction themselves.
+  enum class Transactions { allowed, refused };
+
   explicit SqlConnection(sqlite3* db) : db_(db) {}
-  Result<void> run(std::string_view query, const Json& values, Json* rows, std::int64_t& changed);
+  Result<void> run(std::string_view query, const Json& values, Json* rows, std::int64_t& changed,
+                   Transactions transactions = Transactions::allowed);
+  Result<void> exec(const char* sql);
+  // Ends an open transaction without keeping its changes; SQLite may have ended it already.
+  void roll_back();
+  Json last_insert_pair(std::int64_t changed) const;
   std::string engine_error() const;
 
   sqlite3* db_;

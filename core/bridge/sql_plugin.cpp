@@ -39,6 +39,29 @@ struct SqlPlugin::State {
 };
 
 namespace {
+// Reads `statements`: a list of {query: text, values: array}.
+bool read_statements(ArgReader& r, std::vector<SqlStatement>& out) {
+  Json list;
+  if (!r.array("statements", list)) return false;
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    Json& item = list[i];
+    const std::string where = "statement at index " + std::to_string(i) + ": ";
+    if (!item.is_object()) return r.invalid("statements", where + type_mismatch("object", item));
+    auto query = item.find("query");
+    if (query == item.end()) return r.invalid("statements", where + "missing field `query`");
+    if (!query->is_string()) {
+      return r.invalid("statements", where + "`query` " + type_mismatch("string", *query));
+    }
+    auto values = item.find("values");
+    if (values == item.end()) return r.invalid("statements", where + "missing field `values`");
+    if (!values->is_array()) {
+      return r.invalid("statements", where + "`values` " + type_mismatch("array", *values));
+    }
+    out.push_back(SqlStatement{query->get<std::string>(), std::move(*values)});
+  }
+  return true;
+}
+
 // Runs one command's work on the worker; nothing it throws may end the worker's thread.
 void answer_guarded(const Reply& reply, const std::function<Answer()>& work) {
   try {
@@ -82,6 +105,17 @@ void SqlPlugin::call(std::string_view command, const CallArgs& args, Reply reply
         SqlConnection* connection = state->find(db);
         if (!connection) return State::not_loaded(db);
         return is_select ? connection->select(query, values) : connection->execute(query, values);
+      });
+    });
+  }
+  if (command == "batch") {
+    std::vector<SqlStatement> statements;
+    if (!read_statements(r, statements)) return reply(r.failure());
+    return worker_.post([state, db, statements = std::move(statements), reply] {
+      answer_guarded(reply, [&] {
+        SqlConnection* connection = state->find(db);
+        if (!connection) return State::not_loaded(db);
+        return connection->batch(statements);
       });
     });
   }

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "core/media/work_folder.hpp"
+#include "core/media/deliver.hpp"
 
 namespace tivra::media {
 namespace {
@@ -37,8 +37,10 @@ Failure export_failure(std::string text) {
   return Failure{std::move(text)};
 }
 
-std::string deliver(const std::filesystem::path& video, const std::filesystem::path& output) {
-  return copy_over(video, output);
+std::string deliver_video(const std::filesystem::path& video,
+                          const std::filesystem::path& output) {
+  const Result<void> delivered = deliver_copy(video, output);
+  return delivered.ok() ? std::string() : delivered.error();
 }
 
 void remove_quietly(const std::filesystem::path& path) {

@@ -33,8 +33,8 @@ class ExportJob {
 
 Failure export_failure(std::string text);
 
-// Puts the finished video at the output path, replacing what is there.
-std::string deliver(const std::filesystem::path& video, const std::filesystem::path& output);
+// Puts the finished video at the output path, replacing what is there at once and whole.
+std::string deliver_video(const std::filesystem::path& video, const std::filesystem::path& output);
 
 // Removes a file the export no longer needs once it was delivered; a failure changes nothing.
 void remove_quietly(const std::filesystem::path& path);

@@ -71,7 +71,7 @@ Result<std::string> cut_join(const ExportRequest& request, const Quality& qualit
   const fs::path output(request.output_path);
   if (!request.include_notes) {
     if (job.cancelled()) return export_failure(kExportCancelled);
-    if (auto error = deliver(joined, output); !error.empty()) return export_failure(error);
+    if (auto error = deliver_video(joined, output); !error.empty()) return export_failure(error);
     return Result<std::string>::success(report_without_notes(request.output_path, quality.label));
   }
 
@@ -81,7 +81,7 @@ Result<std::string> cut_join(const ExportRequest& request, const Quality& qualit
   }
   if (!burn_in) {
     if (job.cancelled()) return export_failure(kExportCancelled);
-    if (auto error = deliver(joined, output); !error.empty()) return export_failure(error);
+    if (auto error = deliver_video(joined, output); !error.empty()) return export_failure(error);
     return Result<std::string>::success(report_without_notes(request.output_path, quality.label));
   }
   // The burn-in renders into the work folder (keeping the output's extension, which picks the
@@ -96,7 +96,7 @@ Result<std::string> cut_join(const ExportRequest& request, const Quality& qualit
   }
   const bool embedded = burn.result.succeeded();
   if (job.cancelled()) return export_failure(kExportCancelled);
-  if (auto error = deliver(embedded ? burned : joined, output); !error.empty()) {
+  if (auto error = deliver_video(embedded ? burned : joined, output); !error.empty()) {
     return export_failure(error);
   }
   // Delivered: a second full copy of the video has no use in the work folder.
@@ -107,17 +107,17 @@ Result<std::string> cut_join(const ExportRequest& request, const Quality& qualit
 
 }  // namespace
 
-fs::path export_work_folder(const fs::path& temp_dir) {
-  return temp_dir / "tivra_desk_export";
+fs::path export_work_folder(const fs::path& private_dir) {
+  return private_dir / "tivra_desk_export";
 }
 
 Result<std::string> run_highlight_export(const ExportRequest& request, const fs::path& ffmpeg,
-                                         const fs::path& temp_dir, const ExportHooks& hooks) {
+                                         const fs::path& private_dir, const ExportHooks& hooks) {
   const Quality quality = quality_for(request.export_quality);
   std::lock_guard lock(work_folder_mutex());
   ArmedCancel armed(hooks.cancel);
 
-  const fs::path work = export_work_folder(temp_dir);
+  const fs::path work = export_work_folder(private_dir);
   if (auto error = recreate_folder(work); !error.empty()) return export_failure(error);
 
   ExportJob job(ffmpeg, hooks);

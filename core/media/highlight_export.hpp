@@ -5,8 +5,9 @@
 
 namespace tivra::media {
 
-// The export work folder, "tivra_desk_export" under `temp_dir`.
-std::filesystem::path export_work_folder(const std::filesystem::path& temp_dir);
+// The export work folder, "tivra_desk_export" in `private_dir` (this user's private
+// temporary folder).
+std::filesystem::path export_work_folder(const std::filesystem::path& private_dir);
 
 // The failure text of an export stopped on request.
 inline constexpr const char* kExportCancelled = "Export cancelled.";
@@ -16,7 +17,7 @@ inline constexpr const char* kExportCancelled = "Export cancelled.";
 // export leaves it as it was. Exports run one at a time in this process.
 Result<std::string> run_highlight_export(const ExportRequest& request,
                                          const std::filesystem::path& ffmpeg,
-                                         const std::filesystem::path& temp_dir,
+                                         const std::filesystem::path& private_dir,
                                          const ExportHooks& hooks = {});
 
 }  // namespace tivra::media

@@ -3,7 +3,7 @@
 #include "core/media/ffmpeg_locator.hpp"
 #include "core/media/highlight_export.hpp"
 #include "core/media/thumbnails.hpp"
-#include "core/support/platform.hpp"
+#include "core/support/private_folder.hpp"
 
 namespace tivra::media {
 
@@ -11,7 +11,9 @@ Result<std::string> export_highlight(const ExportRequest& request, const ExportH
   if (request.clips.empty()) return Failure{"No clips to export."};
   const LocatorResult ffmpeg = locate_ffmpeg();
   if (!ffmpeg.path) return Failure{ffmpeg.error};
-  return run_highlight_export(request, *ffmpeg.path, platform::temp_dir(), hooks);
+  const Result<std::filesystem::path> temp = private_temp_folder();
+  if (!temp.ok()) return Failure{temp.error()};
+  return run_highlight_export(request, *ffmpeg.path, temp.value(), hooks);
 }
 
 bool cancel_export() {
@@ -22,7 +24,9 @@ Result<std::vector<std::string>> generate_video_thumbnails(const std::string& vi
                                                            std::uint32_t interval_seconds) {
   const LocatorResult ffmpeg = locate_ffmpeg();
   if (!ffmpeg.path) return Failure{ffmpeg.error};
-  return run_thumbnails(video_path, interval_seconds, *ffmpeg.path, platform::temp_dir());
+  const Result<std::filesystem::path> temp = private_temp_folder();
+  if (!temp.ok()) return Failure{temp.error()};
+  return run_thumbnails(video_path, interval_seconds, *ffmpeg.path, temp.value());
 }
 
 }  // namespace tivra::media

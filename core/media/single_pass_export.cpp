@@ -152,7 +152,7 @@ std::optional<Result<std::string>> single_pass(const ExportRequest& request, con
   const fs::path rendered = embedded ? burned : plain;
 
   if (job.cancelled()) return export_failure(kExportCancelled);
-  if (auto error = deliver(rendered, output); !error.empty()) return export_failure(error);
+  if (auto error = deliver_video(rendered, output); !error.empty()) return export_failure(error);
   // Delivered: the rendered copy has no further use, unlike the pieces of a cut and join.
   remove_quietly(rendered);
   if (!burn_in) {

@@ -46,7 +46,38 @@ std::size_t trailing_space(std::string_view s) {
   return 0;
 }
 
+// The note's line as written into a cue: a line that a subtitle reader would take for the
+// timing line of a new cue gets its arrows drawn as a single arrow character instead.
+std::string cue_line(std::string_view line) {
+  if (!reads_as_timing_line(line)) return std::string(line);
+  std::string out;
+  for (std::size_t at = 0;;) {
+    const std::size_t arrow = line.find("-->", at);
+    out += line.substr(at, arrow == std::string_view::npos ? std::string_view::npos : arrow - at);
+    if (arrow == std::string_view::npos) return out;
+    out += "\xE2\x86\x92";  // →
+    at = arrow + 3;
+  }
+}
+
 }  // namespace
+
+bool reads_as_timing_line(std::string_view line) {
+  const std::size_t arrow = line.find("-->");
+  if (arrow == std::string_view::npos) return false;
+  bool digit = false;
+  bool colon = false;
+  for (char c : line.substr(0, arrow)) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == ':') {
+      colon = true;
+    } else if (c != ',' && c != '.' && c != '+' && c != '-' && c != ' ' && c != '\t') {
+      return false;
+    }
+  }
+  return digit && colon;
+}
 
 std::string srt_timestamp(double t) {
   const auto hours = saturate(std::floor(t / 3600));
@@ -77,16 +108,18 @@ std::string srt_text(const std::vector<ExportClip>& clips) {
     if (note.empty()) continue;
     out += std::to_string(cue++) + "\n";
     out += srt_timestamp(start) + " --> " + srt_timestamp(end) + "\n";
-    // Each line trimmed, which also drops the carriage return of a CRLF ending.
+    // Each line trimmed, which also drops the carriage return of a CRLF ending. A subtitle
+    // reader also breaks lines at a lone carriage return, and a blank line would end the cue
+    // early, so lines are split at either and blank ones are left out; the note's text stays
+    // otherwise as typed.
     std::size_t begin = 0;
     for (;;) {
-      const std::size_t lf = note.find('\n', begin);
-      const std::string_view line =
-          note.substr(begin, lf == std::string_view::npos ? std::string_view::npos : lf - begin);
-      out += trim_white_space(line);
-      out += "\n";
-      if (lf == std::string_view::npos) break;
-      begin = lf + 1;
+      const std::size_t end = note.find_first_of("\r\n", begin);
+      const std::string_view line = trim_white_space(
+          note.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin));
+      if (!line.empty()) out += cue_line(line) + "\n";
+      if (end == std::string_view::npos) break;
+      begin = end + 1;
     }
     out += "\n";
   }

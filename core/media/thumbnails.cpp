@@ -38,8 +38,9 @@ std::vector<std::string> thumbnail_args(const std::string& video_path,
 
 Result<std::vector<std::string>> run_thumbnails(const std::string& video_path,
                                                 std::uint32_t interval_seconds,
-                                                const fs::path& ffmpeg, const fs::path& temp_dir) {
-  const fs::path folder = temp_dir / "tivra_desk_thumbnails" / new_uuid_v4();
+                                                const fs::path& ffmpeg,
+                                                const fs::path& private_dir) {
+  const fs::path folder = private_dir / "tivra_desk_thumbnails" / new_uuid_v4();
   if (auto error = create_new_folder(folder); !error.empty()) return fail(error);
 
   const RunResult run = run_process(
@@ -57,7 +58,7 @@ Result<std::vector<std::string>> run_thumbnails(const std::string& video_path,
     if (ec) break;
     const fs::path& path = it->path();
     if (path.extension() != ".jpg") continue;
-    urls.push_back(stream::issue_stream_url(path_text(path)));
+    urls.push_back(stream::issue_stream_url(path_text(path), stream::Issued::generated));
   }
   // std::string orders its bytes as unsigned values.
   std::sort(urls.begin(), urls.end());

@@ -15,11 +15,13 @@ std::string thumbnail_pattern(const std::filesystem::path& folder);
 std::vector<std::string> thumbnail_args(const std::string& video_path,
                                         std::uint32_t interval_seconds, const std::string& pattern);
 
-// Extracts one image every `interval_seconds` into a new folder under `temp_dir` and answers
-// the images' stream URLs in ascending byte order, each registered as servable.
+// Extracts one image every `interval_seconds` into a new folder under
+// "tivra_desk_thumbnails" in `private_dir` (this user's private temporary folder) and answers
+// the images' stream URLs in ascending byte order, each registered as a servable generated
+// file.
 Result<std::vector<std::string>> run_thumbnails(const std::string& video_path,
                                                 std::uint32_t interval_seconds,
                                                 const std::filesystem::path& ffmpeg,
-                                                const std::filesystem::path& temp_dir);
+                                                const std::filesystem::path& private_dir);
 
 }  // namespace tivra::media

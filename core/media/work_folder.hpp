@@ -15,7 +15,4 @@ std::string create_new_folder(const std::filesystem::path& folder);
 // Creates or truncates `path` and writes `text` into it.
 std::string write_text_file(const std::filesystem::path& path, const std::string& text);
 
-// Copies `from` over `to`, replacing an existing file.
-std::string copy_over(const std::filesystem::path& from, const std::filesystem::path& to);
-
 }  // namespace tivra::media

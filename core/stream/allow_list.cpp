@@ -1,7 +1,7 @@
 #include "core/stream/allow_list.hpp"
 
+#include <map>
 #include <mutex>
-#include <set>
 
 #include "core/stream/stream_url.hpp"
 
@@ -9,7 +9,7 @@ namespace tivra::stream {
 namespace {
 struct AllowList {
   std::mutex mutex;
-  std::set<std::string, std::less<>> paths;
+  std::map<std::string, Issued, std::less<>> paths;
 };
 AllowList& allow_list() {
   static AllowList list;
@@ -17,20 +17,27 @@ AllowList& allow_list() {
 }
 }  // namespace
 
-void allow_path(std::string_view path) {
+void allow_path(std::string_view path, Issued kind) {
   auto& list = allow_list();
   std::lock_guard lock(list.mutex);
-  list.paths.emplace(path);
+  auto [it, added] = list.paths.try_emplace(std::string(path), kind);
+  if (!added && kind == Issued::generated) it->second = kind;
+}
+
+std::optional<Issued> issued_as(std::string_view path) {
+  auto& list = allow_list();
+  std::lock_guard lock(list.mutex);
+  const auto it = list.paths.find(path);
+  if (it == list.paths.end()) return std::nullopt;
+  return it->second;
 }
 
 bool is_path_allowed(std::string_view path) {
-  auto& list = allow_list();
-  std::lock_guard lock(list.mutex);
-  return list.paths.find(path) != list.paths.end();
+  return issued_as(path).has_value();
 }
 
-std::string issue_stream_url(std::string_view path) {
-  allow_path(path);
+std::string issue_stream_url(std::string_view path, Issued kind) {
+  allow_path(path, kind);
   return stream_url(path);
 }
 

@@ -1,15 +1,25 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tivra::stream {
 
+// How a path came to be served.
+enum class Issued {
+  video,      // a file the user chose: served wherever its links lead
+  generated,  // a file this application wrote (a thumbnail): served only as that very file,
+              // never through a symbolic link put in its place
+};
+
 // The files whose stream URL this process has answered. The server serves only these;
-// every other path answers as if absent. Thread-safe.
-void allow_path(std::string_view path);
+// every other path answers as if absent. Thread-safe. A path issued both ways counts as
+// generated.
+void allow_path(std::string_view path, Issued kind = Issued::video);
+std::optional<Issued> issued_as(std::string_view path);
 bool is_path_allowed(std::string_view path);
 
 // Records the path as allowed and answers its stream URL.
-std::string issue_stream_url(std::string_view path);
+std::string issue_stream_url(std::string_view path, Issued kind = Issued::video);
 
 }  // namespace tivra::stream

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/stream/headers.hpp"
-#include "core/stream/unique_fd.hpp"
+#include "core/support/unique_fd.hpp"
 
 namespace tivra::stream {
 
@@ -25,10 +25,11 @@ struct Reply {
   std::optional<FileBody> file;
 };
 
-// Decides the answer to one request from its raw target and headers, reading the file's
-// metadata and opening it when it is to be served. Appends the request's log lines to
-// `log`; the closing "📹 Response sent successfully" of a served file is the caller's, once
-// the body has gone out. Serves only files whose stream URL this process has issued.
+// Decides the answer to one request from its raw target (all its bytes, a NUL included) and
+// headers, reading the file's metadata and opening it when it is to be served. Appends the
+// request's log lines to `log`; the closing "📹 Response sent successfully" of a served file
+// is the caller's, once the body has gone out. Serves only regular files whose stream URL
+// this process has issued.
 Reply answer_request(std::string_view target, const Headers& headers,
                      std::vector<std::string>& log);
 

@@ -7,13 +7,16 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <thread>
 
+#include "core/stream/overflow.hpp"
 #include "core/stream/request.hpp"
 #include "core/stream/stream_url.hpp"
 #include "core/support/log.hpp"
 #include "core/support/os_error.hpp"
+#include "core/support/platform.hpp"
 
 namespace tivra::stream {
 namespace {
@@ -25,9 +28,16 @@ namespace {
 constexpr unsigned kThreads = 4;
 // The copy buffer of one answer: memory per connection stays this size whatever the file.
 constexpr std::size_t kBlockSize = 256 * 1024;
-// A connection that neither sends nor takes anything for this long is closed; players
-// open a new request when they read on.
-constexpr unsigned kConnectionTimeoutSeconds = 60;
+// A connection that has not sent a complete request within this long (a new one, or one
+// waiting for its next request) is closed, so idle connections cannot pile up.
+constexpr unsigned kIdleTimeoutSeconds = 10;
+// While a request is answered, a connection that neither sends nor takes anything for this
+// long is closed; players open a new request when they read on.
+constexpr unsigned kAnswerTimeoutSeconds = 60;
+// The most connections served at once. Past it new connections are answered 503 and closed
+// at once. A player uses a few; descriptors are kept for the rest of the application.
+constexpr unsigned kMaxConnections = 2048;
+constexpr std::uint64_t kReservedDescriptors = 128;
 // Memory for one connection's request head and answer head: a 64 KiB target with a
 // browser's headers fits. No larger than needed: above 32 KiB the library maps each
 // connection's memory afresh and clears it, which costs time before the first byte.
@@ -82,8 +92,20 @@ void free_reader(void* cls) {
   delete static_cast<FileReader*>(cls);
 }
 
-MHD_Result answer(MHD_Connection* connection, const char* url, size_t* upload_size,
-                  void** con_cls) {
+// The library hands the target on as a C string, so a raw NUL byte sent inside it cuts it
+// short unseen. The request line's version text follows the whole target in the library's
+// buffer (the space before it replaced by a NUL), so a target that ends before the byte in
+// front of the version was cut. `url` is where the target starts in that same buffer.
+bool target_was_cut(const char* url, const char* version, std::size_t target_length) {
+  if (url == nullptr || version == nullptr || *version == '\0') return false;
+  const auto start = reinterpret_cast<std::uintptr_t>(url);
+  const auto after = reinterpret_cast<std::uintptr_t>(version);
+  if (after <= start || after - start - 1 > kConnectionMemoryLimit) return false;
+  return version[-1] == '\0' && after - start - 1 > target_length;
+}
+
+MHD_Result answer(MHD_Connection* connection, const char* url, const char* version,
+                  size_t* upload_size, void** con_cls) {
   auto* context = static_cast<RequestContext*>(*con_cls);
   if (context == nullptr) {
     context = new RequestContext{url ? url : "", false, false, {}};
@@ -93,6 +115,9 @@ MHD_Result answer(MHD_Connection* connection, const char* url, size_t* upload_si
   // close the connection afterwards. A request body is read and ignored.
   if (!context->head_seen) {
     context->head_seen = true;
+    MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, kAnswerTimeoutSeconds);
+    // The rule for targets sees the NUL that cut the target short.
+    if (target_was_cut(url, version, context->target.size())) context->target.push_back('\0');
     return MHD_YES;
   }
   if (*upload_size != 0) {
@@ -129,10 +154,10 @@ MHD_Result answer(MHD_Connection* connection, const char* url, size_t* upload_si
 
 // Nothing may be thrown into the library: a request that cannot be answered (out of memory)
 // closes its connection.
-MHD_Result on_request(void*, MHD_Connection* connection, const char* url, const char*, const char*,
-                      const char*, size_t* upload_size, void** con_cls) {
+MHD_Result on_request(void*, MHD_Connection* connection, const char* url, const char*,
+                      const char* version, const char*, size_t* upload_size, void** con_cls) {
   try {
-    return answer(connection, url, upload_size, con_cls);
+    return answer(connection, url, version, upload_size, con_cls);
   } catch (...) {
     return MHD_NO;
   }
@@ -140,7 +165,12 @@ MHD_Result on_request(void*, MHD_Connection* connection, const char* url, const 
 
 // Prints the request's lines in one block once its answer has gone out (or the peer left),
 // so the lines of requests served side by side never interleave.
-void on_completed(void*, MHD_Connection*, void** con_cls, MHD_RequestTerminationCode) {
+void on_completed(void*, MHD_Connection* connection, void** con_cls,
+                  MHD_RequestTerminationCode code) {
+  // A connection kept open for another request waits for it under the short timeout again.
+  if (connection != nullptr && code == MHD_REQUEST_TERMINATED_COMPLETED_OK) {
+    MHD_set_connection_option(connection, MHD_CONNECTION_OPTION_TIMEOUT, kIdleTimeoutSeconds);
+  }
   auto* context = static_cast<RequestContext*>(*con_cls);
   if (context == nullptr) return;
   try {
@@ -153,9 +183,19 @@ void on_completed(void*, MHD_Connection*, void** con_cls, MHD_RequestTermination
   *con_cls = nullptr;
 }
 
+void on_connection(void* cls, MHD_Connection*, void**, MHD_ConnectionNotificationCode code) {
+  auto* overflow = static_cast<Overflow*>(cls);
+  if (code == MHD_CONNECTION_NOTIFY_STARTED) {
+    overflow->opened();
+  } else {
+    overflow->closed();
+  }
+}
+
 // A listening socket on 127.0.0.1:48765, or -1 with errno set.
 int listen_on_loopback() {
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  // Non-blocking: the threads that accept from it must never wait in accept.
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
   if (fd < 0) return -1;
   const int on = 1;
   ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
@@ -175,6 +215,17 @@ int listen_on_loopback() {
 
 }  // namespace
 
+unsigned connection_limit() {
+  static const unsigned limit = [] {
+    const std::uint64_t descriptors = platform::raise_open_file_limit();
+    const std::uint64_t usable = descriptors > 2 * kReservedDescriptors
+                                     ? descriptors - kReservedDescriptors
+                                     : descriptors / 2;
+    return static_cast<unsigned>(std::min<std::uint64_t>(kMaxConnections, usable));
+  }();
+  return limit;
+}
+
 // The server's log lines are the application's fixed texts, Turkish on purpose.
 bool start_stream_server() {
   const std::string address = address_text();
@@ -184,12 +235,16 @@ bool start_stream_server() {
     log_line("❌ Video server başlatılamadı: " + last_os_error_text());
     return false;
   }
+  const unsigned limit = connection_limit();
+  // Lives as long as the process, like the daemon.
+  auto* overflow = new Overflow(listener, limit);
   MHD_Daemon* daemon = MHD_start_daemon(
       MHD_USE_AUTO_INTERNAL_THREAD | MHD_USE_ERROR_LOG, 0, nullptr, nullptr, &on_request, nullptr,
       MHD_OPTION_THREAD_POOL_SIZE, kThreads, MHD_OPTION_LISTEN_SOCKET, listener,
       MHD_OPTION_URI_LOG_CALLBACK, &on_target, nullptr, MHD_OPTION_UNESCAPE_CALLBACK, &keep_escapes,
-      nullptr, MHD_OPTION_NOTIFY_COMPLETED, &on_completed, nullptr, MHD_OPTION_CONNECTION_TIMEOUT,
-      kConnectionTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryLimit,
+      nullptr, MHD_OPTION_NOTIFY_COMPLETED, &on_completed, nullptr, MHD_OPTION_NOTIFY_CONNECTION,
+      &on_connection, overflow, MHD_OPTION_CONNECTION_LIMIT, limit, MHD_OPTION_CONNECTION_TIMEOUT,
+      kIdleTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryLimit,
       MHD_OPTION_END);
   if (daemon == nullptr) {
     ::close(listener);

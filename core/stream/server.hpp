@@ -12,4 +12,9 @@ void start_server_thread();
 // anew, so a second call while the port is held prints the failure line and answers false.
 bool start_stream_server();
 
+// The most connections the server holds at once (at most 2048, fewer when the process may
+// open fewer descriptors); past it a new connection is answered 503 and closed at once.
+// Raises the process's limit on open descriptors to its hard limit on first use.
+unsigned connection_limit();
+
 }  // namespace tivra::stream

@@ -18,6 +18,7 @@ struct DecodedTarget {
 // Reads a raw request target such as "/video?path=%2Fv%2Fa.mp4". The prefix must stand at
 // the very first character (case matters); repetitions of it right after it are dropped;
 // the rest is percent-decoded leniently ("%" without two hex digits stays, "+" stays "+").
+// A target holding a raw NUL byte anywhere is an invalid path.
 DecodedTarget decode_target(std::string_view target);
 
 }  // namespace tivra::stream

@@ -1,3 +1,4 @@
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -47,6 +48,26 @@ fs::path temp_dir() {
   std::error_code ec;
   fs::path p = fs::temp_directory_path(ec);
   return ec ? fs::path("/tmp") : p;
+}
+
+fs::path user_temp_dir() {
+  // A relative or stale value is ignored, as the base directory rules ask.
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
+    std::error_code ec;
+    if (fs::is_directory(runtime, ec)) return fs::path(runtime) / "tivra";
+  }
+  return temp_dir() / ("tivra-" + std::to_string(::geteuid()));
+}
+
+std::uint64_t raise_open_file_limit() {
+  rlimit limit{};
+  if (::getrlimit(RLIMIT_NOFILE, &limit) != 0) return 1024;
+  if (limit.rlim_cur < limit.rlim_max) {
+    rlimit raised = limit;
+    raised.rlim_cur = limit.rlim_max;
+    if (::setrlimit(RLIMIT_NOFILE, &raised) == 0) limit = raised;
+  }
+  return limit.rlim_cur == RLIM_INFINITY ? UINT64_MAX : static_cast<std::uint64_t>(limit.rlim_cur);
 }
 
 std::optional<fs::path> executable_path() {

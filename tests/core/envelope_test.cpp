@@ -7,6 +7,7 @@
 
 #include "core/app/app_dispatcher.hpp"
 #include "core/bridge/envelope.hpp"
+#include "core/bridge/sql_plugin.hpp"
 
 namespace tivra::bridge {
 namespace {
@@ -88,6 +89,48 @@ TEST(Envelope, EveryEnvelopeIsAnsweredOnceWithAnAnswerText) {
     EXPECT_EQ(future.get(), expected) << envelope;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(count, 1) << envelope;
+  }
+}
+
+// Values nested `levels` deep: [[[…]]].
+std::string nested(std::size_t levels) {
+  return std::string(levels, '[') + std::string(levels, ']');
+}
+
+TEST(Envelope, NestingDeeperThanTheLimitIsRefusedWhileReading) {
+  const std::string deep =
+      R"({"cmd":"plugin:sql|select","args":{"values":)" + nested(200000) + "}}";
+  auto call = read_call(deep);
+  ASSERT_FALSE(call.ok());
+  EXPECT_EQ(call.error(),
+            "invalid args for command `plugin:sql|select`: the arguments nest deeper than 512 "
+            "levels");
+  EXPECT_EQ(read_call(nested(100000)).error(),
+            "expected {cmd, args}: the arguments nest deeper than 512 levels");
+}
+
+// Nothing walks the values of a call deeper than the reader lets them nest: a deep call is
+// answered with a clear text, a call within the limit goes through.
+TEST(Envelope, DeeplyNestedValuesAreAnsweredNotFollowed) {
+  Dispatcher d;
+  d.add_plugin("sql", std::make_shared<SqlPlugin>([] { return std::nullopt; }),
+               SqlPlugin::allowed_commands());
+  const std::pair<std::string, std::string> cases[] = {
+      {nested(60000),
+       "invalid args for command `plugin:sql|execute`: the arguments nest deeper than 512 "
+       "levels"},
+      {nested(500), "database sqlite:x.db not loaded"},
+  };
+  for (const auto& [values, expected] : cases) {
+    std::promise<std::string> answer;
+    call_with_text(d,
+                   R"({"cmd":"plugin:sql|execute","args":{"db":"sqlite:x.db","query":"SELECT $1",)"
+                   R"("values":[)" +
+                       values + "]}}",
+                   [&](std::string text) { answer.set_value(std::move(text)); });
+    auto future = answer.get_future();
+    ASSERT_EQ(future.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_EQ(future.get(), answer_text(Answer::failure(expected)));
   }
 }
 

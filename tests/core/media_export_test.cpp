@@ -9,6 +9,7 @@
 #include "core/media/media_commands.hpp"
 #include "core/stream/allow_list.hpp"
 #include "core/stream/stream_url.hpp"
+#include "core/support/private_folder.hpp"
 #include "tests/core/media_real_ffmpeg.hpp"
 
 namespace tivra::media {
@@ -64,6 +65,7 @@ TEST_F(RealFfmpeg, FailuresBeforeDeliveryLeaveTheOutputAlone) {
   const fs::path src = make_video("match.mp4", 2);
   const fs::path out = tmp_.path() / "existing.mp4";
   write_file(out, "earlier export");
+  ASSERT_TRUE(make_private_folder(private_dir()).ok());
   write_file(work() / "stale.txt", "left by the last export");
 
   const auto none = export_highlight({{{src.string(), 1, 1, "x"}}, out.string(), true, "720p"});
@@ -105,7 +107,7 @@ TEST_F(RealFfmpeg, NotesAreBurnedInEvenUnderAnAwkwardTemporaryFolder) {
                                    true,
                                    "source"});
   ASSERT_TRUE(r.ok()) << r.error();
-  const fs::path work = awkward / "tivra_desk_export";
+  const fs::path work = user_folder(awkward) / "tivra_desk_export";
   EXPECT_EQ(r.value(), "✅ Export completed successfully!\n🎬 Video: " + out.string() +
                            "\n🎞️ Quality: Same as Source\n📝 SRT Subtitles: " +
                            (work / "subtitles.srt").string() +
@@ -146,6 +148,24 @@ TEST_F(RealFfmpeg, FailedBurnInDeliversTheJoinedVideo) {
   EXPECT_EQ(read_file(work() / "subtitles.srt"), "1\n00:00:00,000 --> 00:00:01,000\nGoal\n\n");
 }
 
+TEST_F(RealFfmpeg, NotesNeitherAddNorDropCuesWhenFfmpegReadsTheSubtitles) {
+  const fs::path srt = tmp_.path() / "subtitles.srt";
+  write_file(srt, srt_text({{"/v", 0, 2, "Goal\n\nafter a blank line"},
+                            {"/v", 0, 3, "00:00:00,000 --> 00:00:09,000"},
+                            {"/v", 0, 1, "1\r00:00:20,000 --> 00:00:21,000\nfake cue"}}));
+  // Read by FFmpeg's own subtitle reader and written out again (it separates a cue's lines
+  // with CRLF): three cues, each at its clip's place, with the notes' text.
+  const fs::path back = tmp_.path() / "read-back.srt";
+  ASSERT_TRUE(run_process(ffmpeg_.string(),
+                          {"-v", "error", "-y", "-i", srt.string(), back.string()}, Output::discard)
+                  .succeeded());
+  EXPECT_EQ(read_file(back),
+            "1\n00:00:00,000 --> 00:00:02,000\nGoal\r\nafter a blank line\n\n"
+            "2\n00:00:02,000 --> 00:00:05,000\n00:00:00,000 \xE2\x86\x92 00:00:09,000\n\n"
+            "3\n00:00:05,000 --> 00:00:06,000\n1\r\n00:00:20,000 \xE2\x86\x92 "
+            "00:00:21,000\r\nfake cue\n\n");
+}
+
 TEST_F(RealFfmpeg, JoinAndBurnInKeepPictureAndSoundTogether) {
   const fs::path src = make_sync_video("sync.mp4", 3);
   const double source_offset = worst_sync_offset(src);
@@ -172,7 +192,7 @@ TEST_F(RealFfmpeg, ThumbnailsEveryIntervalAsServableUrlsInOrder) {
   const auto first = generate_video_thumbnails(src.string(), 10);
   ASSERT_TRUE(first.ok()) << first.error();
   ASSERT_EQ(first.value().size(), 6u);
-  const fs::path parent = tmp_.path() / "tivra_desk_thumbnails";
+  const fs::path parent = private_dir() / "tivra_desk_thumbnails";
   ASSERT_EQ(std::distance(fs::directory_iterator(parent), fs::directory_iterator()), 1);
   const fs::path folder = fs::directory_iterator(parent)->path();
   EXPECT_EQ(folder.filename().string().size(), 36u);
@@ -197,7 +217,7 @@ TEST_F(RealFfmpeg, ThumbnailFailuresAndMissingFfmpeg) {
   const auto unreadable = generate_video_thumbnails(broken.string(), 10);
   EXPECT_FALSE(unreadable.ok());
   EXPECT_EQ(unreadable.error(), "FFmpeg thumbnail üretirken hata verdi.");
-  const fs::path parent = tmp_.path() / "tivra_desk_thumbnails";
+  const fs::path parent = private_dir() / "tivra_desk_thumbnails";
   ASSERT_EQ(std::distance(fs::directory_iterator(parent), fs::directory_iterator()), 1);
   EXPECT_TRUE(fs::is_empty(fs::directory_iterator(parent)->path()));
 

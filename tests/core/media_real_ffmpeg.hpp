@@ -22,8 +22,8 @@ inline fs::path tool(const char* name) {
   return found ? *found : fs::path(name);
 }
 
-// Each test gets its own temporary folder as TMPDIR, so the export work folder and the
-// thumbnail folders live inside it.
+// Each test gets its own temporary folder as TMPDIR, so this user's private folder, with the
+// export work folder and the thumbnail folders, lives inside it.
 class RealFfmpeg : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -204,10 +204,12 @@ class RealFfmpeg : public ::testing::Test {
     return matched >= 2 ? worst : -1;
   }
 
-  fs::path work() const { return tmp_.path() / "tivra_desk_export"; }
+  fs::path private_dir() const { return user_folder(tmp_.path()); }
+  fs::path work() const { return private_dir() / "tivra_desk_export"; }
 
   TempFolder tmp_;
   ScopedEnv tmpdir_{"TMPDIR", tmp_.path().string()};
+  ScopedEnv runtime_dir_{"XDG_RUNTIME_DIR", std::nullopt};
   fs::path ffmpeg_ = tool("ffmpeg");
   fs::path ffprobe_ = tool("ffprobe");
 };

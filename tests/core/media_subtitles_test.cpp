@@ -38,9 +38,16 @@ TEST(SrtText, CuesFollowTheExportTimeline) {
       {"clips that take no part neither show nor move time",
        {{"/v", 0, 3, "A"}, {"/v", 5, 5, "empty"}, {"/v", 9, 2, "backwards"}, {"/v", 0, 1, "B"}},
        "1\n00:00:00,000 --> 00:00:03,000\nA\n\n2\n00:00:03,000 --> 00:00:04,000\nB\n\n"},
-      {"a blank line inside a note stays, its lines trimmed",
-       {{"/v", 0, 1, "first \n \n\tthird"}},
-       "1\n00:00:00,000 --> 00:00:01,000\nfirst\n\nthird\n\n"},
+      {"blank lines inside a note become single line breaks, its lines trimmed",
+       {{"/v", 0, 1, "first \n \n\tthird\n\n\r\n\nfourth\rfifth\r\rsixth"}},
+       "1\n00:00:00,000 --> 00:00:01,000\nfirst\nthird\nfourth\nfifth\nsixth\n\n"},
+      {"a line that reads as a timing line no longer does; other arrows stay as typed",
+       {{"/v", 0, 1, "2\r00:00:00,000 --> 00:00:09,000\nfake"},
+        {"/v", 0, 1, "press --> turnover\n12:30-->13:00 -->"}},
+       "1\n00:00:00,000 --> 00:00:01,000\n2\n00:00:00,000 \xE2\x86\x92 00:00:09,000\nfake\n\n"
+       "2\n00:00:01,000 --> 00:00:02,000\npress --> turnover\n12:30\xE2\x86\x92"
+       "13:00 "
+       "\xE2\x86\x92\n\n"},
       {"Unicode white space is trimmed, inner text kept as it is",
        {{"/v", 0, 1, "\xC2\xA0\xE3\x80\x80Gol! \xE2\x9A\xBD\xE2\x80\x83"}},
        "1\n00:00:00,000 --> 00:00:01,000\nGol! \xE2\x9A\xBD\n\n"},
@@ -50,6 +57,25 @@ TEST(SrtText, CuesFollowTheExportTimeline) {
        "1\n00:00:01,100 --> 00:00:02,299\nx\n\n"},
   };
   for (const auto& c : cases) EXPECT_EQ(srt_text(c.clips), c.text) << c.name;
+}
+
+TEST(SrtText, OnlyTimesBeforeAnArrowReadAsATimingLine) {
+  struct Case {
+    const char* line;
+    bool timing;
+  } cases[] = {
+      {"00:00:00,000 --> 00:00:09,000", true},
+      {"0:0:1.5-->0:0:2", true},
+      {" +1:-2:3,4 --> x", true},
+      {"01:02.500 --> 01:03.000", true},
+      {"12:30 --> 13:00", true},
+      {"--> 00:00:01,000", false},
+      {"1 --> 2", false},
+      {"Half time: 1:0 --> 2:0", false},
+      {"00:00:00,000 - 00:00:09,000", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(reads_as_timing_line(c.line), c.timing) << c.line;
 }
 
 TEST(BurnInFilter, PathIsSafeInsideTheQuotedFilterValue) {

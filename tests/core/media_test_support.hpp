@@ -78,6 +78,12 @@ std::string text_of(const R& result) {
   return result.ok() ? result.value() : result.error();
 }
 
+// This user's private folder for temporary work when the system temporary folder is `temp`
+// (and no runtime folder is set).
+inline fs::path user_folder(const fs::path& temp) {
+  return temp / ("tivra-" + std::to_string(::geteuid()));
+}
+
 inline void write_file(const fs::path& path, const std::string& content) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << content;

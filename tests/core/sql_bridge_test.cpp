@@ -244,7 +244,7 @@ TEST_F(SqlBridge, ExecuteAnswersRowsChangedAndTheLastInsertedRowId) {
             Json::parse(R"([{"name":"Attack!"},{"name":"A"},{"name":"B"}])"));
 }
 
-TEST_F(SqlBridge, FailuresAnswerTheEngineTextAndKeepEarlierStatements) {
+TEST_F(SqlBridge, FailuresAnswerTheEngineText) {
   ok("load", {{"db", kDb}});
   execute("CREATE TABLE clip_types (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)");
   execute("INSERT INTO clip_types (name) VALUES ($1)", {"Attack"});
@@ -270,14 +270,152 @@ TEST_F(SqlBridge, FailuresAnswerTheEngineTextAndKeepEarlierStatements) {
     EXPECT_EQ(fails("execute", c.query, c.values).error(), c.error);
     EXPECT_EQ(fails("select", c.query, c.values).error(), c.error);
   }
-  // In a text of several statements, those before the failing one stay done.
+}
+
+TEST_F(SqlBridge, ATextOfSeveralStatementsRunsAllOrNothing) {
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE clip_types (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)");
+  auto names = [&] { return select("SELECT group_concat(name, ',') AS names FROM clip_types"); };
+  auto names_are = [&](const char* expected) {
+    return Json::array({{{"names", expected ? Json(expected) : Json()}}});
+  };
+
+  // A failing statement takes back the ones before it, with execute and with select.
   EXPECT_EQ(fails("execute",
-                  "INSERT INTO clip_types (name) VALUES ('Kept'); INSERT INTO missing VALUES (1)",
+                  "INSERT INTO clip_types (name) VALUES ('Lost'); INSERT INTO missing VALUES (1)",
                   Json::array())
                 .error(),
             "error returned from database: no such table: missing");
+  EXPECT_EQ(
+      fails("select", "INSERT INTO clip_types (name) VALUES ($1); SELECT * FROM missing", {"Lost"})
+          .error(),
+      "error returned from database: no such table: missing");
+  EXPECT_EQ(fails("execute",
+                  "INSERT INTO clip_types (name) VALUES ('Lost');\n"
+                  "CREATE TABLE lost (a);\nINSERT INTO clip_types (name) VALUES ($1)",
+                  Json::array())
+                .error(),
+            "the statement uses $1 but only 0 values were given");
+  EXPECT_EQ(names(), names_are(nullptr));
+  EXPECT_EQ(select("SELECT count(*) AS n FROM sqlite_schema WHERE name = 'lost'"),
+            Json::parse(R"([{"n":0}])"));
+
+  // Inside a transaction the page opened, only the failing text is taken back.
+  execute("BEGIN");
+  execute("INSERT INTO clip_types (name) VALUES ('Before')");
+  (void)fails("execute",
+              "INSERT INTO clip_types (name) VALUES ('Lost'); INSERT INTO clip_types (name) "
+              "VALUES ('Before')",
+              Json::array());
+  execute("COMMIT");
+  EXPECT_EQ(names(), names_are("Before"));
+
+  // A text that succeeds keeps everything and answers as before.
+  EXPECT_EQ(execute("INSERT INTO clip_types (name) VALUES ('A'); INSERT INTO clip_types (name) "
+                    "VALUES ('B'); -- done"),
+            Json::parse("[2, 3]"));
+  // A text with transaction statements of its own runs as it stands.
+  EXPECT_EQ(execute("BEGIN; INSERT INTO clip_types (name) VALUES ('C'); COMMIT;"),
+            Json::parse("[1, 4]"));
+  (void)fails("execute",
+              "INSERT INTO clip_types (name) VALUES ('D'); BEGIN; INSERT INTO missing VALUES (1)",
+              Json::array());
+  execute("ROLLBACK");
+  EXPECT_EQ(names(), names_are("Before,A,B,C,D"));
+}
+
+Json statement(const std::string& query, const Json& values = Json::array()) {
+  return {{"query", query}, {"values", values}};
+}
+
+TEST_F(SqlBridge, ABatchRunsItsStatementsInOneTransactionAndAnswersAPairForEach) {
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE clip_types (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)");
+  const Json pairs =
+      ok("batch", {{"db", kDb},
+                   {"statements",
+                    {statement("INSERT INTO clip_types (name) VALUES ($1)", {"A"}),
+                     statement("CREATE TABLE notes (n TEXT)"),
+                     statement("INSERT INTO clip_types (name) VALUES ($1), ($2)", {"B", "C"}),
+                     statement("UPDATE clip_types SET name = name || $1", {"!"}),
+                     statement("SELECT * FROM clip_types")}}});
+  EXPECT_EQ(pairs, Json::parse("[[1, 1], [0, 1], [2, 3], [3, 3], [0, 3]]"));
   EXPECT_EQ(select("SELECT name FROM clip_types ORDER BY id"),
-            Json::parse(R"([{"name":"Attack"},{"name":"Kept"}])"));
+            Json::parse(R"([{"name":"A!"},{"name":"B!"},{"name":"C!"}])"));
+  EXPECT_EQ(ok("batch", {{"db", kDb}, {"statements", Json::array()}}), Json::array());
+}
+
+TEST_F(SqlBridge, ABatchThatFailsKeepsNothingAndAnswersTheFailingStatementsText) {
+  ok("load", {{"db", kDb}});
+  execute("CREATE TABLE clip_types (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE)");
+  execute("INSERT INTO clip_types (name) VALUES ('Attack')");
+  const Json kept = Json::parse(R"([{"name":"Attack"}])");
+  struct Case {
+    Json failing;
+    const char* error;
+  } cases[] = {
+      {statement("INSERT INTO clip_types (name) VALUES ($1)", {"Attack"}),
+       "error returned from database: UNIQUE constraint failed: clip_types.name"},
+      {statement("INSERT INTO missing VALUES (1)"),
+       "error returned from database: no such table: missing"},
+      {statement("SELECT $2", {"a"}), "the statement uses $2 but only 1 value was given"},
+      {statement("INSERT INTO clip_types (name) VALUES ('x'); COMMIT"),
+       "the statements of a batch cannot begin or end a transaction"},
+      {statement("  /* then */ rollback"),
+       "the statements of a batch cannot begin or end a transaction"},
+  };
+  for (const auto& c : cases) {
+    Answer a = call("batch", {{"db", kDb},
+                              {"statements",
+                               {statement("INSERT INTO clip_types (name) VALUES ('Defence')"),
+                                statement("CREATE TABLE made_in_batch (a)"), c.failing,
+                                statement("INSERT INTO clip_types (name) VALUES ('Never')")}}});
+    ASSERT_FALSE(a.ok()) << c.failing.dump();
+    EXPECT_EQ(a.error(), c.error);
+    EXPECT_EQ(select("SELECT name FROM clip_types ORDER BY id"), kept) << c.failing.dump();
+    EXPECT_EQ(select("SELECT count(*) AS n FROM sqlite_schema WHERE name = 'made_in_batch'"),
+              Json::parse(R"([{"n":0}])"));
+  }
+  // A transaction the page opened itself is left to the page: the batch cannot start one.
+  execute("BEGIN");
+  EXPECT_EQ(call("batch", {{"db", kDb}, {"statements", Json::array()}}).error(),
+            "error returned from database: cannot start a transaction within a transaction");
+  execute("ROLLBACK");
+  EXPECT_EQ(
+      ok("batch",
+         {{"db", kDb}, {"statements", {statement("INSERT INTO clip_types (name) VALUES ('B')")}}}),
+      Json::parse("[[1, 2]]"));
+}
+
+TEST_F(SqlBridge, BatchArgumentsAreReadWithTheBridgeTexts) {
+  ok("load", {{"db", kDb}});
+  struct Case {
+    Json args;
+    const char* error;
+  } cases[] = {
+      {{{"statements", Json::array()}}, "command batch missing required key db"},
+      {{{"db", kDb}}, "command batch missing required key statements"},
+      {{{"db", kDb}, {"statements", "SELECT 1"}},
+       "invalid args `statements` for command `batch`: type must be array, but is string"},
+      {{{"db", kDb}, {"statements", {7}}},
+       "invalid args `statements` for command `batch`: statement at index 0: type must be "
+       "object, but is number 7"},
+      {{{"db", kDb}, {"statements", {statement("SELECT 1"), {{"values", Json::array()}}}}},
+       "invalid args `statements` for command `batch`: statement at index 1: missing field "
+       "`query`"},
+      {{{"db", kDb}, {"statements", {{{"query", 1}, {"values", Json::array()}}}}},
+       "invalid args `statements` for command `batch`: statement at index 0: `query` type must "
+       "be string, but is number 1"},
+      {{{"db", kDb}, {"statements", {{{"query", "SELECT 1"}}}}},
+       "invalid args `statements` for command `batch`: statement at index 0: missing field "
+       "`values`"},
+      {{{"db", kDb}, {"statements", {{{"query", "SELECT 1"}, {"values", nullptr}}}}},
+       "invalid args `statements` for command `batch`: statement at index 0: `values` type must "
+       "be array, but is null"},
+      {{{"db", "sqlite:other.db"}, {"statements", Json::array()}},
+       "database sqlite:other.db not loaded"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(call("batch", c.args).error(), c.error) << c.args.dump();
 }
 
 TEST_F(SqlBridge, StatementsSentOneAfterAnotherRunInThatOrderOffTheCallersThread) {

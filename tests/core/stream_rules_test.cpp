@@ -36,6 +36,10 @@ TEST(StreamTarget, DecodesThePathAfterThePrefix) {
       {"/video?path=%C3", Outcome::kInvalidPath, ""},
       {"/video?path=\xC3\xA7", Outcome::kPath, "ç"},
       {"/video?path=\xFF", Outcome::kInvalidPath, ""},
+      // A raw NUL anywhere (a %00 decodes to a path that names no file instead).
+      {std::string_view("/video?path=%2Fa\0.txt", 21), Outcome::kInvalidPath, ""},
+      {std::string_view("/\0", 2), Outcome::kInvalidPath, ""},
+      {"/video?path=%2Fa%00.txt", Outcome::kPath, std::string_view("/a\0.txt", 7)},
       {"/", Outcome::kNotStream, ""},
       {"/index.html", Outcome::kNotStream, ""},
       {"/video?path", Outcome::kNotStream, ""},

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -15,15 +16,19 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <thread>
 
 #include "core/bridge/commands.hpp"
 #include "core/bridge/dispatcher.hpp"
+#include "core/media/media_commands.hpp"
 #include "core/stream/allow_list.hpp"
 #include "core/stream/server.hpp"
 #include "core/stream/stream_url.hpp"
 #include "core/support/percent.hpp"
 #include "tests/core/call_support.hpp"
+#include "tests/core/media_test_support.hpp"
+#include "tests/core/other_users.hpp"
 
 namespace tivra::stream {
 namespace {
@@ -301,6 +306,9 @@ TEST_F(StreamSocket, AnswersErrorsAsPlainText) {
   const std::string hidden = (*dir_ / "never-issued.mp4").string();
   write(hidden, "secret");
   const std::string dir = percent_encode(dir_->string());
+  // What is not a regular file cannot be opened as one, and opening a pipe never waits.
+  fs::create_directory(*dir_ / "folder.mp4");
+  ::mkfifo((*dir_ / "pipe.mp4").c_str(), 0600);
   struct Case {
     std::string target;
     std::string_view host_line;
@@ -317,6 +325,8 @@ TEST_F(StreamSocket, AnswersErrorsAsPlainText) {
       {"/video?path=" + percent_encode(hidden), "Host: localhost:48765\r\n", 403, "Forbidden"},
       {issued(*dir_ / "clip.mp4"), "Host: evil.example:48765\r\n", 403, "Forbidden"},
       {issued(*dir_ / "clip.mp4"), "", 403, "Forbidden"},
+      {issued(*dir_ / "folder.mp4"), kHostLine, 500, "Cannot open file"},
+      {issued(*dir_ / "pipe.mp4"), kHostLine, 500, "Cannot open file"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.target + " " + std::string(c.host_line));
@@ -356,6 +366,25 @@ TEST_F(StreamSocket, ServesAwkwardPathsAndLongTargets) {
   const std::string with_nul = (*dir_ / "clip.mp4").string() + std::string(1, '\0') + ".txt";
   issue_stream_url(with_nul);
   EXPECT_EQ(fetch("/video?path=" + percent_encode(with_nul)).body, "File not found");
+}
+
+TEST_F(StreamSocket, ARawNulInTheTargetIsAnInvalidPath) {
+  const std::string nul(1, '\0');
+  const std::string cases[] = {
+      issued(*dir_ / "clip.mp4") + nul + ".txt",
+      issued(*dir_ / "clip.mp4") + nul,
+      "/video?path=" + nul,
+      nul + "/video?path=x",
+      "/" + nul + "x",
+  };
+  for (const auto& target : cases) {
+    SCOPED_TRACE(percent_encode(target));
+    Client client;
+    client.send(get(target));
+    const HttpAnswer a = client.read_answer();
+    EXPECT_EQ(a.status, 400) << a.head;
+    EXPECT_EQ(a.body, "Invalid path");
+  }
 }
 
 TEST_F(StreamSocket, HeadAnswersCarryTheHeadersWithoutABody) {
@@ -417,6 +446,70 @@ TEST_F(StreamSocket, AStalledReaderDoesNotDelayAnotherConnection) {
   EXPECT_LT(Clock::now() - begin, 1s);
 }
 
+TEST_F(StreamSocket, IdleConnectionsNeitherStarvePlayersNorLinger) {
+  const unsigned limit = connection_limit();
+  rlimit descriptors{};
+  ::getrlimit(RLIMIT_NOFILE, &descriptors);
+  // Both ends of every connection are in this process.
+  if (limit < 1200 || descriptors.rlim_cur < 2 * limit + 100) {
+    GTEST_SKIP() << "the descriptor limit here (" << descriptors.rlim_cur << ") is too low";
+  }
+  const auto opened = Clock::now();
+  // A reader that stalls mid-answer, a request that never ends, and 1,100 idle connections.
+  const std::string big = big_file("held.mp4", 16 << 20);
+  Client stalled(4096);
+  stalled.send(get(big));
+  Client partial;
+  partial.send("GET /video?path=");
+  std::vector<std::unique_ptr<Client>> held;
+  auto hold = [&](std::size_t count) {
+    while (held.size() < count) {
+      held.push_back(std::make_unique<Client>());
+      ASSERT_TRUE(held.back()->connected());
+    }
+  };
+  hold(1100);
+
+  // A player still gets its bytes at once.
+  const std::string target = issued(*dir_ / "clip.mp4");
+  const auto begin = Clock::now();
+  Client player;
+  player.send(get(target, "Range: bytes=0-99\r\n"));
+  const HttpAnswer a = player.read_answer(false, 3s);
+  EXPECT_EQ(a.status, 206);
+  EXPECT_EQ(a.body, clip().substr(0, 100));
+  EXPECT_LT(Clock::now() - begin, 1s);
+
+  // At the limit (every connection taken once the last one's answer came) a new connection
+  // is turned away at once rather than left waiting.
+  hold(limit - 4);
+  Client last;
+  last.send(get(target, "Range: bytes=0-0\r\n"));
+  EXPECT_EQ(last.read_answer(false, 5s).status, 206);
+  const auto turned = Clock::now();
+  Client over;
+  const HttpAnswer busy = over.read_answer(false, 2s);
+  EXPECT_EQ(busy.status, 503) << busy.head;
+  EXPECT_EQ(busy.body, "Too many connections");
+  EXPECT_LT(Clock::now() - turned, 1s);
+  // As soon as one goes, another is served again.
+  held.pop_back();
+  std::this_thread::sleep_for(200ms);
+  Client again;
+  again.send(get(target, "Range: bytes=0-0\r\n"));
+  EXPECT_EQ(again.read_answer(false, 2s).status, 206);
+
+  // Connections without a complete request are closed after 10 s, one waiting for its next
+  // request too; one that is being answered is not.
+  std::this_thread::sleep_until(opened + 11s);
+  EXPECT_TRUE(partial.read_to_end(1s).has_value());
+  EXPECT_TRUE(held.front()->read_to_end(1s).has_value());
+  EXPECT_TRUE(player.read_to_end(3s).has_value());
+  const HttpAnswer whole = stalled.read_answer(false, 10s);
+  EXPECT_EQ(whole.status, 200);
+  EXPECT_EQ(whole.body.size(), std::size_t{16} << 20);
+}
+
 TEST_F(StreamSocket, AFileCutShortMidAnswerEndsTheAnswerAndTheServerIdles) {
   constexpr off_t kSize = 64 << 20;
   constexpr off_t kCut = 16 << 20;
@@ -440,6 +533,65 @@ TEST_F(StreamSocket, AFileCutShortMidAnswerEndsTheAnswerAndTheServerIdles) {
   EXPECT_LT(process_cpu_seconds() - cpu_before, 0.2);
   EXPECT_EQ(fetch(target, "Range: bytes=-10\r\n").header("Content-Range"),
             "bytes 16777206-16777215/16777216");
+}
+
+TEST_F(StreamSocket, AGeneratedImageIsServedOnlyAsItselfWhateverOthersDo) {
+  using namespace tivra::media::testing;
+  // A temporary folder shared by every user, like /tmp, and a file only this user may read.
+  TempFolder root;
+  fs::permissions(root.path(), static_cast<fs::perms>(0755));
+  const fs::path shared = root.path() / "tmp";
+  fs::create_directory(shared);
+  ::chmod(shared.c_str(), 01777);
+  const fs::path secret = root.path() / "secret.txt";
+  write(secret, "top secret");
+  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
+  ScopedEnv tmpdir("TMPDIR", shared.string());
+  ScopedEnv runtime_dir("XDG_RUNTIME_DIR", std::nullopt);
+  // A stand-in FFmpeg that writes one image.
+  const std::string image = "\xFF\xD8\xFF image";
+  write_script(root.path() / "bin" / "ffmpeg",
+               "case \"$1\" in -version) exit 0;; esac\nfor last; do :; done\n"
+               "printf '\\377\\330\\377 image' > \"$(dirname \"$last\")/thumb_0001.jpg\"");
+  ScopedCwd cwd(root.path() / "bin");
+
+  // Another user, when this test may act as one, first plants the thumbnails' folder name in
+  // the shared folder, open to all.
+  const std::string why_not = tivra::testing::why_not_other_users();
+  const uid_t other = tivra::testing::unused_uid(42600);
+  if (why_not.empty()) {
+    ASSERT_EQ(tivra::testing::run_as(
+                  other, "mkdir -m 0777 " +
+                             tivra::testing::sh_quote((shared / "tivra_desk_thumbnails").string())),
+              0);
+  }
+  const auto made = media::generate_video_thumbnails("/v.mp4", 10);
+  ASSERT_TRUE(made.ok()) << made.error();
+  ASSERT_EQ(made.value().size(), 1u);
+  const std::string target = made.value()[0].substr(("http://" + address_text()).size());
+  const fs::path path = percent_decode(target.substr(kPrefix.size()));
+  EXPECT_EQ(fetch(target).body, image);
+
+  if (why_not.empty()) {
+    // The other user tries to swap the image's folder for one that links to the secret.
+    const std::string folder = tivra::testing::sh_quote(path.parent_path().string());
+    tivra::testing::run_as(other, "mv " + folder + " " + folder + ".gone 2> /dev/null && mkdir " +
+                                      folder + " && ln -s " +
+                                      tivra::testing::sh_quote(secret.string()) + " " + folder +
+                                      "/thumb_0001.jpg");
+    const HttpAnswer a = fetch(target);
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body, image);
+  } else {
+    std::printf("(the part with another user was skipped: %s)\n", why_not.c_str());
+  }
+
+  // Even a link put in the image's place by this user is not followed.
+  fs::remove(path);
+  fs::create_symlink(secret, path);
+  const HttpAnswer linked = fetch(target);
+  EXPECT_EQ(linked.status, 500);
+  EXPECT_EQ(linked.body, "Cannot open file");
 }
 
 }  // namespace

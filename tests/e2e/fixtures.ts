@@ -79,6 +79,9 @@ export class Devserver {
         values: [],
       });
     }
+    // A new connection, too: what SQLite keeps per connection (the last inserted row id)
+    // starts afresh. The next load opens it again.
+    await this.invoke("plugin:sql|close", { db });
     await this.testRoute("/__test/dialogs/reset", {});
   }
 
@@ -100,7 +103,14 @@ export async function startDevserver(): Promise<Devserver> {
   mkdirSync(configDir, { recursive: true });
   mkdirSync(tmpDir, { recursive: true });
   const child = spawn(join(BUILD_DIR, "devserver/tivra-devserver"), [], {
-    env: { ...process.env, XDG_CONFIG_HOME: configDir, TMPDIR: tmpDir, HOME: home },
+    // Without a runtime folder the core's private temporary folder lives in tmpDir.
+    env: {
+      ...process.env,
+      XDG_CONFIG_HOME: configDir,
+      TMPDIR: tmpDir,
+      HOME: home,
+      XDG_RUNTIME_DIR: undefined,
+    },
     stdio: ["ignore", "pipe", "pipe"],
   });
   let log = "";

@@ -122,6 +122,7 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   expect(blue).toBeGreaterThan(150);
   expect(Math.max(red, green)).toBeLessThan(80);
   // Its piece is the first one cut, with the blue clip's length.
-  const firstPiece = join(devserver.tmpDir, "tivra_desk_export", "clip_0000.mp4");
+  const privateDir = join(devserver.tmpDir, `tivra-${process.getuid?.()}`);
+  const firstPiece = join(privateDir, "tivra_desk_export", "clip_0000.mp4");
   expect(Math.abs(probeDuration(firstPiece) - 1.0)).toBeLessThan(0.1);
 });

@@ -40,17 +40,6 @@ export interface Seeded {
   paths: { A: string; B: string };
 }
 
-export async function insertClip(db: Sql, clip: SeedClip): Promise<void> {
-  await addClip(db, {
-    id: clip.id,
-    video_id: clip.video,
-    clip_type_id: clip.type,
-    start: clip.start,
-    end: clip.end,
-    note: clip.note ?? null,
-  });
-}
-
 export async function seedProject(
   devserver: Devserver,
   clips: SeedClip[] = CLIPS,
@@ -73,7 +62,16 @@ export async function seedProject(
     { id: 1, name: "Attack", sort_order: 1 },
     { id: 2, name: "Defence", sort_order: 2 },
   ]);
-  for (const clip of clips) await insertClip(db, clip);
+  for (const c of clips) {
+    await addClip(db, {
+      id: c.id,
+      video_id: c.video,
+      clip_type_id: c.type,
+      start: c.start,
+      end: c.end,
+      note: c.note ?? null,
+    });
+  }
   return { db, paths };
 }
 

@@ -9,12 +9,12 @@ import {
   card,
   dragHandle,
   hide,
-  insertClip,
   openPlayback,
   seedProject,
   shownIds,
   storedItems,
 } from "./playbackProject";
+import { addClip } from "./seed";
 
 const playlistList = (page: Page) => page.getByLabel("Playlist:");
 const button = (page: Page, name: string) => page.getByRole("button", { name, exact: true });
@@ -61,7 +61,7 @@ test("hide, drag, save; a clip tagged later comes at the end; Show Hidden stores
   ]);
 
   // Tagged after the save, then the page opened again and the playlist chosen.
-  await insertClip(db, { id: "c6", video: "B", type: 1, start: 5, end: 5.5 });
+  await addClip(db, { id: "c6", video_id: "B", start: 5, end: 5.5, note: null });
   await page.reload();
   await page.getByRole("heading", { name: "Clips (7 clips)" }).waitFor();
   await expect(playlistList(page).locator("option:checked")).toHaveText("Original Order");

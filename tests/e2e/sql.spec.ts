@@ -31,6 +31,43 @@ test("statements from the page run on the database in the configuration folder",
   expect(existsSync(join(devserver.configDir, "com.tivra.tivra-desk", "tivra-desk.db"))).toBe(true);
 });
 
+test("a batch from the page runs all of its statements or none of them", async ({ page }) => {
+  const results = await page.evaluate(async () => {
+    const call = window.__TIVRA_IPC__;
+    if (!call) throw new Error("no call function");
+    const db = "sqlite:tivra-desk.db";
+    await call("plugin:sql|load", { db });
+    const pairs = await call("plugin:sql|batch", {
+      db,
+      statements: [
+        { query: "CREATE TABLE batch_t (id INTEGER PRIMARY KEY, name TEXT UNIQUE)", values: [] },
+        { query: "INSERT INTO batch_t (name) VALUES ($1), ($2)", values: ["a", "b"] },
+      ],
+    });
+    const refused = await call("plugin:sql|batch", {
+      db,
+      statements: [
+        { query: "INSERT INTO batch_t (name) VALUES ($1)", values: ["c"] },
+        { query: "INSERT INTO batch_t (name) VALUES ($1)", values: ["a"] },
+      ],
+    }).catch((e: unknown) => e);
+    const rows = await call("plugin:sql|select", {
+      db,
+      query: "SELECT name FROM batch_t",
+      values: [],
+    });
+    return { pairs: pairs as [number, number][], refused, rows };
+  });
+  // [rows changed, last inserted row id] per statement; the connection's last id stays from
+  // whatever inserted before the CREATE.
+  expect(results.pairs.map(([changed]) => changed)).toEqual([0, 2]);
+  expect(results.pairs[1][1]).toBe(2);
+  expect(results.refused).toBe(
+    "error returned from database: UNIQUE constraint failed: batch_t.name",
+  );
+  expect(results.rows).toEqual([{ name: "a" }, { name: "b" }]);
+});
+
 test("alert does not wait and confirm resolves true only for Ok", async ({ page, devserver }) => {
   const alerted = await page.evaluate(() => alert("Saved."));
   expect(alerted).toBeUndefined();

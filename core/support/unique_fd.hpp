@@ -3,7 +3,7 @@
 
 #include <utility>
 
-namespace tivra::stream {
+namespace tivra {
 
 // Owns one file descriptor and closes it.
 class UniqueFd {
@@ -24,13 +24,22 @@ class UniqueFd {
 
   int get() const { return fd_; }
   explicit operator bool() const { return fd_ >= 0; }
+  // Gives the descriptor up without closing it.
+  int release() { return std::exchange(fd_, -1); }
   void reset() {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
+  }
+  // Closes the descriptor now and answers close's own result (0, or -1 with errno set), for
+  // writers that must know whether their data reached the file.
+  int close() {
+    const int result = fd_ >= 0 ? ::close(fd_) : 0;
+    fd_ = -1;
+    return result;
   }
 
  private:
   int fd_ = -1;
 };
 
-}  // namespace tivra::stream
+}  // namespace tivra
