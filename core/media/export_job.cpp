@@ -37,8 +37,7 @@ Failure export_failure(std::string text) {
   return Failure{std::move(text)};
 }
 
-std::string deliver_video(const std::filesystem::path& video,
-                          const std::filesystem::path& output) {
+std::string deliver_video(const std::filesystem::path& video, const std::filesystem::path& output) {
   const Result<void> delivered = deliver_copy(video, output);
   return delivered.ok() ? std::string() : delivered.error();
 }

@@ -118,9 +118,9 @@ TEST_F(RealFfmpeg, NotesAreBurnedInEvenUnderAnAwkwardTemporaryFolder) {
   EXPECT_EQ(streams(out), "h264,video\naac,audio\n");
   EXPECT_NEAR(duration(out), 3.5, 0.15);
   // The subtitled copy was delivered and is gone; the rest stays until the next export.
-  EXPECT_EQ(folder_names(work), (std::vector<std::string>{"clip_0000.mp4", "clip_0002.mp4",
-                                                          "clip_0003.mp4", "concat.txt",
-                                                          "subtitles.srt", "temp_merged.mp4"}));
+  EXPECT_EQ(folder_names(work),
+            (std::vector<std::string>{"clip_0000.mp4", "clip_0002.mp4", "clip_0003.mp4",
+                                      "concat.txt", "subtitles.srt", "temp_merged.mp4"}));
 
   // The note shows at the bottom while its clip plays, and nowhere else.
   const fs::path joined = work / "temp_merged.mp4";
