@@ -13,6 +13,7 @@
 #include "core/app/page_script.hpp"
 #include "core/assets/serve.hpp"
 #include "core/bridge/envelope.hpp"
+#include "devserver/event_stream.hpp"
 
 namespace tivra::devserver {
 namespace {
@@ -76,13 +77,15 @@ MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, co
   }
   const std::string path = url ? url : "/";
   const bool is_ipc = path == "/ipc";
+  const bool is_events = path == "/events";
   auto route = front.options.test_routes.find(path);
-  if (is_ipc || route != front.options.test_routes.end()) {
+  if (is_ipc || is_events || route != front.options.test_routes.end()) {
     const char* token = MHD_lookup_connection_value(connection, MHD_HEADER_KIND, "X-Tivra-Token");
     if (!same_token(token, front.options.token)) {
       return send(connection, 403, "application/json", R"({"ok":false,"error":"Forbidden"})");
     }
     if (is_ipc) return handle_ipc(front, connection, state->body);
+    if (is_events) return queue_event_stream(connection, front.options.events);
     DevResponse response = route->second(DevRequest{method, path, state->body});
     return send(connection, response.status, response.content_type, response.body);
   }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/bridge/dispatcher.hpp"
+#include "core/bridge/event_hub.hpp"
 
 namespace tivra::devserver {
 
@@ -27,10 +28,12 @@ struct FrontOptions {
   std::uint16_t port = 0;  // 0: any free port
   std::string token;       // required on every call and test route
   bridge::Dispatcher* dispatcher = nullptr;
+  std::shared_ptr<bridge::EventHub> events;     // streamed to the page on "/events"
   std::map<std::string, DevRoute> test_routes;  // by path, e.g. "/__test/dialogs"
 };
 
-// Starts serving on 127.0.0.1 on MHD's own threads; answers the bound port, or 0 on failure.
+// Starts serving on 127.0.0.1 on MHD's own threads, a thread per connection (the event stream
+// waits on its own); answers the bound port, or 0 on failure.
 std::uint16_t start_front(FrontOptions options);
 
 // Inserts the page script at the start of the document head.

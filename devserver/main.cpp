@@ -16,12 +16,14 @@
 #include "core/support/uuid.hpp"
 #include "devserver/http_front.hpp"
 #include "devserver/scripted_dialogs.hpp"
+#include "devserver/test_events.hpp"
 
 int main() {
   using namespace tivra;
   std::signal(SIGPIPE, SIG_IGN);
   auto dialogs = std::make_shared<devserver::ScriptedDialogs>();
-  auto dispatcher = app::build_dispatcher(dialogs);
+  auto events = std::make_shared<bridge::EventHub>();
+  auto dispatcher = app::build_dispatcher(dialogs, events);
 
   devserver::FrontOptions options;
   if (const char* port = std::getenv("TIVRA_DEVSERVER_PORT")) {
@@ -30,7 +32,9 @@ int main() {
   const std::string token = new_uuid_v4();
   options.token = token;
   options.dispatcher = dispatcher.get();
+  options.events = events;
   options.test_routes = devserver::dialog_test_routes(dialogs);
+  options.test_routes.merge(devserver::event_test_routes(events));
   const std::uint16_t port = devserver::start_front(std::move(options));
   if (port == 0) {
     std::fprintf(stderr, "tivra-devserver: cannot listen on 127.0.0.1\n");

@@ -9,7 +9,7 @@
 namespace tivra::app {
 
 std::unique_ptr<bridge::Dispatcher> build_dispatcher(
-    std::shared_ptr<bridge::DialogProvider> dialogs) {
+    std::shared_ptr<bridge::DialogProvider> dialogs, std::shared_ptr<EventSink> events) {
   auto dispatcher = std::make_unique<bridge::Dispatcher>();
   dispatcher->add_plugin("dialog", std::make_shared<bridge::DialogPlugin>(std::move(dialogs)),
                          bridge::DialogPlugin::allowed_commands());
@@ -17,7 +17,7 @@ std::unique_ptr<bridge::Dispatcher> build_dispatcher(
                            return platform::app_config_dir(kIdentifier);
                          }),
                          bridge::SqlPlugin::allowed_commands());
-  bridge::register_app_commands(*dispatcher);
+  bridge::register_app_commands(*dispatcher, std::move(events));
   return dispatcher;
 }
 

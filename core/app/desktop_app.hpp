@@ -1,5 +1,10 @@
 #pragma once
+#include <functional>
+#include <memory>
 #include <string>
+
+#include "core/bridge/dispatcher.hpp"
+#include "core/support/events.hpp"
 
 namespace tivra::app {
 
@@ -7,7 +12,10 @@ namespace tivra::app {
 // table, opens the main window and runs until it is closed; then the process ends (see
 // ending.hpp), so this answers only when start-up fails, with the exit code, after writing the
 // failure to standard error. `extra_user_script` is added to every page after the page script
-// (empty for the product; test probes use it).
-int run_desktop_app(int argc, char** argv, const std::string& extra_user_script = {});
+// (empty for the product; test probes use it), and `extend` may add commands of a test probe
+// to the dispatcher (never used by the product).
+using ExtendDispatcher = std::function<void(bridge::Dispatcher&, std::shared_ptr<EventSink>)>;
+int run_desktop_app(int argc, char** argv, const std::string& extra_user_script = {},
+                    const ExtendDispatcher& extend = {});
 
 }  // namespace tivra::app

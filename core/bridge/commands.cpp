@@ -100,7 +100,10 @@ Decoded generate_video_thumbnails(const CallArgs& args) {
 
 }  // namespace
 
-void register_app_commands(Dispatcher& dispatcher) {
+// No command of the table emits events yet; the export's progress will.
+void register_app_commands(Dispatcher& dispatcher,
+                           [[maybe_unused]] std::shared_ptr<EventSink> events) {
+  if (!events) events = std::make_shared<DroppedEvents>();
   dispatcher.add_command("file_exists", file_exists);
   dispatcher.add_command("get_video_stream_url", get_video_stream_url);
   dispatcher.add_command("create_security_bookmark", create_security_bookmark);

@@ -1,11 +1,15 @@
 #pragma once
+#include <memory>
+
 #include "core/bridge/dispatcher.hpp"
+#include "core/support/events.hpp"
 
 namespace tivra::bridge {
 
 // Registers the application's own commands: file_exists, get_video_stream_url,
 // create_security_bookmark, resolve_security_bookmark, export_highlight and
-// generate_video_thumbnails.
-void register_app_commands(Dispatcher& dispatcher);
+// generate_video_thumbnails. A command that reports to the page while it runs emits its
+// events through `events` (none given: they go nowhere).
+void register_app_commands(Dispatcher& dispatcher, std::shared_ptr<EventSink> events = nullptr);
 
 }  // namespace tivra::bridge

@@ -6,6 +6,7 @@
 #include "core/app/identity.hpp"
 #include "core/bridge/dialog_provider.hpp"
 #include "core/bridge/dispatcher.hpp"
+#include "core/bridge/event_hub.hpp"
 
 // The platform seam: the desktop shell as the rest of the core sees it. No GTK or WebKit
 // type appears here; the Linux backend lives in gtk/.
@@ -15,6 +16,7 @@ struct ShellOptions {
   app::WindowConfig window;
   std::string user_script;                   // added to every page at document start
   bridge::Dispatcher* dispatcher = nullptr;  // answers the page's calls
+  std::shared_ptr<bridge::EventHub> events;  // delivered to the page on the main thread
   std::function<void()> setup;               // runs once, after the main window exists
 };
 

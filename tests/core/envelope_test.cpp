@@ -149,7 +149,7 @@ TEST(AppDispatcher, RoutesTheBridgesAndTheCommandTableWithTheirPermissions) {
       done("Ok");
     }
   };
-  auto d = app::build_dispatcher(std::make_shared<NoDialogs>());
+  auto d = app::build_dispatcher(std::make_shared<NoDialogs>(), nullptr);
   const std::pair<const char*, const char*> cases[] = {
       {R"({"cmd":"plugin:dialog|message","args":{"message":"Hi"}})", R"({"ok":true,"value":"Ok"})"},
       {R"({"cmd":"plugin:dialog|open","args":{"options":{}}})", R"({"ok":true,"value":null})"},

@@ -12,7 +12,8 @@
 
 namespace tivra::app {
 
-int run_desktop_app(int argc, char** argv, const std::string& extra_user_script) {
+int run_desktop_app(int argc, char** argv, const std::string& extra_user_script,
+                    const ExtendDispatcher& extend) {
   try {
     std::string error;
     auto desktop = shell::create_desktop_shell(argc, argv, error);
@@ -20,11 +21,14 @@ int run_desktop_app(int argc, char** argv, const std::string& extra_user_script)
       std::fprintf(stderr, "tivra: cannot create the desktop shell: %s\n", error.c_str());
       return 1;
     }
-    auto dispatcher = build_dispatcher(desktop->dialogs());
+    auto events = std::make_shared<bridge::EventHub>();
+    auto dispatcher = build_dispatcher(desktop->dialogs(), events);
+    if (extend) extend(*dispatcher, events);
 
     shell::ShellOptions options;
     options.user_script = page_script() + "\n" + extra_user_script;
     options.dispatcher = dispatcher.get();
+    options.events = events;
     options.setup = run_setup_step;
     end_application(desktop->run(std::move(options)));
   } catch (const std::exception& e) {

@@ -16,6 +16,7 @@
 #include "core/bridge/envelope.hpp"
 #include "core/shell/gtk/dialogs_gtk.hpp"
 #include "core/shell/gtk/main_thread.hpp"
+#include "core/shell/gtk/page_events.hpp"
 #include "core/shell/gtk/prompt_dialog.hpp"
 #include "core/shell/shell.hpp"
 #include "core/support/log.hpp"
@@ -114,6 +115,11 @@ class GtkShell final : public DesktopShell {
     gtk_window_set_role(GTK_WINDOW(window_), std::string(app::kWindowLabel).c_str());
     g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
                      nullptr);
+    // The view goes with the window: no event may reach it after that.
+    g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer self) {
+                       static_cast<GtkShell*>(self)->page_events_.reset();
+                     }),
+                     this);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     dialogs_->set_parent(GTK_WINDOW(window_));
     gtk::handle_prompts(view_, GTK_WINDOW(window_));
@@ -121,6 +127,7 @@ class GtkShell final : public DesktopShell {
     gtk_widget_grab_focus(GTK_WIDGET(view_));
 
     webkit_web_view_load_uri(view_, origin_prefix().c_str());
+    if (options_.events) page_events_ = std::make_unique<gtk::PageEvents>(options_.events, view_);
 
     if (options_.setup) options_.setup();
   }
@@ -233,6 +240,7 @@ class GtkShell final : public DesktopShell {
   std::string csp_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
+  std::unique_ptr<gtk::PageEvents> page_events_;
   bool ending_ = false;
 };
 
