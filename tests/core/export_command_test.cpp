@@ -1,19 +1,38 @@
-// The export and its cancelling through the command table: cancel_export is answered at once
-// while an export runs on the command worker, and stops it.
+// The export through the command table: its progress reaches the page as events, and
+// cancel_export is answered at once while the export runs on the command worker, and stops it.
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <future>
+#include <mutex>
 #include <thread>
 
 #include "core/bridge/commands.hpp"
 #include "core/bridge/dispatcher.hpp"
+#include "core/bridge/export_progress.hpp"
 #include "tests/core/call_support.hpp"
 #include "tests/core/media_real_ffmpeg.hpp"
 
 namespace tivra::bridge {
 namespace {
 using namespace tivra::media::testing;
+
+// Keeps every event as "name payload".
+class RecordedEvents final : public EventSink {
+ public:
+  void emit(std::string_view name, const Json& payload) override {
+    std::lock_guard lock(mutex_);
+    texts_.push_back(std::string(name) + " " + payload.dump());
+  }
+  std::vector<std::string> texts() const {
+    std::lock_guard lock(mutex_);
+    return texts_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> texts_;
+};
 
 TEST(ExportCommand, CancelIsAnsweredAtOnceAndStopsTheRunningExport) {
   // An FFmpeg found on PATH that reports some progress and then works until it is stopped.
@@ -22,7 +41,7 @@ TEST(ExportCommand, CancelIsAnsweredAtOnceAndStopsTheRunningExport) {
   write_script(bin / "ffmpeg",
                "case \"$1\" in -version) exit 0;; esac\n"
                "echo out_time_us=100000\necho progress=continue\n"
-               "while :; do sleep 0.05; done");
+               "exec /bin/sleep 600");
   ScopedEnv path("PATH", bin.string());
   ScopedEnv tmpdir("TMPDIR", root.path().string());
   ScopedCwd cwd(root.path());
@@ -30,7 +49,8 @@ TEST(ExportCommand, CancelIsAnsweredAtOnceAndStopsTheRunningExport) {
   write_file(out, "earlier export");
 
   Dispatcher d;
-  register_app_commands(d);
+  auto events = std::make_shared<RecordedEvents>();
+  register_app_commands(d, events);
   EXPECT_EQ(call_and_wait(d, "cancel_export", "{}").value(), false);
 
   std::promise<Answer> exported;
@@ -59,6 +79,26 @@ TEST(ExportCommand, CancelIsAnsweredAtOnceAndStopsTheRunningExport) {
   EXPECT_EQ(read_file(out), "earlier export");
   EXPECT_EQ(child_processes(), std::vector<std::string>{});
   EXPECT_EQ(call_and_wait(d, "cancel_export", "{}").value(), false);
+
+  // The run began, then FFmpeg said it had written 0.1 s of the 1 s clip: a tenth of the cut,
+  // which is one of the two runs of equal length (the cut and the join).
+  const auto texts = events->texts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[0],
+            R"(export_progress {"fraction":0.0,"stage":"cut","secondsLeft":null,"timeLeft":""})");
+  EXPECT_EQ(texts[1],
+            R"(export_progress {"fraction":0.05,"stage":"cut","secondsLeft":null,"timeLeft":""})");
+}
+
+TEST(ExportCommand, ProgressPayloadKeepsTheEstimateAsNumberAndText) {
+  media::ProgressReport report;
+  report.fraction = 0.25;
+  report.stage = "encode";
+  report.seconds_left = 80;
+  report.time_left = "about 1 min 20 s left";
+  EXPECT_EQ(
+      export_progress_payload(report).dump(),
+      R"({"fraction":0.25,"stage":"encode","secondsLeft":80.0,"timeLeft":"about 1 min 20 s left"})");
 }
 
 }  // namespace
