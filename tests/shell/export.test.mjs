@@ -76,5 +76,8 @@ test("an export in the window reports its progress to the page, then its result"
     events.some((e) => e.fraction > 0 && e.fraction < 1),
     "no event from the middle of the work",
   );
-  assert.ok(events.some((e) => /^about .+ left$/.test(e.timeLeft)), JSON.stringify(events));
+  assert.ok(
+    events.some((e) => /^about .+ left$/.test(e.timeLeft)),
+    JSON.stringify(events),
+  );
 });
