@@ -57,7 +57,7 @@ test("an export in the window reports its progress to the page, then its result"
     () => lines().find((l) => l.startsWith("done") || l.startsWith("failed")),
     120_000,
   );
-  assert.match(done, /^done "✅ Export completed successfully!/, app.output());
+  assert.match(done, /^done "✅ Export completed successfully: /, app.output());
   assert.ok(existsSync(output));
 
   const events = lines()
