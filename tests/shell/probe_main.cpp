@@ -1,12 +1,44 @@
-// tivra-shell-probe <script.js>: the desktop application with one more page script, read
-// from a file, so the window tests can exercise the real web view (video playback, native
-// dialogs). Test tool only.
+// tivra-shell-probe <script.js> [FILE...]: the desktop application with one more page script,
+// read from a file, so the window tests can exercise the real web view (video playback, native
+// dialogs, the core's events); the files are offered for adding as the application's own
+// command line does. Test tool only.
+//
+// It has one command of its own: probe_emit {"name": text, "count": n} emits n events
+// {"index": i} of that name from a thread of their own, one right after another, and answers
+// at once.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "core/app/desktop_app.hpp"
+#include "core/app/offered_files.hpp"
+#include "core/bridge/arg_reader.hpp"
+
+namespace {
+
+void add_probe_commands(tivra::bridge::Dispatcher& dispatcher,
+                        std::shared_ptr<tivra::EventSink> events) {
+  using namespace tivra::bridge;
+  dispatcher.add_command("probe_emit", [events](const CallArgs& args) -> tivra::Result<Job> {
+    ArgReader r("probe_emit", args);
+    std::string name;
+    std::uint32_t count = 0;
+    if (!r.text("name", name) || !r.unsigned32("count", count)) return r.failure();
+    return tivra::Result<Job>::success([events, name, count] {
+      std::thread([events, name, count] {
+        for (std::uint32_t i = 0; i < count; ++i) events->emit(name, {{"index", i}});
+      }).detach();
+      return Answer::success(count);
+    });
+  });
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::string script;
@@ -20,6 +52,8 @@ int main(int argc, char** argv) {
     ss << in.rdbuf();
     script = ss.str();
   }
+  const std::vector<std::string> args(argv + (argc > 2 ? 2 : argc), argv + argc);
+  const auto files = tivra::app::absolute_paths(args, std::filesystem::current_path().string());
   int gtk_argc = 1;
-  return tivra::app::run_desktop_app(gtk_argc, argv, script);
+  return tivra::app::run_desktop_app(gtk_argc, argv, files, script, add_probe_commands);
 }
