@@ -225,7 +225,8 @@ TEST_F(RealFfmpeg, CancelStopsTheExportAndLeavesTheOutputAsItWas) {
       request.engine = engine;
       const auto r = export_highlight(request, canceller.hooks());
       EXPECT_TRUE(canceller.asked());
-      EXPECT_LT(canceller.seconds_since_asked(), 2.0);
+      // FFmpeg ends on the terminate request; one that does not is killed 2 s later.
+      EXPECT_LT(canceller.seconds_since_asked(), 4.0);
       EXPECT_FALSE(r.ok());
       EXPECT_EQ(text_of(r), "Export cancelled.");
       EXPECT_EQ(child_processes(), std::vector<std::string>{});
