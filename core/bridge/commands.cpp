@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "core/bridge/arg_reader.hpp"
+#include "core/bridge/export_progress.hpp"
 #include "core/media/media_commands.hpp"
 #include "core/stream/allow_list.hpp"
 #include "core/support/log.hpp"
@@ -55,19 +56,37 @@ Decoded resolve_security_bookmark(const CallArgs& args) {
   return job([bookmark] { return Answer::success(bookmark); });
 }
 
-Decoded export_highlight(const CallArgs& args) {
+// The export, reporting its progress to the page through `events` while it runs.
+Decoded export_highlight(const std::shared_ptr<EventSink>& events, const CallArgs& args) {
   ArgReader r("export_highlight", args);
   media::ExportRequest request;
+  std::optional<std::string> engine;
   if (!r.export_clips("clips", request.clips) || !r.text("outputPath", request.output_path) ||
       !r.boolean("includeNotes", request.include_notes) ||
-      !r.text("exportQuality", request.export_quality)) {
+      !r.text("exportQuality", request.export_quality) || !r.optional_text("engine", engine)) {
     return r.failure();
   }
-  return job([request = std::move(request)] {
-    auto report = media::export_highlight(request);
+  if (engine == "single-pass") {
+    request.engine = media::ExportEngine::single_pass;
+  } else if (engine && *engine != "cut-join") {
+    r.invalid("engine", "unknown engine `" + *engine + "`, expected `cut-join` or `single-pass`");
+    return r.failure();
+  }
+  return job([request = std::move(request), events] {
+    media::ExportHooks hooks;
+    hooks.cancel = &media::export_cancel_switch();
+    hooks.progress = [events](const media::ProgressReport& report) {
+      events->emit(kExportProgressEvent, export_progress_payload(report));
+    };
+    auto report = media::export_highlight(request, hooks);
     if (!report.ok()) return Answer::failure(report.error());
     return Answer::success(std::move(report).value());
   });
+}
+
+// Stops the running export, which then answers "Export cancelled."; answers whether one ran.
+Decoded cancel_export(const CallArgs&) {
+  return job([] { return Answer::success(media::cancel_export()); });
 }
 
 Decoded generate_video_thumbnails(const CallArgs& args) {
@@ -86,15 +105,16 @@ Decoded generate_video_thumbnails(const CallArgs& args) {
 
 }  // namespace
 
-// No command of the table emits events yet; the export's progress will.
-void register_app_commands(Dispatcher& dispatcher,
-                           [[maybe_unused]] std::shared_ptr<EventSink> events) {
+void register_app_commands(Dispatcher& dispatcher, std::shared_ptr<EventSink> events) {
   if (!events) events = std::make_shared<DroppedEvents>();
   dispatcher.add_command("file_exists", file_exists);
   dispatcher.add_command("get_video_stream_url", get_video_stream_url);
   dispatcher.add_command("create_security_bookmark", create_security_bookmark);
   dispatcher.add_command("resolve_security_bookmark", resolve_security_bookmark);
-  dispatcher.add_command("export_highlight", export_highlight);
+  dispatcher.add_command("export_highlight",
+                         [events](const CallArgs& args) { return export_highlight(events, args); });
+  // Answered at once, while an export runs on the command worker.
+  dispatcher.add_immediate_command("cancel_export", cancel_export);
   dispatcher.add_command("generate_video_thumbnails", generate_video_thumbnails);
 }
 

@@ -24,7 +24,11 @@ void Dispatcher::add_plugin(std::string service, std::shared_ptr<Plugin> plugin,
 }
 
 void Dispatcher::add_command(std::string name, Decoder decoder) {
-  commands_[std::move(name)] = std::move(decoder);
+  commands_[std::move(name)] = CommandEntry{std::move(decoder), false};
+}
+
+void Dispatcher::add_immediate_command(std::string name, Decoder decoder) {
+  commands_[std::move(name)] = CommandEntry{std::move(decoder), true};
 }
 
 void Dispatcher::call(std::string_view name, const CallArgs& args, Reply raw_reply) {
@@ -48,8 +52,9 @@ void Dispatcher::call(std::string_view name, const CallArgs& args, Reply raw_rep
     if (it == commands_.end()) {
       return reply(Answer::failure("Command " + std::string(name) + " not found"));
     }
-    auto decoded = it->second(args);
+    auto decoded = it->second.decoder(args);
     if (!decoded.ok()) return reply(Answer::failure(decoded.error()));
+    if (it->second.immediate) return reply(run_guarded(decoded.value()));
     command_worker_->post([job = std::move(decoded).value(), reply] { reply(run_guarded(job)); });
   } catch (const std::exception& e) {
     reply(Answer::failure(e.what()));

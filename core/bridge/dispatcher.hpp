@@ -36,6 +36,9 @@ class Dispatcher {
   void add_plugin(std::string service, std::shared_ptr<Plugin> plugin,
                   std::set<std::string> allowed_commands);
   void add_command(std::string name, Decoder decoder);
+  // A command that must not wait behind the running ones (stopping a running export): its
+  // work runs at once, on the caller's thread, so it has to be quick.
+  void add_immediate_command(std::string name, Decoder decoder);
 
   void call(std::string_view name, const CallArgs& args, Reply reply);
 
@@ -46,7 +49,11 @@ class Dispatcher {
   };
   std::shared_ptr<SerialWorker> command_worker_;
   std::map<std::string, PluginEntry, std::less<>> plugins_;
-  std::map<std::string, Decoder, std::less<>> commands_;
+  struct CommandEntry {
+    Decoder decoder;
+    bool immediate = false;
+  };
+  std::map<std::string, CommandEntry, std::less<>> commands_;
 };
 
 }  // namespace tivra::bridge

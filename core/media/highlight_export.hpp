@@ -9,11 +9,15 @@ namespace tivra::media {
 // temporary folder).
 std::filesystem::path export_work_folder(const std::filesystem::path& private_dir);
 
-// Cuts every clip that takes part, joins the pieces and delivers the joined video (with the
-// notes burned in on request) to the output path, with `ffmpeg` for every run. The output
-// file is written only at delivery. Exports run one at a time in this process.
+// The failure text of an export stopped on request.
+inline constexpr const char* kExportCancelled = "Export cancelled.";
+
+// Turns the clips into one video at the output path with `ffmpeg` for every run, by the
+// request's engine. The output file is written only at delivery, so a failed or cancelled
+// export leaves it as it was. Exports run one at a time in this process.
 Result<std::string> run_highlight_export(const ExportRequest& request,
                                          const std::filesystem::path& ffmpeg,
-                                         const std::filesystem::path& private_dir);
+                                         const std::filesystem::path& private_dir,
+                                         const ExportHooks& hooks = {});
 
 }  // namespace tivra::media

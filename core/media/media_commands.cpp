@@ -7,13 +7,17 @@
 
 namespace tivra::media {
 
-Result<std::string> export_highlight(const ExportRequest& request) {
+Result<std::string> export_highlight(const ExportRequest& request, const ExportHooks& hooks) {
   if (request.clips.empty()) return Failure{"No clips to export."};
   const LocatorResult ffmpeg = locate_ffmpeg();
   if (!ffmpeg.path) return Failure{ffmpeg.error};
   const Result<std::filesystem::path> temp = private_temp_folder();
   if (!temp.ok()) return Failure{temp.error()};
-  return run_highlight_export(request, *ffmpeg.path, temp.value());
+  return run_highlight_export(request, *ffmpeg.path, temp.value(), hooks);
+}
+
+bool cancel_export() {
+  return export_cancel_switch().request();
 }
 
 Result<std::vector<std::string>> generate_video_thumbnails(const std::string& video_path,

@@ -74,6 +74,16 @@ TEST_F(CommandTable, RoutesNamesWithTheFixedErrorTexts) {
        R"({"clips": [], "outputPath": "/o.mp4", "includeNotes": "yes", "exportQuality": "720p"})",
        "invalid args `includeNotes` for command `export_highlight`: type must be boolean, but is "
        "string"},
+      {"export_highlight",
+       R"({"clips": [], "outputPath": "/o.mp4", "includeNotes": false, "exportQuality": "720p",
+           "engine": 2})",
+       "invalid args `engine` for command `export_highlight`: type must be string, but is number "
+       "2"},
+      {"export_highlight",
+       R"({"clips": [], "outputPath": "/o.mp4", "includeNotes": false, "exportQuality": "720p",
+           "engine": "Single-Pass"})",
+       "invalid args `engine` for command `export_highlight`: unknown engine `Single-Pass`, "
+       "expected `cut-join` or `single-pass`"},
   };
   for (const auto& c : cases) {
     Answer a = call(d_, c.name, c.args);

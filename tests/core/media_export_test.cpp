@@ -6,197 +6,15 @@
 #include <string>
 #include <vector>
 
-#include "core/media/ffmpeg_locator.hpp"
 #include "core/media/media_commands.hpp"
-#include "core/media/process.hpp"
-#include "core/media/subtitles.hpp"
 #include "core/stream/allow_list.hpp"
 #include "core/stream/stream_url.hpp"
 #include "core/support/private_folder.hpp"
-#include "tests/core/media_test_support.hpp"
+#include "tests/core/media_real_ffmpeg.hpp"
 
 namespace tivra::media {
 namespace {
 using namespace tivra::media::testing;
-
-fs::path tool(const char* name) {
-  const char* path = std::getenv("PATH");
-  auto found = find_on_path(path ? path : "", name);
-  return found ? *found : fs::path(name);
-}
-
-// Each test gets its own temporary folder as TMPDIR, so this user's private folder, with the
-// export work folder and the thumbnail folders, lives inside it.
-class RealFfmpeg : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(ffmpeg_) && fs::exists(ffprobe_)) << "ffmpeg and ffprobe are needed";
-  }
-
-  // A testsrc2 picture with a sine tone, H.264/AAC.
-  fs::path make_video(const std::string& name, int seconds, int rate = 25, bool audio = true) {
-    const fs::path out = tmp_.path() / "sources" / name;
-    fs::create_directories(out.parent_path());
-    std::vector<std::string> args = {"-y",
-                                     "-v",
-                                     "error",
-                                     "-f",
-                                     "lavfi",
-                                     "-i",
-                                     "testsrc2=size=320x240:rate=" + std::to_string(rate) +
-                                         ":duration=" + std::to_string(seconds)};
-    if (audio) {
-      args.insert(args.end(),
-                  {"-f", "lavfi", "-i", "sine=frequency=440:duration=" + std::to_string(seconds),
-                   "-c:a", "aac"});
-    }
-    args.insert(args.end(),
-                {"-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", out.string()});
-    const RunResult r = run_process(ffmpeg_.string(), args, Output::discard);
-    EXPECT_TRUE(r.succeeded()) << "could not make " << name;
-    return out;
-  }
-
-  // What ffprobe prints for the given options, through a file so no shell is needed.
-  std::string probe(const fs::path& file, std::vector<std::string> options) {
-    const fs::path out = tmp_.path() / "probe.txt";
-    std::vector<std::string> args = {"-v", "error"};
-    args.insert(args.end(), options.begin(), options.end());
-    args.insert(args.end(), {"-o", out.string(), file.string()});
-    const RunResult r = run_process(ffprobe_.string(), args, Output::discard);
-    EXPECT_TRUE(r.succeeded()) << "ffprobe failed on " << file;
-    return read_file(out);
-  }
-  double duration(const fs::path& file) {
-    return std::atof(probe(file, {"-show_entries", "format=duration", "-of",
-                                  "default=noprint_wrappers=1:nokey=1"})
-                         .c_str());
-  }
-  std::string streams(const fs::path& file) {
-    return probe(file, {"-show_entries", "stream=codec_name,codec_type", "-of", "csv=p=0"});
-  }
-  std::string size(const fs::path& file) {
-    return probe(
-        file, {"-select_streams", "v:0", "-show_entries", "stream=width,height", "-of", "csv=p=0"});
-  }
-  // The bottom quarter of one frame as grey bytes.
-  std::string bottom_strip(const fs::path& file, double at) {
-    const fs::path out = tmp_.path() / "strip.raw";
-    run_process(ffmpeg_.string(),
-                {"-y", "-v", "error", "-ss", std::to_string(at), "-i", file.string(), "-frames:v",
-                 "1", "-vf", "crop=iw:ih/4:0:ih*3/4,format=gray", "-f", "rawvideo", out.string()},
-                Output::discard);
-    return read_file(out);
-  }
-
-  // Picture and sound that mark every whole second together: one white frame and a short beep.
-  fs::path make_sync_video(const std::string& name, int seconds) {
-    const fs::path out = tmp_.path() / "sources" / name;
-    fs::create_directories(out.parent_path());
-    const std::string d = std::to_string(seconds);
-    run_process(
-        ffmpeg_.string(),
-        {"-y",
-         "-v",
-         "error",
-         "-f",
-         "lavfi",
-         "-i",
-         "testsrc2=size=320x240:rate=30:duration=" + d +
-             ",drawbox=c=white:t=fill:enable='lt(mod(t\\,1)\\,0.03)'",
-         "-f",
-         "lavfi",
-         "-i",
-         "aevalsrc=exprs='if(lt(mod(t\\,1)\\,0.05)\\,0.8*sin(2*PI*1000*t)\\,0)':s=48000:d=" + d,
-         "-c:v",
-         "libx264",
-         "-preset",
-         "ultrafast",
-         "-pix_fmt",
-         "yuv420p",
-         "-c:a",
-         "aac",
-         out.string()},
-        Output::discard);
-    return out;
-  }
-
-  // The times of the lines "<key>=<value>" written by FFmpeg's metadata printers; with a
-  // threshold, the pts_time of each frame whose value exceeds it, else the values themselves.
-  static std::vector<double> metadata_times(const std::string& text, const std::string& key,
-                                            double threshold, bool values) {
-    std::vector<double> out;
-    double pts_time = 0;
-    std::size_t at = 0;
-    while (at < text.size()) {
-      std::size_t end = text.find('\n', at);
-      if (end == std::string::npos) end = text.size();
-      const std::string line = text.substr(at, end - at);
-      at = end + 1;
-      if (auto p = line.find("pts_time:"); p != std::string::npos) {
-        pts_time = std::atof(line.c_str() + p + 9);
-      } else if (line.rfind(key + "=", 0) == 0) {
-        const double v = std::atof(line.c_str() + key.size() + 1);
-        if (values) {
-          out.push_back(v);
-        } else if (v > threshold) {
-          out.push_back(pts_time);
-        }
-      }
-    }
-    return out;
-  }
-
-  // The largest distance between a white frame and its beep, in seconds; -1 when fewer than
-  // two marks were found.
-  double worst_sync_offset(const fs::path& file) {
-    const fs::path flashes = tmp_.path() / "flashes.txt";
-    const fs::path beeps = tmp_.path() / "beeps.txt";
-    run_process(ffmpeg_.string(),
-                {"-v", "error", "-i", file.string(), "-map", "0:v:0", "-vf",
-                 "signalstats,metadata=print:key=lavfi.signalstats.YAVG:file='" +
-                     filter_safe_path(flashes.string()) + "'",
-                 "-f", "null", "-"},
-                Output::discard);
-    run_process(ffmpeg_.string(),
-                {"-v", "error", "-i", file.string(), "-map", "0:a:0", "-af",
-                 "silencedetect=noise=-30dB:d=0.1,ametadata=print:key=lavfi.silence_end:file='" +
-                     filter_safe_path(beeps.string()) + "'",
-                 "-f", "null", "-"},
-                Output::discard);
-    const auto white = metadata_times(read_file(flashes), "lavfi.signalstats.YAVG", 200, false);
-    const auto sound = metadata_times(read_file(beeps), "lavfi.silence_end", 0, true);
-    double worst = 0;
-    int matched = 0;
-    for (double f : white) {
-      for (double b : sound) {
-        if (std::abs(b - f) < 0.3) {
-          worst = std::max(worst, std::abs(b - f));
-          ++matched;
-        }
-      }
-    }
-    return matched >= 2 ? worst : -1;
-  }
-
-  fs::path private_dir() const { return user_folder(tmp_.path()); }
-  fs::path work() const { return private_dir() / "tivra_desk_export"; }
-
-  TempFolder tmp_;
-  ScopedEnv tmpdir_{"TMPDIR", tmp_.path().string()};
-  ScopedEnv runtime_dir_{"XDG_RUNTIME_DIR", std::nullopt};
-  fs::path ffmpeg_ = tool("ffmpeg");
-  fs::path ffprobe_ = tool("ffprobe");
-};
-
-double mean_difference(const std::string& a, const std::string& b) {
-  if (a.size() != b.size() || a.empty()) return 255;
-  double sum = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    sum += std::abs(static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]));
-  }
-  return sum / static_cast<double>(a.size());
-}
 
 TEST_F(RealFfmpeg, CutsPassesOverAReversedClipAndJoins) {
   const fs::path src = make_video("match.mp4", 4);
@@ -299,6 +117,10 @@ TEST_F(RealFfmpeg, NotesAreBurnedInEvenUnderAnAwkwardTemporaryFolder) {
             "2\n00:00:02,500 --> 00:00:03,500\nCounter\nattack\n\n");
   EXPECT_EQ(streams(out), "h264,video\naac,audio\n");
   EXPECT_NEAR(duration(out), 3.5, 0.15);
+  // The subtitled copy was delivered and is gone; the rest stays until the next export.
+  EXPECT_EQ(folder_names(work),
+            (std::vector<std::string>{"clip_0000.mp4", "clip_0002.mp4", "clip_0003.mp4",
+                                      "concat.txt", "subtitles.srt", "temp_merged.mp4"}));
 
   // The note shows at the bottom while its clip plays, and nowhere else.
   const fs::path joined = work / "temp_merged.mp4";

@@ -104,6 +104,78 @@ TEST_F(StandIn, DeliveredOutputIsTheLastRunsFile) {
   EXPECT_EQ(read_file(joined), joined.string() + "\n");
 }
 
+TEST_F(StandIn, SinglePassRunsOnceAndFallsBackWithoutNotes) {
+  // ffprobe beside the stand-in: every source is a small video with sound, except "gone".
+  write_script(ffmpeg().parent_path() / "ffprobe",
+               "for last; do :; done\n"
+               "case \"$last\" in -version) exit 0;; *gone*) exit 1;; esac\n"
+               "echo '{\"streams\": [{\"index\": 0, \"codec_type\": \"video\", \"width\": 320, "
+               "\"height\": 240, \"r_frame_rate\": \"25/1\"}, {\"index\": 1, \"codec_type\": "
+               "\"audio\", \"sample_rate\": \"48000\", \"channels\": 2}]}'");
+  // Each run writes its output's name into it; "$graph" is the filter graph's file.
+  const std::string graph =
+      "prev=\nfor a; do [ \"$prev\" = -filter_complex_script ] && graph=$a; prev=$a; done\n";
+  const std::string writes_output = "echo \"$last\" > \"$last\"";
+  const fs::path work = export_work_folder(temp());
+  struct Case {
+    const char* behaviour;
+    bool notes;
+    std::string text;  // the answer, or the delivered file's content after "="
+    std::size_t runs;
+  } cases[] = {
+      {"", false, "=" + (work / "temp_merged.mp4").string(), 1},
+      {"", true, "=" + (work / "temp_subtitled.mp4").string(), 1},
+      {"grep -q subtitles= \"$graph\" && exit 1", true, "=" + (work / "temp_merged.mp4").string(),
+       2},
+      {"exit 1", true, "Failed to merge clips.", 2},
+      {"exit 1", false, "Failed to merge clips.", 1},
+  };
+  for (const auto& c : cases) {
+    stand_in(graph + c.behaviour + "\n" + writes_output);
+    write_file(output(), "earlier export");
+    ExportRequest request{
+        {{"/v.mp4", 0, 1, "a"}, {"/v.mp4", 1, 1, "b"}}, output().string(), c.notes, "source"};
+    request.engine = ExportEngine::single_pass;
+    const Result<std::string> r = run_highlight_export(request, ffmpeg(), temp());
+    if (c.text.front() == '=') {
+      EXPECT_TRUE(r.ok()) << c.behaviour << text_of(r);
+      EXPECT_EQ(read_file(output()), c.text.substr(1) + "\n") << c.behaviour;
+      EXPECT_EQ(text_of(r).find("saved separately") != std::string::npos, c.runs == 2)
+          << text_of(r);
+      EXPECT_FALSE(fs::exists(fs::path(c.text.substr(1)))) << "delivered copy left behind";
+    } else {
+      EXPECT_EQ(text_of(r), c.text) << c.behaviour;
+      EXPECT_EQ(read_file(output()), "earlier export") << c.behaviour;
+    }
+    EXPECT_EQ(runs().size(), c.runs) << c.behaviour;
+    EXPECT_EQ(runs()[0].rfind("-progress pipe:1 -y -ss 0 -t 1 -i /v.mp4", 0), 0u);
+  }
+
+  // An FFmpeg that cannot be started.
+  fs::permissions(ffmpeg(), fs::perms::owner_read | fs::perms::owner_write);
+  ExportRequest request{{{"/v.mp4", 0, 1, "a"}}, output().string(), true, ""};
+  request.engine = ExportEngine::single_pass;
+  EXPECT_EQ(text_of(run_highlight_export(request, ffmpeg(), temp())),
+            "ffmpeg dont run: Permission denied (os error 13)");
+
+  // A missing source stops the export before any run.
+  stand_in("");
+  ExportRequest missing{
+      {{"/v.mp4", 0, 1, ""}, {"/gone.mp4", 0, 1, ""}}, output().string(), false, ""};
+  missing.engine = ExportEngine::single_pass;
+  EXPECT_EQ(text_of(run_highlight_export(missing, ffmpeg(), temp())), "Failed to cut clip: 2");
+  EXPECT_TRUE(runs().empty());
+
+  // Without ffprobe anywhere the export cuts and joins.
+  fs::remove(ffmpeg().parent_path() / "ffprobe");
+  ScopedEnv path("PATH", root_.path().string());
+  stand_in(writes_output);
+  request.include_notes = false;
+  ASSERT_TRUE(run_highlight_export(request, ffmpeg(), temp()).ok());
+  ASSERT_EQ(runs().size(), 2u);
+  EXPECT_NE(runs()[1].find("concat"), std::string::npos);
+}
+
 TEST_F(StandIn, WorkAndThumbnailFoldersThatCannotBeMade) {
   stand_in("");
   const fs::path file = root_.path() / "a-file";

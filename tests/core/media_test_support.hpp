@@ -72,6 +72,12 @@ class ScopedCwd {
   fs::path old_;
 };
 
+// The value of a text result, or its failure text.
+template <class R>
+std::string text_of(const R& result) {
+  return result.ok() ? result.value() : result.error();
+}
+
 // This user's private folder for temporary work when the system temporary folder is `temp`
 // (and no runtime folder is set).
 inline fs::path user_folder(const fs::path& temp) {

@@ -1,11 +1,28 @@
 // The export controls on the playback page in Chromium against the real core and FFmpeg.
 import { execFileSync } from "node:child_process";
-import { existsSync } from "node:fs";
+import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { messages, screenshot, shownDialogs } from "./calls";
-import { expect, test } from "./fixtures";
-import { CLIPS, dragHandle, hide, openPlayback, seedProject, shownIds } from "./playbackProject";
-import { probeDuration } from "./seed";
+import { type Devserver, expect, test } from "./fixtures";
+import {
+  CLIPS,
+  dragHandle,
+  hide,
+  openPlayback,
+  PROJECT,
+  seedProject,
+  shownIds,
+} from "./playbackProject";
+import {
+  addClip,
+  addClipTypes,
+  addProject,
+  addVideos,
+  createTables,
+  link,
+  makeVideo,
+  probeDuration,
+} from "./seed";
 
 // The average colour of the video's first frame, as [red, green, blue].
 function firstFrameColour(path: string): number[] {
@@ -121,8 +138,71 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   const [red, green, blue] = firstFrameColour(output);
   expect(blue).toBeGreaterThan(150);
   expect(Math.max(red, green)).toBeLessThan(80);
-  // Its piece is the first one cut, with the blue clip's length.
-  const privateDir = join(devserver.tmpDir, `tivra-${process.getuid?.()}`);
-  const firstPiece = join(privateDir, "tivra_desk_export", "clip_0000.mp4");
-  expect(Math.abs(probeDuration(firstPiece) - 1.0)).toBeLessThan(0.1);
+  // The work folder keeps the notes, and no second copy of the video once it was delivered.
+  const work = join(devserver.tmpDir, `tivra-${process.getuid?.()}`, "tivra_desk_export");
+  expect(readdirSync(work)).toContain("subtitles.srt");
+  expect(readdirSync(work).filter((name) => /\.(mp4|mov)$/.test(name))).toEqual([]);
+});
+
+// A competition with one long clip, so the export takes long enough to watch and to stop.
+async function seedLongClip(devserver: Devserver, seconds: number): Promise<void> {
+  const path = makeVideo(devserver.tmpDir, "long match.mp4", { seconds, size: "640x360" });
+  const db = await createTables(devserver);
+  await addProject(db, { id: PROJECT, name: "League" });
+  await addVideos(db, [{ id: "L", name: "Long match", path }]);
+  await link(db, PROJECT, "L");
+  await addClipTypes(db, [{ id: 1, name: "Attack", sort_order: 1 }]);
+  await addClip(db, {
+    id: "l1",
+    video_id: "L",
+    clip_type_id: 1,
+    start: 0,
+    end: seconds,
+    note: "Long",
+  });
+}
+
+// The FFmpeg processes the devserver has running.
+function ffmpegChildren(devserver: Devserver): string[] {
+  let listing = "";
+  try {
+    listing = execFileSync("ps", ["-o", "pid=,comm=", "--ppid", String(devserver.process.pid)], {
+      encoding: "utf8",
+    });
+  } catch {
+    // ps answers 1 when the devserver has no child at all.
+  }
+  return listing.split("\n").filter((line) => line.includes("ffmpeg"));
+}
+
+test("the progress box follows the real work with the time left, and Cancel keeps the earlier file", async ({
+  page,
+  devserver,
+}) => {
+  test.setTimeout(150_000);
+  await seedLongClip(devserver, 60);
+  await openPlayback(page, devserver);
+  await page.getByLabel("Export quality").selectOption({ label: "Same as Source" });
+  const output = join(devserver.tmpDir, "earlier.mp4");
+  writeFileSync(output, "the export of last week");
+  await devserver.queueDialogAnswers(output);
+  await page.getByRole("button", { name: "Export MP4" }).click();
+
+  const progress = page.getByTestId("export-progress");
+  const percent = async () =>
+    Number((await progress.textContent())?.match(/(\d+)% completed/)?.[1] ?? -1);
+  // The per cent rises while FFmpeg works, and a time left is given on the way.
+  await expect.poll(percent, { timeout: 60_000 }).toBeGreaterThan(0);
+  const first = await percent();
+  await expect.poll(percent, { timeout: 60_000 }).toBeGreaterThan(first);
+  await expect(progress).toContainText(/about .+ left/, { timeout: 30_000 });
+  expect(await percent()).toBeLessThan(100);
+  await screenshot(page, "playback-export-progress.png");
+
+  await progress.getByRole("button", { name: "Cancel" }).click();
+  await expect(progress).toHaveCount(0, { timeout: 10_000 });
+  await expect.poll(() => messages(devserver)).toEqual(["Export cancelled."]);
+  expect(readFileSync(output, "utf8")).toBe("the export of last week");
+  await expect.poll(() => ffmpegChildren(devserver), { timeout: 5_000 }).toEqual([]);
+  await expect(page.getByRole("button", { name: "Export MP4" })).toBeEnabled();
 });

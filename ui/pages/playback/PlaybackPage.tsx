@@ -241,7 +241,14 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
           />
         </div>
       </PageFrame>
-      {exporter.exporting && <ExportProgressBox progress={exporter.progress} />}
+      {exporter.exporting && (
+        <ExportProgressBox
+          progress={exporter.progress}
+          timeLeft={exporter.timeLeft}
+          cancelling={exporter.cancelling}
+          onCancel={exporter.cancel}
+        />
+      )}
     </div>
   );
 }

@@ -1,5 +1,5 @@
 // "Export MP4", the quality list and the "Subtitles" check box in the page header, and the
-// progress box while an export runs.
+// progress box with the time left and "Cancel" while an export runs.
 import { useId } from "react";
 import { Button } from "../../../widgets/Button";
 import { DownloadIcon } from "../../../widgets/icons";
@@ -55,7 +55,19 @@ export function ExportControls({
   );
 }
 
-export function ExportProgressBox({ progress }: { progress: number }) {
+export interface ExportProgressBoxProps {
+  progress: number;
+  timeLeft: string;
+  cancelling: boolean;
+  onCancel: () => void;
+}
+
+export function ExportProgressBox({
+  progress,
+  timeLeft,
+  cancelling,
+  onCancel,
+}: ExportProgressBoxProps) {
   return (
     <div className="pb-export-progress" role="status" data-testid="export-progress">
       <div className="pb-export-progress-head">
@@ -65,7 +77,15 @@ export function ExportProgressBox({ progress }: { progress: number }) {
       <div className="pb-export-bar">
         <div className="pb-export-bar-fill" style={{ width: `${progress}%` }} />
       </div>
-      <div className="pb-export-percent">{progress}% completed</div>
+      <div className="pb-export-progress-foot">
+        <div className="pb-export-percent">
+          <div>{progress}% completed</div>
+          {timeLeft && <div className="pb-export-time-left">{timeLeft}</div>}
+        </div>
+        <Button variant="secondary" size="sm" disabled={cancelling} onClick={onCancel}>
+          Cancel
+        </Button>
+      </div>
     </div>
   );
 }

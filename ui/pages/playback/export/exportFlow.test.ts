@@ -1,29 +1,56 @@
 import { afterEach, beforeEach, describe, expect, it, vi } from "vitest";
 import { clip } from "../model/testClips";
-import { type ExportDeps, type ExportProgress, exportHighlight } from "./exportFlow";
+import {
+  type ExportCanceller,
+  type ExportDeps,
+  type ExportProgress,
+  exportHighlight,
+  readProgressEvent,
+} from "./exportFlow";
 
 beforeEach(() => vi.useFakeTimers());
 afterEach(() => vi.useRealTimers());
 
-// The core answers the export after `exportMs`, or fails with `exportError`.
+const REPORT = "✅ Export completed successfully: /out/highlight.mp4\n🎞️ Quality: 1080p";
+
+// A core whose export answers after `exportMs` (or fails with `exportError`); `emit` sends a
+// progress event to the page's listeners, and a cancel fails the running export as the core
+// does.
 function setUp({
   savePath = "/out/highlight.mp4" as string | null,
   exportMs = 0,
   exportError = null as string | null,
+  bookmarkMs = 0,
+  startsAfterMs = 0,
 } = {}) {
   const events: string[] = [];
   const calls: { cmd: string; args: Record<string, unknown> }[] = [];
   const progress: string[] = [];
+  const listeners = new Set<(payload: unknown) => void>();
+  let running: ((error: string) => void) | null = null;
   const deps: ExportDeps = {
     call: async (cmd, args) => {
       calls.push({ cmd, args });
       if (cmd === "resolve_security_bookmark") {
+        if (bookmarkMs) await new Promise((resolve) => setTimeout(resolve, bookmarkMs));
         if (String(args.bookmark).startsWith("lost")) throw "bookmark is stale";
         return `/resolved/${args.bookmark}`;
       }
-      await new Promise((resolve) => setTimeout(resolve, exportMs));
-      if (exportError) throw exportError;
-      return "✅ Export completed successfully: /out/highlight.mp4\n🎞️ Quality: 1080p";
+      if (cmd === "cancel_export") {
+        if (!running) return false;
+        running("Export cancelled.");
+        return true;
+      }
+      // The command may wait for the one before it: until then a cancel finds nothing running.
+      if (startsAfterMs) await new Promise((resolve) => setTimeout(resolve, startsAfterMs));
+      return new Promise((resolve, reject) => {
+        running = reject;
+        setTimeout(() => {
+          running = null;
+          if (exportError) reject(exportError);
+          else resolve(REPORT);
+        }, exportMs);
+      });
     },
     notify: (message) => events.push(`message: ${message}`),
     log: (label) => events.push(`log: ${label}`),
@@ -31,12 +58,23 @@ function setUp({
       events.push(`save dialog: ${options.title}`);
       return savePath;
     },
-    setInterval: (tick, ms) => setInterval(tick, ms),
-    clearInterval: (timer) => clearInterval(timer as ReturnType<typeof setInterval>),
+    listen: (event, handler) => {
+      expect(event).toBe("export_progress");
+      listeners.add(handler);
+      return () => listeners.delete(handler);
+    },
     wait: (ms) => new Promise((resolve) => setTimeout(resolve, ms)),
   };
-  const report = (p: ExportProgress) => progress.push(p.exporting ? `${p.progress}%` : "idle");
-  return { deps, events, calls, progress, report };
+  const emit = (payload: unknown) => {
+    for (const listener of listeners) listener(payload);
+  };
+  const report = (p: ExportProgress) =>
+    progress.push(
+      p.exporting
+        ? `${p.progress}%${p.timeLeft ? ` ${p.timeLeft}` : ""}${p.cancelling ? " cancelling" : ""}`
+        : "idle",
+    );
+  return { deps, events, calls, progress, report, emit, listeners };
 }
 
 const shown = [
@@ -46,34 +84,32 @@ const shown = [
 ];
 
 describe("exportHighlight", () => {
-  it("sends the shown clips in order and shows the climbing bar, 100, then the report", async () => {
-    const { deps, events, calls, progress, report } = setUp({ exportMs: 6000 });
+  it("sends the shown clips in order, shows the core's progress and time left, 100, then the report", async () => {
+    const { deps, events, calls, progress, report, emit, listeners } = setUp({ exportMs: 6000 });
     const done = exportHighlight(shown, { quality: "source", includeNotes: true }, deps, report);
+    await vi.advanceTimersByTimeAsync(0);
+    emit({ fraction: 0, stage: "export", timeLeft: "" });
+    emit({ fraction: 0.237, stage: "export", timeLeft: "about 1 min 20 s left" });
+    emit({ fraction: 0.5, stage: "export", timeLeft: "about 40 s left" });
+    emit({ fraction: 0.42, stage: "export", timeLeft: "about 45 s left" });
+    emit({ fraction: 0.999, stage: "export", timeLeft: "about 1 s left" });
     await vi.advanceTimersByTimeAsync(6000);
     expect(progress).toEqual([
       "0%",
-      "10%",
-      "20%",
-      "30%",
-      "40%",
-      "50%",
-      "60%",
-      "70%",
-      "80%",
-      "90%",
-      "90%",
-      "90%",
-      "90%",
+      "0%",
+      "23% about 1 min 20 s left",
+      "50% about 40 s left",
+      "50% about 45 s left",
+      "99% about 1 s left",
       "100%",
     ]);
+    expect(listeners.size).toBe(0);
     expect(events).toEqual(["save dialog: Save Highlight Video"]);
     await vi.advanceTimersByTimeAsync(499);
     expect(events).toHaveLength(1);
     await vi.advanceTimersByTimeAsync(1);
     await done;
-    expect(events.at(-1)).toBe(
-      "message: ✅ Export completed successfully: /out/highlight.mp4\n🎞️ Quality: 1080p",
-    );
+    expect(events.at(-1)).toBe(`message: ${REPORT}`);
     expect(progress.at(-1)).toBe("idle");
     // One bookmark lookup for the two clips of the same video.
     expect(calls.map((c) => c.cmd)).toEqual(["resolve_security_bookmark", "export_highlight"]);
@@ -86,6 +122,7 @@ describe("exportHighlight", () => {
       outputPath: "/out/highlight.mp4",
       includeNotes: true,
       exportQuality: "source",
+      engine: "single-pass",
     });
     expect(Object.keys((calls[1].args.clips as object[])[0])).toEqual([
       "video_path",
@@ -95,12 +132,16 @@ describe("exportHighlight", () => {
     ]);
   });
 
-  it("jumps from 0 to 100 when the core answers within half a second", async () => {
-    const { deps, progress, report } = setUp({ exportMs: 200 });
+  it("shows 100 for half a second when the core answers at once", async () => {
+    const { deps, events, progress, report } = setUp({ exportMs: 200 });
     const done = exportHighlight(shown, { quality: "1080p", includeNotes: false }, deps, report);
-    await vi.advanceTimersByTimeAsync(1000);
+    await vi.advanceTimersByTimeAsync(200);
+    expect(progress).toEqual(["0%", "100%"]);
+    expect(events).toHaveLength(1);
+    await vi.advanceTimersByTimeAsync(500);
     await done;
     expect(progress).toEqual(["0%", "100%", "idle"]);
+    expect(events.at(-1)).toBe(`message: ${REPORT}`);
   });
 
   it.each([
@@ -133,21 +174,22 @@ describe("exportHighlight", () => {
     },
   );
 
-  it("reports the core's failure at once and stops the bar", async () => {
-    const { deps, events, progress, report } = setUp({
+  it("reports the core's failure at once and closes the box", async () => {
+    const { deps, events, progress, report, emit, listeners } = setUp({
       exportMs: 1200,
       exportError: "Failed to cut clip: 2",
     });
     const done = exportHighlight(shown, { quality: "720p", includeNotes: false }, deps, report);
+    await vi.advanceTimersByTimeAsync(0);
+    emit({ fraction: 0.1, stage: "cut", timeLeft: "" });
     await vi.advanceTimersByTimeAsync(1200);
     await done;
     expect(events.slice(1)).toEqual([
       "log: Export error:",
       "message: Export failed: Failed to cut clip: 2",
     ]);
-    expect(progress).toEqual(["0%", "10%", "20%", "idle"]);
-    await vi.advanceTimersByTimeAsync(2000);
-    expect(progress).toHaveLength(4);
+    expect(progress).toEqual(["0%", "10%", "idle"]);
+    expect(listeners.size).toBe(0);
   });
 
   it("tells about a lost bookmark, then the failure, and sends nothing to the export", async () => {
@@ -162,5 +204,114 @@ describe("exportHighlight", () => {
     ]);
     expect(calls.map((c) => c.cmd)).toEqual(["resolve_security_bookmark"]);
     expect(progress).toEqual(["0%", "idle"]);
+  });
+});
+
+describe("cancelling an export", () => {
+  it("stops the running export and says so without the failure prefix", async () => {
+    const { deps, events, calls, progress, report, emit } = setUp({ exportMs: 60_000 });
+    const canceller: ExportCanceller = { cancel: () => {} };
+    const done = exportHighlight(
+      shown,
+      { quality: "720p", includeNotes: false },
+      deps,
+      report,
+      canceller,
+    );
+    await vi.advanceTimersByTimeAsync(0);
+    emit({ fraction: 0.3, stage: "export", timeLeft: "about 40 s left" });
+    canceller.cancel();
+    canceller.cancel();
+    await done;
+    expect(calls.map((c) => c.cmd)).toEqual([
+      "resolve_security_bookmark",
+      "export_highlight",
+      "cancel_export",
+    ]);
+    expect(events.slice(1)).toEqual(["message: Export cancelled."]);
+    expect(progress).toEqual([
+      "0%",
+      "30% about 40 s left",
+      "30% about 40 s left cancelling",
+      "idle",
+    ]);
+  });
+
+  it("asks again once the export runs when Cancel came before the core had started it", async () => {
+    // Cancel while the bookmarks are resolved: the export is never asked for.
+    const early = setUp({ exportMs: 60_000, bookmarkMs: 100 });
+    const canceller: ExportCanceller = { cancel: () => {} };
+    const first = exportHighlight(
+      shown,
+      { quality: "720p", includeNotes: false },
+      early.deps,
+      early.report,
+      canceller,
+    );
+    await vi.advanceTimersByTimeAsync(50);
+    canceller.cancel();
+    await vi.advanceTimersByTimeAsync(50);
+    await first;
+    expect(early.calls.map((c) => c.cmd)).toEqual(["resolve_security_bookmark", "cancel_export"]);
+    expect(early.events.at(-1)).toBe("message: Export cancelled.");
+    expect(early.progress.at(-1)).toBe("idle");
+
+    // Cancel reaches the core before the export has started and changes nothing there; the
+    // export's first progress event asks again.
+    const queued = setUp({ exportMs: 60_000, startsAfterMs: 1000 });
+    const second = exportHighlight(
+      shown,
+      { quality: "720p", includeNotes: false },
+      queued.deps,
+      queued.report,
+      canceller,
+    );
+    await vi.advanceTimersByTimeAsync(10);
+    canceller.cancel();
+    await vi.advanceTimersByTimeAsync(1000);
+    queued.emit({ fraction: 0, stage: "export", timeLeft: "" });
+    await second;
+    expect(queued.calls.map((c) => c.cmd)).toEqual([
+      "resolve_security_bookmark",
+      "export_highlight",
+      "cancel_export",
+      "cancel_export",
+    ]);
+    expect(queued.events.at(-1)).toBe("message: Export cancelled.");
+  });
+
+  it("does nothing once the export has ended", async () => {
+    const { deps, calls, report } = setUp();
+    const canceller: ExportCanceller = { cancel: () => {} };
+    const done = exportHighlight(
+      shown,
+      { quality: "720p", includeNotes: false },
+      deps,
+      report,
+      canceller,
+    );
+    await vi.advanceTimersByTimeAsync(1000);
+    await done;
+    canceller.cancel();
+    expect(calls.map((c) => c.cmd)).not.toContain("cancel_export");
+  });
+});
+
+describe("readProgressEvent", () => {
+  it.each([
+    [{ fraction: 0.5, stage: "export", timeLeft: "about 5 s left" }, 0.5, "about 5 s left"],
+    [{ fraction: 1.2, stage: "join" }, 1, ""],
+    [{ fraction: -0.1, stage: "cut", timeLeft: 3 }, 0, ""],
+    [{ fraction: "0.5" }, null, null],
+    [{ fraction: Number.NaN }, null, null],
+    [null, null, null],
+    ["0.5", null, null],
+  ])("reads %j", (payload, fraction, timeLeft) => {
+    const event = readProgressEvent(payload);
+    if (fraction === null) {
+      expect(event).toBeNull();
+    } else {
+      expect(event).toMatchObject({ fraction, timeLeft });
+    }
   });
 });

@@ -1,6 +1,6 @@
 // "Export MP4": the shown clips, in shown order, become one video at a path the user picks.
-// The core cuts and joins; the page shows a progress box whose bar climbs on a timer (the
-// core reports no progress) and then the core's report or the failure.
+// The core cuts, joins and encodes; while it works it reports how far it has got, which the
+// progress box shows with the time left, and the user can stop it there.
 
 import type { ProjectClip } from "../../../data/clips";
 import { errorText } from "../../../ipc";
@@ -27,6 +27,13 @@ export const SAVE_HIGHLIGHT_OPTIONS: SaveDialogOptions = {
   filters: [{ name: "MP4 Video", extensions: ["mp4"] }],
 };
 
+// The engine the page asks for: every clip cut, joined and encoded in one FFmpeg run.
+export const EXPORT_ENGINE = "single-pass";
+
+// The event the core emits while an export runs, and the text it fails with once stopped.
+export const PROGRESS_EVENT = "export_progress";
+export const EXPORT_CANCELLED = "Export cancelled.";
+
 // One clip as the core's export takes it.
 export interface ExportClip {
   video_path: string;
@@ -35,17 +42,38 @@ export interface ExportClip {
   note: string;
 }
 
+// What the core reports while an export runs.
+export interface ProgressEvent {
+  fraction: number; // of the whole export, 0 to 1
+  stage: string;
+  timeLeft: string; // "about 1 min 20 s left", or empty while unknown
+}
+
 export interface ExportProgress {
   exporting: boolean;
   // Whole per cent, 0 to 100.
   progress: number;
+  timeLeft: string;
+  // Cancel was pressed and the export has not answered yet.
+  cancelling: boolean;
 }
+
+export const IDLE: ExportProgress = {
+  exporting: false,
+  progress: 0,
+  timeLeft: "",
+  cancelling: false,
+};
 
 export interface ExportDeps extends CoreDeps {
   saveDialog: (options: SaveDialogOptions) => Promise<string | null>;
-  setInterval: (tick: () => void, ms: number) => unknown;
-  clearInterval: (timer: unknown) => void;
+  listen: (event: string, handler: (payload: unknown) => void) => () => void;
   wait: (ms: number) => Promise<void>;
+}
+
+// Stops the export started by exportHighlight, if it still runs.
+export interface ExportCanceller {
+  cancel: () => void;
 }
 
 // The records in shown order: each clip's video file (its bookmark resolved once per
@@ -73,9 +101,18 @@ export async function exportRecords(
   return records;
 }
 
-const TICK_MS = 500;
-const TICK_STEP = 10;
-const TICK_LIMIT = 90;
+// A progress event as sent by the core, or null when it is not one.
+export function readProgressEvent(payload: unknown): ProgressEvent | null {
+  if (!payload || typeof payload !== "object") return null;
+  const { fraction, stage, timeLeft } = payload as Record<string, unknown>;
+  if (typeof fraction !== "number" || !Number.isFinite(fraction)) return null;
+  return {
+    fraction: Math.min(1, Math.max(0, fraction)),
+    stage: typeof stage === "string" ? stage : "",
+    timeLeft: typeof timeLeft === "string" ? timeLeft : "",
+  };
+}
+
 const RESULT_DELAY_MS = 500;
 
 export async function exportHighlight(
@@ -83,48 +120,83 @@ export async function exportHighlight(
   settings: ExportSettings,
   deps: ExportDeps,
   report: (progress: ExportProgress) => void,
+  canceller?: ExportCanceller,
 ): Promise<void> {
   if (shown.length === 0) {
     deps.notify("No clips to export.");
     return;
   }
-  let timer: unknown = null;
-  const fail = (error: unknown) => {
-    if (timer !== null) deps.clearInterval(timer);
-    deps.log("Export error:", error);
-    deps.notify(`Export failed: ${errorText(error)}`);
-    report({ exporting: false, progress: 0 });
-  };
 
   let outputPath: string | null;
   try {
     outputPath = await deps.saveDialog(SAVE_HIGHLIGHT_OPTIONS);
   } catch (error) {
-    fail(error);
+    deps.log("Export error:", error);
+    deps.notify(`Export failed: ${errorText(error)}`);
     return;
   }
   if (typeof outputPath !== "string" || outputPath === "") return;
 
-  let progress = 0;
-  report({ exporting: true, progress });
+  let state: ExportProgress = { ...IDLE, exporting: true };
+  const show = (change: Partial<ExportProgress>) => {
+    state = { ...state, ...change };
+    report(state);
+  };
+  report(state);
+
+  // Cancel may be pressed before the core has started the export (the bookmarks are still
+  // being resolved, or the command waits for the one before it): then it is asked again as
+  // soon as the export reports that it runs.
+  let cancelled = false;
+  const askCoreToStop = () => {
+    deps.call("cancel_export", {}).catch((error) => deps.log("Cancel error:", error));
+  };
+  if (canceller) {
+    canceller.cancel = () => {
+      if (cancelled) return;
+      cancelled = true;
+      show({ cancelling: true });
+      askCoreToStop();
+    };
+  }
+
+  let unlisten: (() => void) | null = null;
   try {
+    unlisten = deps.listen(PROGRESS_EVENT, (payload) => {
+      const event = readProgressEvent(payload);
+      if (!event) return;
+      if (cancelled) {
+        askCoreToStop();
+        return;
+      }
+      // The core never reports less than before; keep the bar from going back all the same.
+      const progress = Math.max(state.progress, Math.floor(event.fraction * 100));
+      show({ progress, timeLeft: event.timeLeft });
+    });
     const clips = await exportRecords(shown, deps);
-    timer = deps.setInterval(() => {
-      progress = Math.min(progress + TICK_STEP, TICK_LIMIT);
-      report({ exporting: true, progress });
-    }, TICK_MS);
+    if (cancelled) throw EXPORT_CANCELLED;
     const result = await deps.call("export_highlight", {
       clips,
       outputPath,
       includeNotes: settings.includeNotes,
       exportQuality: settings.quality,
+      engine: EXPORT_ENGINE,
     });
-    deps.clearInterval(timer);
-    report({ exporting: true, progress: 100 });
+    unlisten();
+    unlisten = null;
+    show({ progress: 100, timeLeft: "", cancelling: false });
     await deps.wait(RESULT_DELAY_MS);
     deps.notify(String(result));
-    report({ exporting: false, progress: 0 });
   } catch (error) {
-    fail(error);
+    if (errorText(error) === EXPORT_CANCELLED) {
+      deps.notify(EXPORT_CANCELLED);
+    } else {
+      deps.log("Export error:", error);
+      deps.notify(`Export failed: ${errorText(error)}`);
+    }
+  } finally {
+    unlisten?.();
+    if (canceller) canceller.cancel = () => {};
+    report(IDLE);
   }
 }

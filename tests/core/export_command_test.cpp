@@ -1,0 +1,105 @@
+// The export through the command table: its progress reaches the page as events, and
+// cancel_export is answered at once while the export runs on the command worker, and stops it.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "core/bridge/commands.hpp"
+#include "core/bridge/dispatcher.hpp"
+#include "core/bridge/export_progress.hpp"
+#include "tests/core/call_support.hpp"
+#include "tests/core/media_real_ffmpeg.hpp"
+
+namespace tivra::bridge {
+namespace {
+using namespace tivra::media::testing;
+
+// Keeps every event as "name payload".
+class RecordedEvents final : public EventSink {
+ public:
+  void emit(std::string_view name, const Json& payload) override {
+    std::lock_guard lock(mutex_);
+    texts_.push_back(std::string(name) + " " + payload.dump());
+  }
+  std::vector<std::string> texts() const {
+    std::lock_guard lock(mutex_);
+    return texts_;
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<std::string> texts_;
+};
+
+TEST(ExportCommand, CancelIsAnsweredAtOnceAndStopsTheRunningExport) {
+  // An FFmpeg found on PATH that reports some progress and then works until it is stopped.
+  TempFolder root;
+  const fs::path bin = root.path() / "bin";
+  write_script(bin / "ffmpeg",
+               "case \"$1\" in -version) exit 0;; esac\n"
+               "echo out_time_us=100000\necho progress=continue\n"
+               "exec /bin/sleep 600");
+  ScopedEnv path("PATH", bin.string());
+  ScopedEnv tmpdir("TMPDIR", root.path().string());
+  ScopedCwd cwd(root.path());
+  const fs::path out = root.path() / "highlight.mp4";
+  write_file(out, "earlier export");
+
+  Dispatcher d;
+  auto events = std::make_shared<RecordedEvents>();
+  register_app_commands(d, events);
+  EXPECT_EQ(call_and_wait(d, "cancel_export", "{}").value(), false);
+
+  std::promise<Answer> exported;
+  call_async(d, "export_highlight",
+             Json({{"clips", {{{"video_path", "/v.mp4"}, {"start", 0}, {"end", 1}, {"note", ""}}}},
+                   {"outputPath", out.string()},
+                   {"includeNotes", false},
+                   {"exportQuality", "source"},
+                   {"engine", "cut-join"}})
+                 .dump(),
+             [&](Answer a) { exported.set_value(std::move(a)); });
+  auto answer = exported.get_future();
+  // Wait for the export's FFmpeg to run.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (child_processes().empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_FALSE(child_processes().empty());
+
+  // The stand-in never ends by itself: the export can only answer after the cancel did.
+  EXPECT_EQ(call_and_wait(d, "cancel_export", "{}").value(), true);
+  ASSERT_EQ(answer.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+  const Answer a = answer.get();
+  EXPECT_FALSE(a.ok());
+  EXPECT_EQ(a.error(), "Export cancelled.");
+  EXPECT_EQ(read_file(out), "earlier export");
+  EXPECT_EQ(child_processes(), std::vector<std::string>{});
+  EXPECT_EQ(call_and_wait(d, "cancel_export", "{}").value(), false);
+
+  // The run began, then FFmpeg said it had written 0.1 s of the 1 s clip: a tenth of the cut,
+  // which is one of the two runs of equal length (the cut and the join).
+  const auto texts = events->texts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts[0],
+            R"(export_progress {"fraction":0.0,"stage":"cut","secondsLeft":null,"timeLeft":""})");
+  EXPECT_EQ(texts[1],
+            R"(export_progress {"fraction":0.05,"stage":"cut","secondsLeft":null,"timeLeft":""})");
+}
+
+TEST(ExportCommand, ProgressPayloadKeepsTheEstimateAsNumberAndText) {
+  media::ProgressReport report;
+  report.fraction = 0.25;
+  report.stage = "encode";
+  report.seconds_left = 80;
+  report.time_left = "about 1 min 20 s left";
+  EXPECT_EQ(
+      export_progress_payload(report).dump(),
+      R"({"fraction":0.25,"stage":"encode","secondsLeft":80.0,"timeLeft":"about 1 min 20 s left"})");
+}
+
+}  // namespace
+}  // namespace tivra::bridge
