@@ -52,10 +52,12 @@ describe("reading stored settings", () => {
       { clip_type_id: 4, hotkey: "A", color: "#22c55e" },
       { clip_type_id: 99, hotkey: "b" },
     ]);
-    expect(codes.map((c) => [c.clipTypeId, c.hotkey, c.lead, c.lag, c.color])).toEqual([
-      [9, null, 5, 5, PALETTE[0].value],
-      [4, "a", 5, 5, "#22C55E"],
-      [7, null, 1, 2, PALETTE[2].value],
+    expect(
+      codes.map((c) => [c.clipTypeId, c.hotkey, c.lead, c.lag, c.color, c.shownColor]),
+    ).toEqual([
+      [9, null, 5, 5, null, PALETTE[0].value],
+      [4, "a", 5, 5, "#22C55E", "#22C55E"],
+      [7, null, 1, 2, null, PALETTE[2].value],
     ]);
   });
 });

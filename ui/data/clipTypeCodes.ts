@@ -33,10 +33,11 @@ export const DEFAULT_CODE_SETTINGS: Readonly<CodeSettings> = {
   color: null,
 };
 
-// A clip type's settings as the pages use them: the colour always set.
+// A clip type's settings as the pages use them, with the colour it is shown in: its own, or
+// the one of its place in the list.
 export interface TypeCode extends CodeSettings {
   clipTypeId: number;
-  color: string;
+  shownColor: string;
 }
 
 export const SELECT_CLIP_TYPE_CODES =
@@ -101,7 +102,7 @@ export function codesForTypes(
       ...settings,
       hotkey,
       clipTypeId: type.id,
-      color: settings.color ?? defaultColor(position),
+      shownColor: settings.color ?? defaultColor(position),
     };
   });
 }

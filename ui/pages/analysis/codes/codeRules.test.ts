@@ -41,7 +41,8 @@ describe("codeKeyMap", () => {
     mode: "window",
     lead: 5,
     lag: 5,
-    color: "#3B82F6",
+    color: null,
+    shownColor: "#3B82F6",
   });
 
   it("maps each key to its type; types without a key are left out; the first holder wins", () => {

@@ -1,0 +1,228 @@
+// Tagging with one key per clip type, in Chromium against the real core: the code settings'
+// table in old and new databases, the clip types page's code columns, and key presses on the
+// analysis page while a generated video plays.
+
+import type { Page } from "@playwright/test";
+import { ORIGINAL_TABLE_STATEMENTS } from "../../ui/data/schema";
+import { PALETTE } from "../../ui/lib/palette";
+import { messages, screenshot } from "./calls";
+import { type Devserver, expect, test } from "./fixtures";
+import {
+  addClip,
+  addClipTypes,
+  addProject,
+  addVideos,
+  createTables,
+  link,
+  type Sql,
+  sql,
+} from "./seed";
+
+const TYPES = [
+  { id: 1, name: "Attack", sort_order: 1 },
+  { id: 2, name: "Defence", sort_order: 2 },
+  { id: 3, name: "Set piece", sort_order: 3 },
+];
+
+interface CodeRow {
+  clip_type_id: number;
+  hotkey: string | null;
+  mode: string;
+  lead_seconds: number;
+  lag_seconds: number;
+  color: string | null;
+}
+
+const codeRows = (db: Sql) =>
+  db.select<CodeRow>("SELECT * FROM clip_type_codes ORDER BY clip_type_id");
+
+// Each table's columns as PRAGMA table_info describes them, and its row count.
+async function describeTables(
+  db: Sql,
+): Promise<Record<string, { columns: unknown[]; rows: number }>> {
+  const tables = await db.select<{ name: string }>(
+    "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
+  );
+  const described: Record<string, { columns: unknown[]; rows: number }> = {};
+  for (const { name } of tables) {
+    const columns = await db.select("SELECT * FROM pragma_table_info($1)", [name]);
+    const [{ n }] = await db.select<{ n: number }>(`SELECT COUNT(*) AS n FROM ${name}`);
+    described[name] = { columns, rows: n };
+  }
+  return described;
+}
+
+test.describe("code settings table", () => {
+  test("a database of the previous release gains only the new table, its data intact", async ({
+    page,
+    devserver,
+  }) => {
+    // The previous release's seven tables, with rows in each.
+    const db = await sql(devserver);
+    for (const statement of ORIGINAL_TABLE_STATEMENTS) await db.execute(statement);
+    await addProject(db, { id: "p1", name: "Spring Cup" });
+    await addVideos(db, [{ id: "v1", name: "Final", path: "/media/final.mp4" }]);
+    await link(db, "p1", "v1");
+    await addClipTypes(db, [
+      { id: 1, name: "Attack", sort_order: 1 },
+      { id: 2, name: "Defence", sort_order: 2 },
+    ]);
+    await addClip(db, { id: "c1", video_id: "v1", clip_type_id: 2, start: 3, end: 9 });
+    await db.execute(
+      "INSERT INTO project_playlists (id, project_id, name, created_at) VALUES ('pl', 'p1', 'Best', '2024-05-01T10:00:00.000Z')",
+    );
+    await db.execute(
+      "INSERT INTO project_playlist_items (id, playlist_id, clip_id, sort_order) VALUES ('pi', 'pl', 'c1', 0)",
+    );
+    const before = await describeTables(db);
+    expect(Object.keys(before)).toHaveLength(7);
+
+    await page.goto(devserver.url);
+    await expect(page.getByText("Spring Cup")).toBeVisible();
+    await expect
+      .poll(async () => Object.keys(await describeTables(db)).length, { timeout: 10_000 })
+      .toBe(8);
+    const after = await describeTables(db);
+    expect(after.clip_type_codes.rows).toBe(0);
+    const { clip_type_codes: _added, ...original } = after;
+    expect(original).toEqual(before);
+
+    // The types have the defaults: no key, a window of 5 s each side, colours by place.
+    await page.goto(`${devserver.url}clip-types`);
+    await expect(page.getByTestId("code-key")).toHaveText(["–", "–"]);
+    await expect(page.getByTestId("code-mode")).toHaveText(["−5 s / +5 s", "−5 s / +5 s"]);
+  });
+});
+
+const typeRow = (page: Page, name: string) =>
+  page
+    .locator(".tv-clip-table tbody tr")
+    .filter({ has: page.locator(".tv-clip-name").getByText(name, { exact: true }) });
+const editedRow = (page: Page) =>
+  page.locator(".tv-clip-table tbody tr").filter({ has: page.getByLabel("Clip name") });
+
+async function editCodes(
+  page: Page,
+  name: string,
+  fields: { key?: string; mode?: string; lead?: string; lag?: string; colour?: string },
+) {
+  await typeRow(page, name).getByTitle("Edit").click();
+  const row = editedRow(page);
+  if (fields.key !== undefined) await row.getByLabel("Key").fill(fields.key);
+  if (fields.mode !== undefined) await row.getByLabel("Mode").selectOption({ label: fields.mode });
+  if (fields.lead !== undefined) await row.getByLabel("Lead seconds").fill(fields.lead);
+  if (fields.lag !== undefined) await row.getByLabel("Lag seconds").fill(fields.lag);
+  if (fields.colour !== undefined)
+    await row.getByLabel("Colour").selectOption({ label: fields.colour });
+  await row.getByRole("button", { name: "Save" }).click();
+}
+
+async function openTypes(devserver: Devserver, page: Page): Promise<Sql> {
+  const db = await createTables(devserver);
+  await addClipTypes(db, TYPES);
+  await page.goto(`${devserver.url}clip-types`);
+  await expect(page.getByTestId("code-key")).toHaveCount(3);
+  return db;
+}
+
+test.describe("clip types page", () => {
+  test("a row sets key, lead, lag and colour; the defaults stand until then", async ({
+    page,
+    devserver,
+  }) => {
+    const db = await openTypes(devserver, page);
+    await expect(page.getByTestId("code-key")).toHaveText(["–", "–", "–"]);
+    await expect(page.getByTestId("code-mode")).toHaveText(Array(3).fill("−5 s / +5 s"));
+    // Each type in the colour of its place.
+    const colours = () =>
+      page.getByTestId("code-colour").evaluateAll((els) => els.map((el) => el.dataset.colour));
+    expect(await colours()).toEqual(PALETTE.slice(0, 3).map((c) => c.value));
+
+    await editCodes(page, "Attack", { key: "a", lead: "5", lag: "8", colour: "Green" });
+    await expect(editedRow(page)).toHaveCount(0);
+    await editCodes(page, "Set piece", { key: "7", mode: "Start / stop" });
+    await expect(editedRow(page)).toHaveCount(0);
+    expect(await codeRows(db)).toEqual([
+      {
+        clip_type_id: 1,
+        hotkey: "a",
+        mode: "window",
+        lead_seconds: 5,
+        lag_seconds: 8,
+        color: "#22C55E",
+      },
+      {
+        clip_type_id: 3,
+        hotkey: "7",
+        mode: "toggle",
+        lead_seconds: 5,
+        lag_seconds: 5,
+        color: null,
+      },
+    ]);
+    await expect(page.getByTestId("code-key")).toHaveText(["A", "–", "7"]);
+    await expect(page.getByTestId("code-mode")).toHaveText([
+      "−5 s / +8 s",
+      "−5 s / +5 s",
+      "Start / stop",
+    ]);
+    expect(await colours()).toEqual(["#22C55E", PALETTE[1].value, PALETTE[2].value]);
+    await screenshot(page, "clip-types-codes.png");
+    expect(await messages(devserver)).toEqual([]);
+  });
+
+  test("a taken or fixed key and a bad lead or lag are refused with a message naming them", async ({
+    page,
+    devserver,
+  }) => {
+    const db = await openTypes(devserver, page);
+    await editCodes(page, "Attack", { key: "A" });
+    await expect(editedRow(page)).toHaveCount(0);
+
+    const cases: [Parameters<typeof editCodes>[2], string][] = [
+      [{ key: "a" }, 'The key A is already taken by "Attack".'],
+      [{ key: "s" }, "The key S is already used by the player or tagging shortcuts."],
+      [{ key: "b", lead: "soon" }, "Lead must be a number of seconds from 0 to 600."],
+      [{ key: "b", lead: "5", lag: "-1" }, "Lag must be a number of seconds from 0 to 600."],
+      [{ key: "b", lag: "601" }, "Lag must be a number of seconds from 0 to 600."],
+    ];
+    const shown: string[] = [];
+    for (const [fields, message] of cases) {
+      await editCodes(page, "Defence", fields);
+      shown.push(message);
+      await expect.poll(() => messages(devserver)).toEqual(shown);
+      // The editor stays open with what was typed; nothing is stored for Defence.
+      await expect(editedRow(page)).toHaveCount(1);
+      await editedRow(page).getByRole("button", { name: "Cancel" }).click();
+    }
+    expect((await codeRows(db)).map((r) => r.clip_type_id)).toEqual([1]);
+  });
+
+  test("a damaged settings row falls back to the defaults; deleting a type removes its row", async ({
+    page,
+    devserver,
+  }) => {
+    const db = await createTables(devserver);
+    await addClipTypes(db, TYPES);
+    await db.execute(
+      "INSERT INTO clip_type_codes (clip_type_id, hotkey, mode, lead_seconds, lag_seconds, color) VALUES (1, 'ab', 'fast', -3, 'x', 'blue'), (2, 'D', 'toggle', 1, 2, '#EC4899')",
+    );
+    await page.goto(`${devserver.url}clip-types`);
+    await expect(page.getByTestId("code-key")).toHaveText(["–", "D", "–"]);
+    await expect(page.getByTestId("code-mode")).toHaveText([
+      "−5 s / +5 s",
+      "Start / stop",
+      "−5 s / +5 s",
+    ]);
+
+    await devserver.queueDialogAnswers("Yes");
+    await typeRow(page, "Defence").getByTitle("Delete").click();
+    await expect(page.getByTestId("code-key")).toHaveCount(2);
+    expect((await codeRows(db)).map((r) => r.clip_type_id)).toEqual([1]);
+    // A new type given the deleted id starts from the defaults.
+    await db.execute("DELETE FROM clip_types WHERE id = 3");
+    await addClipTypes(db, [{ name: "Counter", sort_order: 9 }]);
+    await page.reload();
+    await expect(page.getByTestId("code-key")).toHaveText(["–", "–"]);
+  });
+});
