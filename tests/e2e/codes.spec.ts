@@ -2,6 +2,9 @@
 // table in old and new databases, the clip types page's code columns, and key presses on the
 // analysis page while a generated video plays.
 
+import { mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
 import type { Page } from "@playwright/test";
 import { ORIGINAL_TABLE_STATEMENTS } from "../../ui/data/schema";
 import { PALETTE } from "../../ui/lib/palette";
@@ -14,6 +17,7 @@ import {
   addVideos,
   createTables,
   link,
+  makeVideo,
   type Sql,
   sql,
 } from "./seed";
@@ -224,5 +228,169 @@ test.describe("clip types page", () => {
     await addClipTypes(db, [{ name: "Counter", sort_order: 9 }]);
     await page.reload();
     await expect(page.getByTestId("code-key")).toHaveText(["–", "–"]);
+  });
+});
+
+let videoDir: string;
+let videoPath: string;
+
+test.beforeAll(() => {
+  videoDir = mkdtempSync(join(tmpdir(), "tivra-codes-"));
+  videoPath = makeVideo(videoDir, "match.mp4", { seconds: 40, size: "320x180" });
+});
+
+test.afterAll(() => {
+  rmSync(videoDir, { recursive: true, force: true });
+});
+
+interface StoredClip {
+  id: string;
+  clip_type_id: number;
+  start: number;
+  end: number;
+  note: string | null;
+}
+
+const storedClips = (db: Sql) =>
+  db.select<StoredClip>("SELECT id, clip_type_id, start, end, note FROM clips ORDER BY start");
+const player = (page: Page) => page.getByTestId("player");
+const playerTime = (page: Page) => player(page).evaluate((v: HTMLVideoElement) => v.currentTime);
+const notice = (page: Page) => page.getByTestId("code-notice");
+const codeButton = (page: Page, name: string) =>
+  page.getByTestId("code-button").filter({ hasText: name });
+
+// Attack: key A, 5 s before and 8 s after. Set piece: key 7, start / stop.
+async function openAnalysis(devserver: Devserver, page: Page): Promise<Sql> {
+  const db = await createTables(devserver);
+  await addClipTypes(db, TYPES);
+  await addVideos(db, [{ id: "v1", name: "Final", path: videoPath, bookmark: null }]);
+  await db.execute(
+    "INSERT INTO clip_type_codes (clip_type_id, hotkey, mode, lead_seconds, lag_seconds, color) VALUES (1, 'a', 'window', 5, 8, '#22C55E'), (3, '7', 'toggle', 5, 5, NULL)",
+  );
+  await page.goto(`${devserver.url}videos/v1/analysis`);
+  await expect
+    .poll(() => player(page).evaluate((v: HTMLVideoElement) => v.duration || 0), {
+      timeout: 20_000,
+    })
+    .toBeGreaterThan(39);
+  await expect(page.getByTestId("code-button")).toHaveCount(3);
+  return db;
+}
+
+// Moves the player to `seconds`, paused.
+async function moveTo(page: Page, seconds: number): Promise<void> {
+  await player(page).evaluate(async (v: HTMLVideoElement, s) => {
+    v.pause();
+    const seeked = new Promise((resolve) => v.addEventListener("seeked", resolve, { once: true }));
+    v.currentTime = s;
+    await seeked;
+  }, seconds);
+}
+
+// The player's time at each key press the window sees, kept by the page.
+async function recordPresses(page: Page): Promise<() => Promise<number[]>> {
+  await page.evaluate(() => {
+    const times: number[] = [];
+    (window as unknown as { pressTimes: number[] }).pressTimes = times;
+    window.addEventListener(
+      "keydown",
+      () => {
+        const v = document.querySelector("video") as HTMLVideoElement;
+        times.push(v.currentTime);
+      },
+      { capture: true },
+    );
+  });
+  return () => page.evaluate(() => (window as unknown as { pressTimes: number[] }).pressTimes);
+}
+
+test.describe("code keys on the analysis page", () => {
+  test("a key pressed while the video plays stores lead and lag around the play head", async ({
+    page,
+    devserver,
+  }) => {
+    const db = await openAnalysis(devserver, page);
+    await expect(page.getByTestId("code-button")).toHaveText(["AttackA", "Defence", "Set piece7"]);
+    const pressTimes = await recordPresses(page);
+    await moveTo(page, 9);
+    await player(page).evaluate((v: HTMLVideoElement) => v.play());
+    await expect.poll(() => playerTime(page)).toBeGreaterThan(10);
+
+    // Held down, the key stores one clip.
+    await page.keyboard.down("a");
+    await page.keyboard.down("a");
+    await page.keyboard.up("a");
+    const [at] = await pressTimes();
+    await expect.poll(async () => (await storedClips(db)).length).toBe(1);
+    const [clip] = await storedClips(db);
+    expect(clip.clip_type_id).toBe(1);
+    expect(clip.note).toBe("");
+    expect(Math.abs(clip.start - (at - 5))).toBeLessThan(0.1);
+    expect(Math.abs(clip.end - (at + 8))).toBeLessThan(0.1);
+    // Playback went on.
+    expect(await player(page).evaluate((v: HTMLVideoElement) => v.paused)).toBe(false);
+    await expect(notice(page)).toHaveText(/^Attack 00:0\d–00:1\d · Ctrl\+Z to undo$/);
+    await expect(page.getByTestId("clip-card")).toHaveCount(1);
+    await expect(page.getByTestId("timeline-bar")).toHaveCount(1);
+
+    // Clicking the button does the same; near the start the window is cut at 0.
+    await moveTo(page, 2);
+    await codeButton(page, "Attack").click();
+    await expect
+      .poll(async () => (await storedClips(db)).map((c) => [c.start, c.end]))
+      .toEqual([
+        [0, 10],
+        [clip.start, clip.end],
+      ]);
+    await screenshot(page, "analysis-codes.png");
+  });
+
+  test("start / stop across a seek back, Ctrl+Z newest first, keys ignored in the note field", async ({
+    page,
+    devserver,
+  }) => {
+    const db = await openAnalysis(devserver, page);
+    await moveTo(page, 20);
+    await page.keyboard.press("7");
+    await expect(codeButton(page, "Set piece")).toHaveAttribute("aria-pressed", "true");
+    await moveTo(page, 12);
+    await page.keyboard.press("7");
+    await expect(notice(page)).toHaveText(
+      "Set piece not stored: the play head is not after its start (00:20).",
+    );
+    await expect(codeButton(page, "Set piece")).toHaveAttribute("aria-pressed", "true");
+    // Another type meanwhile.
+    await page.keyboard.press("a");
+    await moveTo(page, 26.5);
+    await page.keyboard.press("7");
+    await expect(codeButton(page, "Set piece")).toHaveAttribute("aria-pressed", "false");
+    await expect(notice(page)).toHaveText("Set piece 00:20–00:26 · Ctrl+Z to undo");
+    await expect
+      .poll(async () => (await storedClips(db)).map((c) => [c.clip_type_id, c.start, c.end]))
+      .toEqual([
+        [1, 7, 20],
+        [3, 20, 26.5],
+      ]);
+
+    // Typing into the note field types; no clip, and Ctrl+Z there takes back no clip.
+    const noteField = page.getByPlaceholder("SubTitle");
+    await noteField.click();
+    await page.keyboard.type("a7");
+    await expect(noteField).toHaveValue("a7");
+    await page.keyboard.press("Control+z");
+    await noteField.fill("");
+    expect((await storedClips(db)).length).toBe(2);
+    await noteField.blur();
+
+    await page.keyboard.press("Control+z");
+    await expect(notice(page)).toHaveText("Removed Set piece 00:20–00:26");
+    await expect.poll(async () => (await storedClips(db)).map((c) => c.clip_type_id)).toEqual([1]);
+    await page.keyboard.press("Control+z");
+    await expect.poll(async () => (await storedClips(db)).length).toBe(0);
+    await expect(page.getByTestId("clip-card")).toHaveCount(0);
+    // Nothing more to take back: Ctrl+Z is left alone.
+    await page.keyboard.press("Control+z");
+    expect(await storedClips(db)).toEqual([]);
+    expect(await messages(devserver)).toEqual([]);
   });
 });

@@ -11,6 +11,10 @@ import type { EditTexts } from "../clips-shared/editForm";
 import { filterClips, timelineLanes } from "../clips-shared/filter";
 import { useClipEdit } from "../clips-shared/useClipEdit";
 import { ClipColumn } from "./ClipColumn";
+import { CodeNotice } from "./codes/CodeNotice";
+import { CodePanel } from "./codes/CodePanel";
+import { placeClip } from "./codes/codeRules";
+import { useCodes } from "./codes/useCodes";
 import { EditForm } from "./EditForm";
 import type { KeyAction } from "./keyRouting";
 import { PlayerArea } from "./PlayerArea";
@@ -50,7 +54,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
     tagging.setClipTypeId(types[0].id);
     setSelection(types.map((type) => type.id));
   });
-  const { clipTypes, clips, reloadClips } = data;
+  const { clipTypes, clips, reloadClips, patchClips } = data;
   const tagging = useTagging(videoId, videoRef, reloadClips);
   const clipTypeIds = useMemo(() => clipTypes.map((type) => type.id), [clipTypes]);
   const edit = useClipEdit({
@@ -60,6 +64,11 @@ function AnalysisView({ videoId }: { videoId: string }) {
     saved: reloadClips,
   });
   const playback = usePlayback(videoRef, playHead);
+  const codes = useCodes(videoId, clipTypes, videoRef, {
+    add: (clip) => patchClips((list) => placeClip(list, clip)),
+    remove: (id) => patchClips((list) => list.filter((clip) => clip.id !== id)),
+    reload: reloadClips,
+  });
 
   const shown = useMemo(() => filterClips(clips, selection), [clips, selection]);
   // Every selected clip type has a lane, also one without clips.
@@ -154,7 +163,15 @@ function AnalysisView({ videoId }: { videoId: string }) {
               onDuration={setDuration}
               onTimeUpdate={playback.onTimeUpdate}
               onEnded={playback.onEnded}
-            />
+            >
+              <CodePanel
+                clipTypes={clipTypes}
+                codes={codes.codes}
+                open={codes.open}
+                playHead={playHead}
+                onPress={codes.press}
+              />
+            </PlayerArea>
           </div>
           <TimelineStrip
             playHead={playHead}
@@ -168,6 +185,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
             onPlayAll={() => playback.playList(shown)}
             onPlayLane={playLane}
           />
+          <CodeNotice notice={codes.notice} />
         </>
       ) : (
         <div className="an-loading">

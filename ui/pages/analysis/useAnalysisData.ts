@@ -22,6 +22,8 @@ export interface AnalysisData {
   clipTypes: ClipType[];
   clips: Clip[];
   reloadClips: () => void;
+  // Changes the list at once, ahead of the reload that follows a write.
+  patchClips: (change: (clips: Clip[]) => Clip[]) => void;
 }
 
 // `onClipTypes` runs once the clip types have arrived and at least one exists.
@@ -73,5 +75,5 @@ export function useAnalysisData(
     reloadClips();
   }, [videoId, reloadClips, pageLoad]);
 
-  return { video, streamUrl, clipTypes, clips, reloadClips };
+  return { video, streamUrl, clipTypes, clips, reloadClips, patchClips: setClips };
 }
