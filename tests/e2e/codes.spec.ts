@@ -332,6 +332,12 @@ test.describe("code keys on the analysis page", () => {
     await expect(notice(page)).toHaveText(/^Attack 00:0\d–00:1\d · Ctrl\+Z to undo$/);
     await expect(page.getByTestId("clip-card")).toHaveCount(1);
     await expect(page.getByTestId("timeline-bar")).toHaveCount(1);
+    // In the type's colour: the bar (at 0.8 opacity) and the card's stripe.
+    await expect(page.getByTestId("timeline-bar")).toHaveCSS(
+      "background-color",
+      "rgba(34, 197, 94, 0.8)",
+    );
+    await expect(page.getByTestId("clip-card")).toHaveCSS("box-shadow", /rgb\(34, 197, 94\)/);
 
     // Clicking the button does the same; near the start the window is cut at 0.
     await moveTo(page, 2);
@@ -393,4 +399,30 @@ test.describe("code keys on the analysis page", () => {
     expect(await storedClips(db)).toEqual([]);
     expect(await messages(devserver)).toEqual([]);
   });
+});
+
+test("the playback page shows each type in its colour", async ({ page, devserver }) => {
+  const db = await createTables(devserver);
+  await addClipTypes(db, TYPES);
+  await addProject(db, { id: "p1", name: "Spring Cup" });
+  await addVideos(db, [{ id: "v1", name: "Final", path: videoPath }]);
+  await link(db, "p1", "v1");
+  await addClip(db, { id: "c1", video_id: "v1", clip_type_id: 1, start: 2, end: 6 });
+  await addClip(db, { id: "c2", video_id: "v1", clip_type_id: 2, start: 8, end: 12 });
+  await db.execute(
+    "INSERT INTO clip_type_codes (clip_type_id, hotkey, mode, lead_seconds, lag_seconds, color) VALUES (1, 'a', 'window', 5, 8, '#22C55E')",
+  );
+  await page.goto(`${devserver.url}projects/p1/playback`);
+  await expect(page.locator(".pb-pill")).toHaveCount(2);
+  // Attack has its own colour, Defence the one of its place.
+  await expect(page.locator(".pb-pill").first()).toHaveCSS("background-color", "rgb(34, 197, 94)");
+  await expect(page.locator(".pb-pill").nth(1)).toHaveCSS("background-color", "rgb(239, 68, 68)");
+  // The timeline needs a video in the player.
+  await page.getByRole("button", { name: "📍 Go" }).first().click();
+  await expect(page.getByTestId("timeline-bar")).toHaveCount(2, { timeout: 20_000 });
+  const fills = await page
+    .getByTestId("timeline-bar")
+    .evaluateAll((bars) => bars.map((bar) => getComputedStyle(bar).backgroundColor));
+  expect(fills).toEqual(["rgba(34, 197, 94, 0.8)", "rgba(239, 68, 68, 0.8)"]);
+  await screenshot(page, "playback-colours.png");
 });

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { defaultColor, PALETTE, readColor } from "./palette";
+import { defaultColor, PALETTE, readColor, textColorOn } from "./palette";
 
 describe("palette", () => {
   it("has at least 12 different colours, none the play head's amber", () => {
@@ -26,5 +26,18 @@ describe("palette", () => {
     [null, null],
   ])("reads %j as %j", (stored, read) => {
     expect(readColor(stored)).toBe(read);
+  });
+});
+
+describe("textColorOn", () => {
+  it.each([
+    ["#F8FAFC", "#0F172A"],
+    ["#EAB308", "#0F172A"],
+    ["#22C55E", "#0F172A"],
+    ["#1E3A8A", "#FFFFFF"],
+    ["#B45309", "#FFFFFF"],
+    ["#000000", "#FFFFFF"],
+  ])("text on %s is %s", (background, text) => {
+    expect(textColorOn(background)).toBe(text);
   });
 });

@@ -43,3 +43,12 @@ export function readColor(value: unknown): string | null {
 export function colorName(value: string): string {
   return PALETTE.find((color) => color.value === value.toUpperCase())?.name ?? value;
 }
+
+// Dark or white text, whichever reads better on `background` (#RRGGBB).
+export function textColorOn(background: string): string {
+  const rgb = [1, 3, 5].map((i) => Number.parseInt(background.slice(i, i + 2), 16) / 255);
+  const [r, g, b] = rgb.map((c) => (c <= 0.03928 ? c / 12.92 : ((c + 0.055) / 1.055) ** 2.4));
+  const luminance = 0.2126 * r + 0.7152 * g + 0.0722 * b;
+  // Contrast with black beats contrast with white above this luminance.
+  return luminance > 0.179 ? "#0F172A" : "#FFFFFF";
+}

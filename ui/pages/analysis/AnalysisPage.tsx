@@ -72,9 +72,14 @@ function AnalysisView({ videoId }: { videoId: string }) {
 
   const shown = useMemo(() => filterClips(clips, selection), [clips, selection]);
   // Every selected clip type has a lane, also one without clips.
+  const { colorOf } = codes;
   const lanes = useMemo(
-    () => timelineLanes(clipTypes, selection, shown, true),
-    [clipTypes, selection, shown],
+    () =>
+      timelineLanes(clipTypes, selection, shown, true).map((lane) => ({
+        ...lane,
+        color: colorOf(lane.id as number),
+      })),
+    [clipTypes, selection, shown, colorOf],
   );
 
   const playShown = () => {
@@ -138,6 +143,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
               selection={selection}
               onSelection={setSelection}
               shown={shown}
+              colorOf={colorOf}
               currentId={playback.currentId}
               editedId={edit.editedId}
               editForm={
