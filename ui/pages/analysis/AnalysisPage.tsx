@@ -91,28 +91,34 @@ function AnalysisView({ videoId }: { videoId: string }) {
     [playback],
   );
 
-  const remove = async (clip: Clip) => {
-    let yes = false;
-    try {
-      yes = await askDialog("Are you sure you want to delete this clip?", {
-        title: "Delete Clip",
-        kind: "warning",
-      });
-    } catch (error) {
-      console.error("Clip delete error", error);
-    }
-    if (!yes) return;
-    try {
-      await deleteClip(clip.id);
-    } catch (error) {
-      console.error("Clip delete error", error);
-      messageBox("Could not delete clip.");
-      return;
-    }
-    // A form open on the deleted clip has nothing left to edit.
-    edit.close(clip.id);
-    reloadClips();
-  };
+  // Kept from render to render, so the clip cards are not all drawn again on every change of
+  // the list.
+  const closeEdit = edit.close;
+  const remove = useCallback(
+    async (clip: Clip) => {
+      let yes = false;
+      try {
+        yes = await askDialog("Are you sure you want to delete this clip?", {
+          title: "Delete Clip",
+          kind: "warning",
+        });
+      } catch (error) {
+        console.error("Clip delete error", error);
+      }
+      if (!yes) return;
+      try {
+        await deleteClip(clip.id);
+      } catch (error) {
+        console.error("Clip delete error", error);
+        messageBox("Could not delete clip.");
+        return;
+      }
+      // A form open on the deleted clip has nothing left to edit.
+      closeEdit(clip.id);
+      reloadClips();
+    },
+    [closeEdit, reloadClips],
+  );
 
   // The window-wide keys act on whatever the page holds at the moment of the press.
   const shortcuts = useRef<ShortcutTarget>({ isEditing: () => false, run: () => {} });

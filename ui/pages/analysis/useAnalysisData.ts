@@ -6,6 +6,7 @@ import { type ClipType, listClipTypes } from "../../data/clipTypes";
 import { findVideo, type Video } from "../../data/videos";
 import { useLatest } from "../../hooks/useLatest";
 import { messageBox } from "../../widgets/dialogs";
+import { keepUnchangedClips } from "../clips-shared/stableClips";
 import { type PlayTexts, streamUrlFor } from "../videos-shared/streamUrl";
 
 // The application's fixed texts.
@@ -46,7 +47,7 @@ export function useAnalysisData(
     const isLatest = clipLoad();
     listVideoClips(videoId)
       .then((rows) => {
-        if (isLatest()) setClips(rows);
+        if (isLatest()) setClips((held) => keepUnchangedClips(held, rows));
       })
       .catch((error) => console.error("Clips load error:", error));
   }, [videoId, clipLoad]);
