@@ -271,13 +271,22 @@ test.describe("schema", () => {
       "sort_order INTEGER NOT NULL",
       "is_hidden INTEGER NOT NULL DEFAULT 0",
     ],
+    clip_type_codes: [
+      "clip_type_id INTEGER PK",
+      "hotkey TEXT",
+      "mode TEXT NOT NULL DEFAULT 'window'",
+      "lead_seconds REAL NOT NULL DEFAULT 5",
+      "lag_seconds REAL NOT NULL DEFAULT 5",
+      "color TEXT",
+    ],
   };
   const UNIQUE: Record<string, string[]> = {
     project_videos: ["project_id,video_id"],
     clip_types: ["name"],
+    clip_type_codes: ["hotkey"],
   };
 
-  test("the start page makes a fresh database with the seven tables and their exact columns", async ({
+  test("the start page makes a fresh database with every table and its exact columns", async ({
     page,
     devserver,
   }) => {

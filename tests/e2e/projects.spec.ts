@@ -48,7 +48,7 @@ async function threeProjects(page: Page, devserver: Devserver) {
 }
 
 test.describe("projects page", () => {
-  test("a new installation: all seven tables, the welcome panel, then the first competition", async ({
+  test("a new installation: every table, the welcome panel, then the first competition", async ({
     page,
     devserver,
   }) => {
@@ -57,6 +57,7 @@ test.describe("projects page", () => {
       "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
     );
     expect(tables.map((t) => t.name)).toEqual([
+      "clip_type_codes",
       "clip_types",
       "clips",
       "project_playlist_items",

@@ -23,7 +23,7 @@ export async function sql(devserver: Devserver): Promise<Sql> {
   };
 }
 
-// The seven tables, made by the statements the page's first start runs. Answers the client.
+// Every table, made by the statements the page's first start runs. Answers the client.
 export async function createTables(devserver: Devserver): Promise<Sql> {
   const db = await sql(devserver);
   for (const statement of SCHEMA_STATEMENTS) await db.execute(statement);

@@ -82,6 +82,16 @@ export interface VideoTotals {
 const numberOrZero = (value: unknown): number => (typeof value === "number" ? value : 0);
 
 export function clipRoutines(open: () => Promise<Database>) {
+  const insertClipWithId = async (id: string, clip: NewClip): Promise<void> => {
+    await (await open()).execute(INSERT_CLIP, [
+      id,
+      clip.videoId,
+      clip.clipTypeId,
+      clip.start,
+      clip.end,
+      clip.note,
+    ]);
+  };
   return {
     async listVideoClips(videoId: string): Promise<Clip[]> {
       return (await open()).select<Clip>(SELECT_VIDEO_CLIPS, [videoId]);
@@ -105,15 +115,11 @@ export function clipRoutines(open: () => Promise<Database>) {
 
     // Stamped with a new id and SQLite's time of insertion.
     async insertClip(clip: NewClip): Promise<void> {
-      await (await open()).execute(INSERT_CLIP, [
-        newId(),
-        clip.videoId,
-        clip.clipTypeId,
-        clip.start,
-        clip.end,
-        clip.note,
-      ]);
+      await insertClipWithId(newId(), clip);
     },
+
+    // The same with an id the caller chose (to show the clip before it is stored).
+    insertClipWithId,
 
     async updateClip(id: string, change: ClipChange): Promise<void> {
       const values: SqlValue[] = [change.clipTypeId, change.start, change.end, change.note, id];
@@ -126,5 +132,12 @@ export function clipRoutines(open: () => Promise<Database>) {
   };
 }
 
-export const { listVideoClips, listProjectClips, videoTotals, insertClip, updateClip, deleteClip } =
-  clipRoutines(loadDatabase);
+export const {
+  listVideoClips,
+  listProjectClips,
+  videoTotals,
+  insertClip,
+  insertClipWithId,
+  updateClip,
+  deleteClip,
+} = clipRoutines(loadDatabase);

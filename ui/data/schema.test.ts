@@ -20,7 +20,7 @@ const tableOf = (statement: string) =>
   /^CREATE TABLE IF NOT EXISTS (\w+) \(/.exec(statement)?.[1] ?? `not a create: ${statement}`;
 
 describe("schema", () => {
-  it("creates the seven tables one after another, in order, only where missing", async () => {
+  it("creates the seven tables, then the added ones, one after another, only where missing", async () => {
     const { db, sent } = fakeDatabase();
     await ensureSchema(db);
     expect(sent).toEqual(SCHEMA_STATEMENTS);
@@ -32,6 +32,7 @@ describe("schema", () => {
       "clip_types",
       "project_playlists",
       "project_playlist_items",
+      "clip_type_codes",
     ]);
   });
 

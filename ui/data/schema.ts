@@ -1,5 +1,6 @@
-// The seven tables, in the order they are created. Pages that repeat a table's statement
-// (the video library, the playlists) use these same texts.
+// The seven tables, in the order they are created, and the tables added beside them since.
+// Pages that repeat a table's statement (the video library, the playlists) use these same
+// texts.
 import type { Database } from "./database";
 
 export const CREATE_PROJECTS = `CREATE TABLE IF NOT EXISTS projects (
@@ -59,7 +60,20 @@ export const CREATE_PROJECT_PLAYLIST_ITEMS = `CREATE TABLE IF NOT EXISTS project
   is_hidden INTEGER NOT NULL DEFAULT 0
 )`;
 
-export const SCHEMA_STATEMENTS: readonly string[] = [
+// Per clip type: its code key, how a press cuts a clip ("window": lead and lag seconds around
+// the play head; "toggle": one press starts, the next ends) and its colour. A type without a
+// row has the defaults. The key is unique among types; rows are removed with their type.
+export const CREATE_CLIP_TYPE_CODES = `CREATE TABLE IF NOT EXISTS clip_type_codes (
+  clip_type_id INTEGER PRIMARY KEY,
+  hotkey TEXT UNIQUE,
+  mode TEXT NOT NULL DEFAULT 'window',
+  lead_seconds REAL NOT NULL DEFAULT 5,
+  lag_seconds REAL NOT NULL DEFAULT 5,
+  color TEXT
+)`;
+
+// The tables of the first release, in creation order. Their columns never change.
+export const ORIGINAL_TABLE_STATEMENTS: readonly string[] = [
   CREATE_PROJECTS,
   CREATE_VIDEOS,
   CREATE_PROJECT_VIDEOS,
@@ -67,6 +81,13 @@ export const SCHEMA_STATEMENTS: readonly string[] = [
   CREATE_CLIP_TYPES,
   CREATE_PROJECT_PLAYLISTS,
   CREATE_PROJECT_PLAYLIST_ITEMS,
+];
+
+// Every table, the original seven first; each created only where missing, so a database of
+// an earlier release gains the new tables with its data untouched.
+export const SCHEMA_STATEMENTS: readonly string[] = [
+  ...ORIGINAL_TABLE_STATEMENTS,
+  CREATE_CLIP_TYPE_CODES,
 ];
 
 // Adds `bookmark` to a `videos` table made before the column existed. SQLite refuses it on a

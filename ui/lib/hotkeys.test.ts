@@ -1,5 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { hotkeyLabel, hotkeyOf, RESERVED_KEYS, readHotkey, TRANSPORT_KEYS } from "./hotkeys";
+import {
+  checkHotkey,
+  hotkeyLabel,
+  hotkeyOf,
+  RESERVED_KEYS,
+  readHotkey,
+  TRANSPORT_KEYS,
+} from "./hotkeys";
 
 describe("readHotkey", () => {
   it.each([
@@ -37,5 +44,27 @@ describe("keys", () => {
     );
     expect(hotkeyLabel("a")).toBe("A");
     expect(hotkeyLabel(null)).toBe("");
+  });
+});
+
+describe("checkHotkey", () => {
+  const others = [
+    { name: "Attack", key: "a" },
+    { name: "Defence", key: null },
+    { name: "Corner", key: "7" },
+  ];
+
+  it.each([
+    ["A", 'The key A is already taken by "Attack".'],
+    ["a", 'The key A is already taken by "Attack".'],
+    [" 7", 'The key 7 is already taken by "Corner".'],
+  ])("refuses %j, naming the type that has it", (text, message) => {
+    expect(checkHotkey(text, others)).toEqual({ ok: false, message });
+  });
+
+  it("accepts a free key and no key, and checks a key's form before who has it", () => {
+    expect(checkHotkey("b", others)).toEqual({ ok: true, key: "b" });
+    expect(checkHotkey("", others)).toEqual({ ok: true, key: null });
+    expect(checkHotkey("S", [{ name: "Shot", key: "s" }])).toEqual(readHotkey("S"));
   });
 });

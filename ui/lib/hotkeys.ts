@@ -60,3 +60,27 @@ export function hotkeyOf(eventKey: string): Hotkey | null {
 export function hotkeyLabel(key: Hotkey | null | undefined): string {
   return key ? key.toUpperCase() : "";
 }
+
+// Who holds a key: a clip type (or, later, a label) by its shown name. Clip types and labels
+// share one key space, so the caller lists every holder but the one being edited.
+export interface KeyHolder {
+  name: string;
+  key: Hotkey | null;
+}
+
+// Reads a typed hotkey as `readHotkey` does and refuses one that another holder has,
+// naming that holder.
+export function checkHotkey(text: string, others: readonly KeyHolder[]): HotkeyCheck {
+  const check = readHotkey(text);
+  if (!check.ok || check.key === null) return check;
+  const holder = others.find(
+    (other) => other.key !== null && other.key.toLowerCase() === check.key,
+  );
+  if (holder) {
+    return {
+      ok: false,
+      message: `The key ${check.key.toUpperCase()} is already taken by "${holder.name}".`,
+    };
+  }
+  return check;
+}

@@ -11,6 +11,10 @@ import type { EditTexts } from "../clips-shared/editForm";
 import { filterClips, timelineLanes } from "../clips-shared/filter";
 import { useClipEdit } from "../clips-shared/useClipEdit";
 import { ClipColumn } from "./ClipColumn";
+import { CodeNotice } from "./codes/CodeNotice";
+import { CodePanel } from "./codes/CodePanel";
+import { placeClip } from "./codes/codeRules";
+import { useCodes } from "./codes/useCodes";
 import { EditForm } from "./EditForm";
 import type { KeyAction } from "./keyRouting";
 import { PlayerArea } from "./PlayerArea";
@@ -50,7 +54,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
     tagging.setClipTypeId(types[0].id);
     setSelection(types.map((type) => type.id));
   });
-  const { clipTypes, clips, reloadClips } = data;
+  const { clipTypes, clips, reloadClips, patchClips } = data;
   const tagging = useTagging(videoId, videoRef, reloadClips);
   const clipTypeIds = useMemo(() => clipTypes.map((type) => type.id), [clipTypes]);
   const edit = useClipEdit({
@@ -60,12 +64,22 @@ function AnalysisView({ videoId }: { videoId: string }) {
     saved: reloadClips,
   });
   const playback = usePlayback(videoRef, playHead);
+  const codes = useCodes(videoId, clipTypes, videoRef, {
+    add: (clip) => patchClips((list) => placeClip(list, clip)),
+    remove: (id) => patchClips((list) => list.filter((clip) => clip.id !== id)),
+    reload: reloadClips,
+  });
 
   const shown = useMemo(() => filterClips(clips, selection), [clips, selection]);
   // Every selected clip type has a lane, also one without clips.
+  const { colorOf } = codes;
   const lanes = useMemo(
-    () => timelineLanes(clipTypes, selection, shown, true),
-    [clipTypes, selection, shown],
+    () =>
+      timelineLanes(clipTypes, selection, shown, true).map((lane) => ({
+        ...lane,
+        color: colorOf(lane.id as number),
+      })),
+    [clipTypes, selection, shown, colorOf],
   );
 
   const playShown = () => {
@@ -77,28 +91,34 @@ function AnalysisView({ videoId }: { videoId: string }) {
     [playback],
   );
 
-  const remove = async (clip: Clip) => {
-    let yes = false;
-    try {
-      yes = await askDialog("Are you sure you want to delete this clip?", {
-        title: "Delete Clip",
-        kind: "warning",
-      });
-    } catch (error) {
-      console.error("Clip delete error", error);
-    }
-    if (!yes) return;
-    try {
-      await deleteClip(clip.id);
-    } catch (error) {
-      console.error("Clip delete error", error);
-      messageBox("Could not delete clip.");
-      return;
-    }
-    // A form open on the deleted clip has nothing left to edit.
-    edit.close(clip.id);
-    reloadClips();
-  };
+  // Kept from render to render, so the clip cards are not all drawn again on every change of
+  // the list.
+  const closeEdit = edit.close;
+  const remove = useCallback(
+    async (clip: Clip) => {
+      let yes = false;
+      try {
+        yes = await askDialog("Are you sure you want to delete this clip?", {
+          title: "Delete Clip",
+          kind: "warning",
+        });
+      } catch (error) {
+        console.error("Clip delete error", error);
+      }
+      if (!yes) return;
+      try {
+        await deleteClip(clip.id);
+      } catch (error) {
+        console.error("Clip delete error", error);
+        messageBox("Could not delete clip.");
+        return;
+      }
+      // A form open on the deleted clip has nothing left to edit.
+      closeEdit(clip.id);
+      reloadClips();
+    },
+    [closeEdit, reloadClips],
+  );
 
   // The window-wide keys act on whatever the page holds at the moment of the press.
   const shortcuts = useRef<ShortcutTarget>({ isEditing: () => false, run: () => {} });
@@ -129,6 +149,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
               selection={selection}
               onSelection={setSelection}
               shown={shown}
+              colorOf={colorOf}
               currentId={playback.currentId}
               editedId={edit.editedId}
               editForm={
@@ -155,7 +176,15 @@ function AnalysisView({ videoId }: { videoId: string }) {
               onDuration={setDuration}
               onTimeUpdate={playback.onTimeUpdate}
               onEnded={playback.onEnded}
-            />
+            >
+              <CodePanel
+                clipTypes={clipTypes}
+                codes={codes.codes}
+                open={codes.open}
+                playHead={playHead}
+                onPress={codes.press}
+              />
+            </PlayerArea>
           </div>
           <TimelineStrip
             playHead={playHead}
@@ -169,6 +198,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
             onPlayAll={() => playback.playList(shown)}
             onPlayLane={playLane}
           />
+          <CodeNotice notice={codes.notice} />
         </>
       ) : (
         <div className="an-loading">

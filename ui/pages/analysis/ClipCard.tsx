@@ -9,6 +9,8 @@ import { BinIcon, GoToStartIcon, PencilIcon, PlayIcon } from "../../widgets/icon
 interface ClipCardProps {
   clip: Clip;
   current: boolean;
+  // The clip type's colour, as a stripe along the card's left edge.
+  color?: string;
   // The edit form, while this clip is edited.
   editForm?: ReactNode;
   onPlay: (clip: Clip) => void;
@@ -20,6 +22,7 @@ interface ClipCardProps {
 export const ClipCard = memo(function ClipCard({
   clip,
   current,
+  color,
   editForm,
   onPlay,
   onGoToStart,
@@ -31,6 +34,7 @@ export const ClipCard = memo(function ClipCard({
       className={current ? "an-card an-card--current" : "an-card"}
       data-testid="clip-card"
       data-clip-id={clip.id}
+      style={color ? { boxShadow: `inset 4px 0 0 ${color}` } : undefined}
     >
       <div className="an-card-type">{clip.type_name}</div>
       <div className="an-card-times" data-testid="clip-times">

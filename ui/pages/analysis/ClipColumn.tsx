@@ -12,6 +12,8 @@ interface ClipColumnProps {
   selection: readonly number[];
   onSelection: (selection: number[]) => void;
   shown: readonly Clip[];
+  // A clip type's colour, for its cards.
+  colorOf?: (clipTypeId: number) => string | undefined;
   currentId: string | null;
   editedId: string | null;
   editForm: ReactNode;
@@ -55,6 +57,7 @@ export function ClipColumn(props: ClipColumnProps) {
               key={clip.id}
               clip={clip}
               current={clip.id === currentId}
+              color={props.colorOf?.(clip.clip_type_id)}
               editForm={clip.id === editedId ? props.editForm : undefined}
               onPlay={props.onPlay}
               onGoToStart={props.onGoToStart}

@@ -1,5 +1,5 @@
 // The player with its own controls, the line of keyboard hints and the tagging bar.
-import { type RefObject, useEffect } from "react";
+import { type ReactNode, type RefObject, useEffect } from "react";
 import type { ClipType } from "../../data/clipTypes";
 import { durationOf, stopPlayer } from "../../widgets/player/player";
 import { PlayerStage } from "../../widgets/player/UnplayableNotice";
@@ -18,6 +18,8 @@ interface PlayerAreaProps {
   onDuration: (seconds: number) => void;
   onTimeUpdate: () => void;
   onEnded: () => void;
+  // Shown under the tagging bar.
+  children?: ReactNode;
 }
 
 export function PlayerArea({
@@ -29,6 +31,7 @@ export function PlayerArea({
   onDuration,
   onTimeUpdate,
   onEnded,
+  children,
 }: PlayerAreaProps) {
   useStallWatchdog(videoRef);
   // The stream URL becomes the player's source; leaving the page ends the player's reading
@@ -60,6 +63,7 @@ export function PlayerArea({
         {HINT_LINE}
       </div>
       <TaggingBar clipTypes={clipTypes} tagging={tagging} />
+      {children}
     </section>
   );
 }

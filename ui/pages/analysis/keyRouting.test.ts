@@ -1,5 +1,12 @@
 import { describe, expect, it } from "vitest";
-import { type FocusedElement, type KeyAction, noteFieldSaves, routeKey } from "./keyRouting";
+import {
+  type CodeKeyPress,
+  type FocusedElement,
+  type KeyAction,
+  noteFieldSaves,
+  routeCodeKey,
+  routeKey,
+} from "./keyRouting";
 
 function element(tagName: string, attributes: Record<string, string> = {}): FocusedElement {
   return { tagName, getAttribute: (name) => attributes[name] ?? null };
@@ -109,4 +116,51 @@ describe("keys in the note field", () => {
       expect(noteFieldSaves({ ...press(key, { ctrl, meta }), isComposing })).toBe(saves);
     },
   );
+});
+
+describe("routeCodeKey", () => {
+  const keys = new Set(["a", "7"]);
+  const press = (key: string, more: Partial<CodeKeyPress> = {}): CodeKeyPress => ({
+    key,
+    ctrlKey: false,
+    metaKey: false,
+    ...more,
+  });
+  const element = (tagName: string, inside = false, attributes: Record<string, string> = {}) => ({
+    tagName,
+    getAttribute: (name: string) => attributes[name] ?? null,
+    closest: () => (inside ? {} : null),
+  });
+
+  it.each([
+    [press("a"), { action: "code", hotkey: "a", preventDefault: true }],
+    [press("A"), { action: "code", hotkey: "a", preventDefault: true }],
+    [press("7"), { action: "code", hotkey: "7", preventDefault: true }],
+    // Held down: one clip only.
+    [press("a", { repeat: true }), { action: null, preventDefault: true }],
+    [press("b"), { action: null, preventDefault: false }],
+    [press("a", { ctrlKey: true }), { action: null, preventDefault: false }],
+    [press("a", { altKey: true }), { action: null, preventDefault: false }],
+    [press("z", { ctrlKey: true }), { action: "undo-code", preventDefault: true }],
+    [press("Z", { metaKey: true }), { action: "undo-code", preventDefault: true }],
+    [press("z"), { action: null, preventDefault: false }],
+    [press("Enter"), { action: null, preventDefault: false }],
+  ])("%j on the page", (keyPress, decision) => {
+    expect(routeCodeKey(keyPress, element("BODY"), keys)).toEqual(decision);
+    expect(routeCodeKey(keyPress, null, keys)).toEqual(decision);
+  });
+
+  it.each([
+    ["a text field", element("INPUT")],
+    ["a text area", element("TEXTAREA")],
+    ["an editable element", element("DIV", false, { contenteditable: "true" })],
+    ["a drop-down list", element("SELECT")],
+    ["a button in a form", element("BUTTON", true)],
+  ])("does nothing in %s, Ctrl+Z included", (_, focused) => {
+    expect(routeCodeKey(press("a"), focused, keys)).toEqual({
+      action: null,
+      preventDefault: false,
+    });
+    expect(routeCodeKey(press("z", { ctrlKey: true }), focused, keys).action).toBeNull();
+  });
 });

@@ -79,3 +79,49 @@ export function noteFieldSaves(press: KeyPress & { isComposing?: boolean }): boo
   if (press.key === "Enter") return true;
   return (press.key === "s" || press.key === "S") && (press.ctrlKey || press.metaKey);
 }
+
+// Code keys: a clip type's own key tags a clip of that type, Ctrl+Z (Cmd+Z) takes back the
+// newest clip so tagged. They are tried after the fixed keys above, which they can never be.
+
+export interface CodeKeyPress extends KeyPress {
+  altKey?: boolean;
+  // Set on the presses a held key repeats.
+  repeat?: boolean;
+}
+
+// A focused element, and whether it sits in a form or a dialog.
+export interface CodeFocus extends FocusedElement {
+  closest?(selector: string): unknown;
+}
+
+export type CodeKeyDecision =
+  | { action: "code"; hotkey: string; preventDefault: true }
+  | { action: "undo-code"; preventDefault: true }
+  // A held code key: its repeats do nothing, not even scroll or type.
+  | { action: null; preventDefault: boolean };
+
+const NO_CODE: CodeKeyDecision = { action: null, preventDefault: false };
+
+// Code keys do nothing while the focus is in a text field, a drop-down list, a form or a
+// dialog: there the key belongs to what is being filled in.
+function takesCodeKeys(focused: CodeFocus | null | undefined): boolean {
+  if (!focused) return true;
+  if (isTextEntry(focused) || focused.tagName.toUpperCase() === "SELECT") return false;
+  // .an-edit is the clip card's edit form.
+  return !focused.closest?.("form, [role='dialog'], .an-edit");
+}
+
+export function routeCodeKey(
+  press: CodeKeyPress,
+  focused: CodeFocus | null | undefined,
+  codeKeys: ReadonlySet<string>,
+): CodeKeyDecision {
+  if (!takesCodeKeys(focused)) return NO_CODE;
+  const key = press.key.toLowerCase();
+  if (press.ctrlKey || press.metaKey) {
+    return key === "z" && !press.altKey ? { action: "undo-code", preventDefault: true } : NO_CODE;
+  }
+  if (press.altKey || key.length !== 1 || !codeKeys.has(key)) return NO_CODE;
+  if (press.repeat) return { action: null, preventDefault: true };
+  return { action: "code", hotkey: key, preventDefault: true };
+}

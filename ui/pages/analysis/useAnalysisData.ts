@@ -6,6 +6,7 @@ import { type ClipType, listClipTypes } from "../../data/clipTypes";
 import { findVideo, type Video } from "../../data/videos";
 import { useLatest } from "../../hooks/useLatest";
 import { messageBox } from "../../widgets/dialogs";
+import { keepUnchangedClips } from "../clips-shared/stableClips";
 import { type PlayTexts, streamFor } from "../videos-shared/streamUrl";
 
 // The application's fixed texts.
@@ -24,6 +25,8 @@ export interface AnalysisData {
   clipTypes: ClipType[];
   clips: Clip[];
   reloadClips: () => void;
+  // Changes the list at once, ahead of the reload that follows a write.
+  patchClips: (change: (clips: Clip[]) => Clip[]) => void;
 }
 
 // `onClipTypes` runs once the clip types have arrived and at least one exists.
@@ -46,7 +49,7 @@ export function useAnalysisData(
     const isLatest = clipLoad();
     listVideoClips(videoId)
       .then((rows) => {
-        if (isLatest()) setClips(rows);
+        if (isLatest()) setClips((held) => keepUnchangedClips(held, rows));
       })
       .catch((error) => console.error("Clips load error:", error));
   }, [videoId, clipLoad]);
@@ -82,5 +85,6 @@ export function useAnalysisData(
     clipTypes,
     clips,
     reloadClips,
+    patchClips: setClips,
   };
 }

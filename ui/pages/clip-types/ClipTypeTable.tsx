@@ -1,10 +1,14 @@
-// The clip types as a table: position, name, sort order, date and actions per row, or the
-// row editor in the row of the edited type.
+// The clip types as a table: position, name, sort order, the code columns, date and actions
+// per row, or the row editor in the row of the edited type.
 
+import type { TypeCode } from "../../data/clipTypeCodes";
 import type { ClipType } from "../../data/clipTypes";
+import { defaultColor } from "../../lib/palette";
 import { DateText } from "../../widgets/DateText";
 import { IconButton } from "../../widgets/IconButton";
 import { BinIcon, PencilIcon } from "../../widgets/icons";
+import { CodeCells, CodeHeaders, EditedCodeCells } from "./CodeCells";
+import type { CodeTexts } from "./clipTypes";
 import "./clipTypes.css";
 
 export interface RowEditor {
@@ -12,19 +16,30 @@ export interface RowEditor {
   sortOrder: string;
   onName: (text: string) => void;
   onSortOrder: (text: string) => void;
+  code: CodeTexts;
+  onCode: (texts: CodeTexts) => void;
   onSave: () => void;
   onCancel: () => void;
 }
 
 export interface ClipTypeTableProps {
   types: ClipType[];
+  // The code settings of `types`, in the same order.
+  codes: readonly TypeCode[];
   editedId: number | null;
   editor: RowEditor;
   onEdit: (type: ClipType) => void;
   onDelete: (type: ClipType) => void;
 }
 
-export function ClipTypeTable({ types, editedId, editor, onEdit, onDelete }: ClipTypeTableProps) {
+export function ClipTypeTable({
+  types,
+  codes,
+  editedId,
+  editor,
+  onEdit,
+  onDelete,
+}: ClipTypeTableProps) {
   return (
     <div className="tv-clip-table-panel">
       <table className="tv-clip-table">
@@ -33,6 +48,7 @@ export function ClipTypeTable({ types, editedId, editor, onEdit, onDelete }: Cli
             <th className="tv-col-position">#</th>
             <th className="tv-col-name">Clip Name</th>
             <th className="tv-col-centre">Sort Order</th>
+            <CodeHeaders />
             <th className="tv-col-centre">Created</th>
             <th className="tv-col-actions">Actions</th>
           </tr>
@@ -43,7 +59,12 @@ export function ClipTypeTable({ types, editedId, editor, onEdit, onDelete }: Cli
               {/* The place in the list, not the id. */}
               <td className="tv-col-position">{index + 1}</td>
               {type.id === editedId ? (
-                <EditedCells type={type} editor={editor} />
+                <EditedCells
+                  type={type}
+                  code={codes[index]}
+                  placeColor={defaultColor(index)}
+                  editor={editor}
+                />
               ) : (
                 <>
                   <td className="tv-col-name">
@@ -52,6 +73,7 @@ export function ClipTypeTable({ types, editedId, editor, onEdit, onDelete }: Cli
                   <td className="tv-col-centre">
                     <span className="tv-sort-chip">{type.sort_order}</span>
                   </td>
+                  <CodeCells code={codes[index]} />
                   <td className="tv-col-centre tv-clip-date">
                     <DateText value={type.created_at} />
                   </td>
@@ -76,7 +98,17 @@ export function ClipTypeTable({ types, editedId, editor, onEdit, onDelete }: Cli
 }
 
 // The row editor: plain text fields (the sort order is read as a number only on Save).
-function EditedCells({ type, editor }: { type: ClipType; editor: RowEditor }) {
+function EditedCells({
+  type,
+  code,
+  placeColor,
+  editor,
+}: {
+  type: ClipType;
+  code: TypeCode;
+  placeColor: string;
+  editor: RowEditor;
+}) {
   return (
     <>
       <td className="tv-col-name">
@@ -97,6 +129,12 @@ function EditedCells({ type, editor }: { type: ClipType; editor: RowEditor }) {
           onChange={(event) => editor.onSortOrder(event.target.value)}
         />
       </td>
+      <EditedCodeCells
+        code={code}
+        placeColor={placeColor}
+        texts={editor.code}
+        onTexts={editor.onCode}
+      />
       <td className="tv-col-centre tv-clip-date">
         <DateText value={type.created_at} />
       </td>

@@ -2,12 +2,14 @@
 // order and name, with adding, editing in the row and deleting.
 import { useCallback, useEffect, useId, useRef, useState } from "react";
 import {
-  addClipType,
-  type ClipType,
-  deleteClipType,
-  listClipTypeRows,
-  updateClipType,
-} from "../../data/clipTypes";
+  codesForTypes,
+  DEFAULT_CODE_SETTINGS,
+  deleteClipTypeWithCodes,
+  listCodeRowsOrNone,
+  saveCodeSettings,
+  type TypeCode,
+} from "../../data/clipTypeCodes";
+import { addClipType, type ClipType, listClipTypeRows, updateClipType } from "../../data/clipTypes";
 import { useLatest } from "../../hooks/useLatest";
 import { Button } from "../../widgets/Button";
 import { askDialog, messageBox } from "../../widgets/dialogs";
@@ -17,12 +19,20 @@ import { LoadingView } from "../../widgets/LoadingView";
 import { Modal } from "../../widgets/Modal";
 import { PageFrame } from "../../widgets/PageFrame";
 import { ClipTypeTable } from "./ClipTypeTable";
-import { deleteClipTypeQuestion, readClipType } from "./clipTypes";
+import {
+  type CodeTexts,
+  codeTexts,
+  deleteClipTypeQuestion,
+  readClipType,
+  readCodeTexts,
+} from "./clipTypes";
 import "../fields.css";
 import "./clipTypes.css";
 
 export default function ClipTypesPage() {
   const [types, setTypes] = useState<ClipType[]>([]);
+  // Each type's key, mode and colour, in the order of `types`.
+  const [codes, setCodes] = useState<TypeCode[]>([]);
   const [loading, setLoading] = useState(true);
   const [addOpen, setAddOpen] = useState(false);
   const [newName, setNewName] = useState("");
@@ -33,6 +43,7 @@ export default function ClipTypesPage() {
   const [editedId, setEditedId] = useState<number | null>(null);
   const [editedName, setEditedName] = useState("");
   const [editedSortOrder, setEditedSortOrder] = useState("");
+  const [editedCode, setEditedCode] = useState<CodeTexts>(() => codeTexts(DEFAULT_CODE_SETTINGS));
   const listLoad = useLatest();
   const busy = useRef({ adding: false, saving: false, deleting: false });
   const nameField = useId();
@@ -43,7 +54,12 @@ export default function ClipTypesPage() {
     setLoading(true);
     try {
       const rows = await listClipTypeRows();
-      if (isLatest()) setTypes(rows);
+      // Settings that cannot be read leave every type with the defaults.
+      const codeRows = await listCodeRowsOrNone();
+      if (isLatest()) {
+        setTypes(rows);
+        setCodes(codesForTypes(rows, codeRows));
+      }
     } catch (error) {
       console.error("Error loading clip types:", error);
       messageBox("Failed to load clip types.");
@@ -88,12 +104,15 @@ export default function ClipTypesPage() {
     setEditedId(type.id);
     setEditedName(type.name);
     setEditedSortOrder(String(type.sort_order));
+    const code = codes.find((c) => c.clipTypeId === type.id);
+    setEditedCode(codeTexts(code ?? DEFAULT_CODE_SETTINGS));
   };
 
   const cancelEdit = () => {
     setEditedId(null);
     setEditedName("");
     setEditedSortOrder("");
+    setEditedCode(codeTexts(DEFAULT_CODE_SETTINGS));
   };
 
   const saveEdit = async () => {
@@ -103,10 +122,20 @@ export default function ClipTypesPage() {
       messageBox(input.refusal);
       return;
     }
+    // Every other type's key, named by the type's name as the list shows it.
+    const others = types.flatMap((type, i) =>
+      type.id === editedId ? [] : [{ name: type.name, key: codes[i]?.hotkey ?? null }],
+    );
+    const code = readCodeTexts(editedCode, others);
+    if ("refusal" in code) {
+      messageBox(code.refusal);
+      return;
+    }
     if (busy.current.saving) return;
     busy.current.saving = true;
     try {
       await updateClipType(editedId, input.name, input.sortOrder);
+      await saveCodeSettings(editedId, code.settings);
       cancelEdit();
       load();
     } catch (error) {
@@ -126,7 +155,7 @@ export default function ClipTypesPage() {
         kind: "warning",
       });
       if (!yes) return;
-      await deleteClipType(type.id);
+      await deleteClipTypeWithCodes(type.id);
       if (editedId === type.id) cancelEdit();
       load();
     } catch (error) {
@@ -163,12 +192,15 @@ export default function ClipTypesPage() {
         ) : (
           <ClipTypeTable
             types={types}
+            codes={codes}
             editedId={editedId}
             editor={{
               name: editedName,
               sortOrder: editedSortOrder,
               onName: setEditedName,
               onSortOrder: setEditedSortOrder,
+              code: editedCode,
+              onCode: setEditedCode,
               onSave: saveEdit,
               onCancel: cancelEdit,
             }}

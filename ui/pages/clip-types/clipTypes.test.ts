@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readClipType } from "./clipTypes";
+import { readClipType, readCodeTexts } from "./clipTypes";
 
 describe("readClipType", () => {
   it.each([
@@ -17,5 +17,37 @@ describe("readClipType", () => {
   it("refuses a number field's unreadable text that the field reports as empty", () => {
     expect(readClipType("Goal", "", true)).toEqual({ refusal: "Sort order must be a number." });
     expect(readClipType(" ", "", true)).toEqual({ refusal: "Clip name is required." });
+  });
+});
+
+describe("readCodeTexts", () => {
+  const others = [{ name: "Attack", key: "a" }];
+  const texts = { key: "", mode: "window" as const, lead: "5", lag: "8", color: "" };
+
+  it.each([
+    [{}, { hotkey: null, mode: "window", lead: 5, lag: 8, color: null }],
+    [
+      { key: " B ", mode: "toggle" as const, lead: "0", lag: "600", color: "#ef4444" },
+      { hotkey: "b", mode: "toggle", lead: 0, lag: 600, color: "#EF4444" },
+    ],
+    [{ lead: " 2.5 " }, { hotkey: null, mode: "window", lead: 2.5, lag: 8, color: null }],
+  ])("reads %j", (typed, settings) => {
+    expect(readCodeTexts({ ...texts, ...typed }, others)).toEqual({ settings });
+  });
+
+  it.each([
+    [{ key: "A" }, 'The key A is already taken by "Attack".'],
+    [{ key: "s" }, "The key S is already used by the player or tagging shortcuts."],
+    [{ key: "ab" }, "A key must be one letter or digit."],
+    [{ lead: "abc" }, "Lead must be a number of seconds from 0 to 600."],
+    [{ lead: "" }, "Lead must be a number of seconds from 0 to 600."],
+    [{ lead: "-1" }, "Lead must be a number of seconds from 0 to 600."],
+    [{ lag: "600.5" }, "Lag must be a number of seconds from 0 to 600."],
+    [{ lag: "Infinity" }, "Lag must be a number of seconds from 0 to 600."],
+    // The key is told first, then lead, then lag.
+    [{ key: "A", lead: "x", lag: "x" }, 'The key A is already taken by "Attack".'],
+    [{ lead: "x", lag: "x" }, "Lead must be a number of seconds from 0 to 600."],
+  ])("refuses %j", (typed, refusal) => {
+    expect(readCodeTexts({ ...texts, ...typed }, others)).toEqual({ refusal });
   });
 });

@@ -4,11 +4,14 @@ import { useSortable } from "@dnd-kit/sortable";
 import { CSS } from "@dnd-kit/utilities";
 import { memo, type ReactNode } from "react";
 import type { ProjectClip } from "../../data/clips";
+import { textColorOn } from "../../lib/palette";
 import { clipTimeText } from "../../lib/timeText";
 import { Card } from "../../widgets/Card";
 
 export interface ClipCardProps {
   clip: ProjectClip;
+  // The clip type's colour, for the pill with its name.
+  color?: string;
   // The edit form, while this card shows it.
   editForm?: ReactNode;
   onPlay: (clip: ProjectClip) => void;
@@ -20,7 +23,7 @@ export interface ClipCardProps {
 // The sortable wrapper follows every change of the list (its place and transform); what the
 // card shows is drawn again only when its own clip or edit form changes, so a hide or a drop
 // in a long list does not redraw every card.
-export function ClipCard({ clip, editForm, onPlay, onGo, onEdit, onHide }: ClipCardProps) {
+export function ClipCard({ clip, color, editForm, onPlay, onGo, onEdit, onHide }: ClipCardProps) {
   const {
     attributes,
     listeners,
@@ -42,6 +45,7 @@ export function ClipCard({ clip, editForm, onPlay, onGo, onEdit, onHide }: ClipC
     <div ref={setNodeRef} style={style} data-testid="clip-card" data-clip-id={clip.id}>
       <ClipCardBody
         clip={clip}
+        color={color}
         editForm={editForm}
         handleRef={setActivatorNodeRef}
         handleAttributes={attributes}
@@ -63,6 +67,7 @@ interface ClipCardBodyProps extends ClipCardProps {
 
 const ClipCardBody = memo(function ClipCardBody({
   clip,
+  color,
   editForm,
   handleRef,
   handleAttributes,
@@ -86,7 +91,12 @@ const ClipCardBody = memo(function ClipCardBody({
       </div>
       <div className="pb-clip-row">
         <div className="pb-clip-info">
-          <span className="pb-pill">{clip.type_name}</span>
+          <span
+            className="pb-pill"
+            style={color ? { background: color, color: textColorOn(color) } : undefined}
+          >
+            {clip.type_name}
+          </span>
           <span className="pb-clip-video">🎬 {clip.video_name}</span>
           <span className="pb-clip-time">
             {clipTimeText(clip.start)} → {clipTimeText(clip.end)}

@@ -24,8 +24,10 @@ const DRAG_INSTRUCTIONS = {
   draggable: "Drag the handle with the mouse to move the clip to another place in the list.",
 };
 
-export interface ClipListProps extends Omit<ClipCardProps, "clip" | "editForm"> {
+export interface ClipListProps extends Omit<ClipCardProps, "clip" | "editForm" | "color"> {
   shown: readonly ProjectClip[];
+  // A clip type's colour, for its cards' pills.
+  colorOf?: (clipTypeId: number) => string | undefined;
   // The edit form for the card that shows it.
   editForm: (clip: ProjectClip) => ReactNode;
   onReorder: (activeId: string, overId: string) => void;
@@ -35,7 +37,7 @@ export interface ClipListProps extends Omit<ClipCardProps, "clip" | "editForm"> 
 // would make new sensors, and with them new handle listeners for every card.
 const POINTER_OPTIONS = { activationConstraint: { distance: 6 } };
 
-export function ClipList({ shown, editForm, onReorder, ...actions }: ClipListProps) {
+export function ClipList({ shown, colorOf, editForm, onReorder, ...actions }: ClipListProps) {
   // There is no keyboard reordering; Escape cancels a drag.
   const sensors = useSensors(useSensor(PointerSensor, POINTER_OPTIONS));
   const onDragEnd = ({ active, over }: DragEndEvent) => {
@@ -63,7 +65,13 @@ export function ClipList({ shown, editForm, onReorder, ...actions }: ClipListPro
           >
             <div className="pb-clip-list">
               {shown.map((clip) => (
-                <ClipCard key={clip.id} clip={clip} editForm={editForm(clip)} {...actions} />
+                <ClipCard
+                  key={clip.id}
+                  clip={clip}
+                  color={colorOf?.(clip.clip_type_id)}
+                  editForm={editForm(clip)}
+                  {...actions}
+                />
               ))}
             </div>
           </SortableContext>

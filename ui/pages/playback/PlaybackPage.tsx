@@ -22,6 +22,7 @@ import { PageFrame } from "../../widgets/PageFrame";
 import type { EditTexts } from "../clips-shared/editForm";
 import { timelineLanes } from "../clips-shared/filter";
 import { useClipEdit } from "../clips-shared/useClipEdit";
+import { useTypeColors } from "../clips-shared/useTypeColors";
 import { FilterButton, FilterPanel } from "./ClipFilter";
 import { ClipList } from "./ClipList";
 import { EditForm } from "./EditForm";
@@ -57,11 +58,14 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   const [controller] = useState(() => new PlaybackController());
   const shown = useMemo(() => shownClips(arrangement), [arrangement]);
   // Only clip types with shown clips have a lane, its clips in loaded order.
+  const colorOf = useTypeColors(arrangement.clipTypes);
   const lanes = useMemo(() => {
     const shownIds = new Set(shown.map((clip) => clip.id));
     const inLoadedOrder = arrangement.clips.filter((clip) => shownIds.has(clip.id));
-    return timelineLanes(arrangement.clipTypes, arrangement.filter, inLoadedOrder, false);
-  }, [arrangement.clipTypes, arrangement.clips, arrangement.filter, shown]);
+    return timelineLanes(arrangement.clipTypes, arrangement.filter, inLoadedOrder, false).map(
+      (lane) => ({ ...lane, color: colorOf(lane.id as number) }),
+    );
+  }, [arrangement.clipTypes, arrangement.clips, arrangement.filter, shown, colorOf]);
 
   // What the playlist operations read when they run.
   const view = useRef<PageView>({ arrangement, shown });
@@ -222,6 +226,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
           )}
           <ClipList
             shown={shown}
+            colorOf={colorOf}
             editForm={(clip) =>
               clip.id === edit.editedId ? (
                 <EditForm

@@ -32,7 +32,11 @@ const LabelRow = memo(function LabelRow({
     <div
       className={last ? "tl-label-row" : "tl-label-row tl-separator"}
       data-testid="timeline-lane-label"
-      style={{ height: settings.laneHeight }}
+      // A stripe of the lane's colour along the label's left edge.
+      style={{
+        height: settings.laneHeight,
+        boxShadow: lane.color ? `inset 3px 0 0 ${lane.color}` : undefined,
+      }}
     >
       {showButton && (
         <button

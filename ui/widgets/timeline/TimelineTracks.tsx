@@ -1,4 +1,4 @@
-import { type MouseEvent, memo } from "react";
+import { type CSSProperties, type MouseEvent, memo } from "react";
 import { clipTimeText, rulerTimeText } from "../../lib/timeText";
 import { barBox, RULER_HEIGHT, rulerTicks, timeToTrackX, trackWidth } from "./geometry";
 import type { TimelineSettings } from "./settings";
@@ -27,6 +27,12 @@ const Ruler = memo(function Ruler({ duration, zoom }: { duration: number; zoom: 
   );
 });
 
+// The lane's colour reaches its bars through one custom property, at 0.8 opacity as an
+// eight-digit hex colour, so no bar needs a style of its own for it.
+function laneStyle(height: number, color: string | undefined): CSSProperties {
+  return color ? ({ height, "--tl-bar-fill": `${color}CC` } as CSSProperties) : { height };
+}
+
 interface LaneTrackProps {
   lane: TimelineLane;
   index: number;
@@ -45,7 +51,7 @@ const LaneTrack = memo(function LaneTrack({ lane, index, last, zoom, settings }:
       className={last ? "tl-lane" : "tl-lane tl-separator"}
       data-testid="timeline-lane"
       data-lane-index={index}
-      style={{ height: settings.laneHeight }}
+      style={laneStyle(settings.laneHeight, lane.color)}
     >
       {lane.clips.map((clip, i) => {
         const box = barBox(clip.start, clip.end, zoom);

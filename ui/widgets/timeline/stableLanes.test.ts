@@ -38,6 +38,7 @@ describe("stabiliseLanes", () => {
     ["a lane removed", (l: TimelineLane[]) => l.slice(0, 2)],
     ["a lane added", (l: TimelineLane[]) => [...l, { id: 4, name: "Foul", clips: [] }]],
     ["a renamed type", (l: TimelineLane[]) => [{ ...l[0], name: "Attacks" }, l[1], l[2]]],
+    ["a type's new colour", (l: TimelineLane[]) => [{ ...l[0], color: "#22C55E" }, l[1], l[2]]],
     ["lanes reordered", (l: TimelineLane[]) => [l[1], l[0], l[2]]],
     [
       "a clip moved between lanes",
@@ -52,8 +53,11 @@ describe("stabiliseLanes", () => {
     const next = change(lanes());
     const result = stabiliseLanes(previous, next);
     expect(result).not.toBe(previous);
-    expect(result.map((l) => [l.name, l.clips.map((c) => [c.id, c.start, c.end])])).toEqual(
-      next.map((l) => [l.name, l.clips.map((c) => [c.id, c.start, c.end])]),
-    );
+    const drawn = (l: TimelineLane) => [
+      l.name,
+      l.color,
+      l.clips.map((c) => [c.id, c.start, c.end]),
+    ];
+    expect(result.map(drawn)).toEqual(next.map(drawn));
   });
 });

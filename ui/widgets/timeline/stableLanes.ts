@@ -7,11 +7,12 @@ function sameClip(a: TimelineClip, b: TimelineClip): boolean {
   );
 }
 
-// Whether two lanes draw the same: same clip type, same name, and clips that match one for one
-// in everything a bar shows.
+// Whether two lanes draw the same: same clip type, name and colour, and clips that match one
+// for one in everything a bar shows.
 export function sameLane(a: TimelineLane, b: TimelineLane): boolean {
   if (a === b) return true;
-  if (a.id !== b.id || a.name !== b.name || a.clips.length !== b.clips.length) return false;
+  if (a.id !== b.id || a.name !== b.name || a.color !== b.color) return false;
+  if (a.clips.length !== b.clips.length) return false;
   if (a.clips === b.clips) return true;
   for (let i = 0; i < a.clips.length; i++) {
     if (!sameClip(a.clips[i], b.clips[i])) return false;

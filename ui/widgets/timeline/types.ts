@@ -15,4 +15,6 @@ export interface TimelineLane<C extends TimelineClip = TimelineClip> {
   id: number | string;
   name: string;
   clips: readonly C[];
+  // The clip type's colour (#RRGGBB) for the lane's bars; blue when absent.
+  color?: string;
 }

@@ -1,0 +1,65 @@
+// The code keys in the desktop window: one key press while the video plays tags a clip around
+// the play head.
+import assert from "node:assert/strict";
+import { execFileSync } from "node:child_process";
+import { readFileSync, writeFileSync } from "node:fs";
+import { join } from "node:path";
+import { after, test } from "node:test";
+import { launchApp, OUTPUT_DIR, screenshot, sleep, waitFor, x } from "./app.mjs";
+
+let app;
+
+after(async () => {
+  await app?.stop();
+});
+
+const reports = (event) =>
+  [...app.output().matchAll(new RegExp(`PROBE ${event} (.*)`, "g"))].map((m) => m[1]);
+const playerTime = () => Number(reports("time").at(-1) ?? 0);
+
+test("one key press tags a clip in the desktop window while the video plays", async () => {
+  const dir = execFileSync("mktemp", ["-d", "/tmp/tivra-codes-XXXXXX"]).toString().trim();
+  const videoPath = join(dir, "final.mp4");
+  execFileSync("ffmpeg", [
+    ...["-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=20"],
+    ...["-f", "lavfi", "-i", "sine=frequency=440:duration=20"],
+    ...["-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt", "yuv420p"],
+    ...["-c:a", "aac", "-shortest", videoPath],
+  ]);
+  const probe = join(dir, "probe.js");
+  writeFileSync(
+    probe,
+    `window.__TIVRA_PROBE__ = ${JSON.stringify({ videoPath })};\n` +
+      readFileSync(new URL("./probes/codes.js", import.meta.url), "utf8"),
+  );
+  app = await launchApp({ probeScript: probe });
+  await waitFor("the page with its video", () => {
+    assert.deepEqual(reports("failed"), [], app.output());
+    return reports("ready")[0];
+  });
+
+  // Focus on the page (the title in the top bar), play, then the clip type's key.
+  x("xdotool", "windowfocus", "--sync", app.windowId);
+  x("xdotool", "mousemove", "--window", app.windowId, "700", "26", "click", "1");
+  x("xdotool", "key", "--clearmodifiers", "space");
+  await waitFor("the video playing", () => playerTime() > 4);
+  const pressed = reports("press").length;
+  x("xdotool", "key", "--clearmodifiers", "a");
+  const at = Number(await waitFor("the key press", () => reports("press")[pressed]));
+
+  const rows = await waitFor("the stored clip", () => {
+    const stored = JSON.parse(reports("clips").at(-1) ?? "[]");
+    return stored.length > 0 ? stored : null;
+  });
+  assert.equal(rows.length, 1, JSON.stringify(rows));
+  const [clip] = rows;
+  assert.equal(clip.clip_type_id, 1);
+  assert.equal(clip.note, "");
+  assert.ok(Math.abs(clip.start - (at - 2)) < 0.1, `${JSON.stringify(clip)} at ${at}`);
+  assert.ok(Math.abs(clip.end - (at + 3)) < 0.1, `${JSON.stringify(clip)} at ${at}`);
+  const after = playerTime();
+  await waitFor("the video playing on", () => playerTime() > after + 0.5);
+  await sleep(300);
+  screenshot("shell-codes.png");
+  writeFileSync(join(OUTPUT_DIR, "shell-codes.log"), app.output());
+});

@@ -1,0 +1,82 @@
+// Page script for the window test of the code keys: stores the clip types Attack (key A, 2 s
+// before and 3 s after) and Defence, the video named by window.__TIVRA_PROBE__.videoPath,
+// opens its analysis page, and reports on the console as "PROBE <event> <value>": "ready"
+// with the player's duration, "time" with its time, "clips" with the stored clips whenever
+// they change.
+(() => {
+  const { videoPath } = window.__TIVRA_PROBE__;
+  const report = (event, value = "") => console.log(`PROBE ${event} ${value}`);
+  const call = (cmd, args) => window.__TIVRA_IPC__(cmd, args);
+  const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+  const until = async (check) => {
+    for (;;) {
+      const value = check();
+      if (value) return value;
+      await sleep(100);
+    }
+  };
+
+  const start = async () => {
+    const db = await call("plugin:sql|load", { db: "sqlite:tivra-desk.db" });
+    const execute = (query, values = []) => call("plugin:sql|execute", { db, query, values });
+    const select = (query, values = []) => call("plugin:sql|select", { db, query, values });
+    await execute(
+      "CREATE TABLE IF NOT EXISTS videos (id TEXT PRIMARY KEY, name TEXT NOT NULL, path TEXT NOT NULL, bookmark TEXT, file_hash TEXT, duration REAL, created_at TEXT NOT NULL)",
+    );
+    await execute(
+      "CREATE TABLE IF NOT EXISTS clips (id TEXT PRIMARY KEY, video_id TEXT NOT NULL, clip_type_id INTEGER NOT NULL, start REAL NOT NULL, end REAL NOT NULL, note TEXT, created_at TEXT NOT NULL)",
+    );
+    await execute(
+      "CREATE TABLE IF NOT EXISTS clip_types (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, sort_order INTEGER NOT NULL, created_at TEXT NOT NULL)",
+    );
+    await execute(
+      "CREATE TABLE IF NOT EXISTS clip_type_codes (clip_type_id INTEGER PRIMARY KEY, hotkey TEXT UNIQUE, mode TEXT NOT NULL DEFAULT 'window', lead_seconds REAL NOT NULL DEFAULT 5, lag_seconds REAL NOT NULL DEFAULT 5, color TEXT)",
+    );
+    for (const [id, name] of [
+      [1, "Attack"],
+      [2, "Defence"],
+    ]) {
+      await execute(
+        "INSERT INTO clip_types (id, name, sort_order, created_at) VALUES ($1, $2, $1, datetime('now'))",
+        [id, name],
+      );
+    }
+    await execute(
+      "INSERT INTO clip_type_codes (clip_type_id, hotkey, mode, lead_seconds, lag_seconds) VALUES (1, 'a', 'window', 2, 3)",
+    );
+    await execute(
+      "INSERT INTO videos (id, name, path, bookmark, created_at) VALUES ('v1', 'Final', $1, $1, datetime('now'))",
+      [videoPath],
+    );
+
+    history.pushState(null, "", "/videos/v1/analysis");
+    dispatchEvent(new PopStateEvent("popstate"));
+    const player = await until(() => document.querySelector('[data-testid="player"]'));
+    player.muted = true;
+    await until(() => player.duration > 0);
+    await until(() => document.querySelector('[data-testid="code-button"]'));
+    player.addEventListener("timeupdate", () => report("time", player.currentTime.toFixed(2)));
+    // The player's time at each key press the window sees.
+    window.addEventListener("keydown", () => report("press", player.currentTime), true);
+    report("ready", player.duration);
+
+    let last = "";
+    for (;;) {
+      const rows = JSON.stringify(
+        await select("SELECT clip_type_id, start, end, note FROM clips ORDER BY start"),
+      );
+      if (rows !== last) {
+        last = rows;
+        report("clips", rows);
+      }
+      await sleep(200);
+    }
+  };
+
+  const begin = () => start().catch((e) => report("failed", String(e)));
+  if (document.readyState === "loading") {
+    document.addEventListener("DOMContentLoaded", begin);
+  } else {
+    begin();
+  }
+})();

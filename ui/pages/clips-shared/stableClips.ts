@@ -1,0 +1,22 @@
+// A list of clips read again, with every clip that did not change replaced by the object the
+// page already holds, so that the cards and bars of unchanged clips are not drawn again.
+
+function sameRecord(a: object, b: object): boolean {
+  const keysA = Object.keys(a);
+  if (keysA.length !== Object.keys(b).length) return false;
+  return keysA.every(
+    (key) => (a as Record<string, unknown>)[key] === (b as Record<string, unknown>)[key],
+  );
+}
+
+export function keepUnchangedClips<C extends { id: string }>(
+  previous: readonly C[],
+  next: C[],
+): C[] {
+  if (previous.length === 0) return next;
+  const held = new Map(previous.map((clip) => [clip.id, clip]));
+  return next.map((clip) => {
+    const old = held.get(clip.id);
+    return old !== undefined && sameRecord(old, clip) ? old : clip;
+  });
+}
