@@ -12,9 +12,11 @@
 #include <thread>
 
 #include "core/app/app_dispatcher.hpp"
+#include "core/app/offered_files.hpp"
 #include "core/app/startup.hpp"
 #include "core/support/uuid.hpp"
 #include "devserver/http_front.hpp"
+#include "devserver/offered_files_routes.hpp"
 #include "devserver/scripted_dialogs.hpp"
 
 int main() {
@@ -22,6 +24,9 @@ int main() {
   std::signal(SIGPIPE, SIG_IGN);
   auto dialogs = std::make_shared<devserver::ScriptedDialogs>();
   auto dispatcher = app::build_dispatcher(dialogs);
+  // No command line here: the end-to-end tests offer files through a test route.
+  auto offered = std::make_shared<app::OfferedFiles>();
+  app::add_offered_files_command(*dispatcher, offered);
 
   devserver::FrontOptions options;
   if (const char* port = std::getenv("TIVRA_DEVSERVER_PORT")) {
@@ -31,6 +36,7 @@ int main() {
   options.token = token;
   options.dispatcher = dispatcher.get();
   options.test_routes = devserver::dialog_test_routes(dialogs);
+  options.test_routes.merge(devserver::offered_files_test_routes(offered));
   const std::uint16_t port = devserver::start_front(std::move(options));
   if (port == 0) {
     std::fprintf(stderr, "tivra-devserver: cannot listen on 127.0.0.1\n");

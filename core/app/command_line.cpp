@@ -38,11 +38,13 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
 }
 
 std::string help_text() {
-  return "Usage: tivra [OPTION]...\n"
+  return "Usage: tivra [OPTION]... [FILE]...\n"
          "Analyse recorded sports competitions: tag clips on a timeline, arrange them into\n"
          "playlists and export highlight videos.\n"
          "\n"
-         "Opens the Tivra window; closing it ends the program.\n"
+         "Opens the Tivra window; closing it ends the program. Video files named on the\n"
+         "command line are offered for adding to the video library. When Tivra is already\n"
+         "running, its window comes to the front and takes the files.\n"
          "\n"
          "  -h, --help     show this help and exit\n"
          "  -V, --version  show the version and exit\n";

@@ -83,6 +83,12 @@ export class Devserver {
     // starts afresh. The next load opens it again.
     await this.invoke("plugin:sql|close", { db });
     await this.testRoute("/__test/dialogs/reset", {});
+    await this.testRoute("/__test/offered-files/reset", {});
+  }
+
+  // Offers files to the page as "tivra FILE..." does.
+  async offerFiles(...paths: string[]): Promise<void> {
+    await this.testRoute("/__test/offered-files", { paths });
   }
 
   async testRoute<T = unknown>(path: string, body?: unknown): Promise<T> {

@@ -66,8 +66,9 @@ export function closeWindow(windowId) {
 }
 
 // Starts build/core/tivra (or `exe`), or the probe with a page script when `probeScript` is
-// given. Answers { child, home, env, output(), windowId, stop() }.
-export async function launchApp({ probeScript, exe: program } = {}) {
+// given, with `files` on the command line. Answers { child, home, env, output(), windowId,
+// stop() }.
+export async function launchApp({ probeScript, exe: program, files = [] } = {}) {
   const home = mkdtempSync(join(tmpdir(), "tivra-shell-"));
   const env = {
     ...process.env,
@@ -80,8 +81,8 @@ export async function launchApp({ probeScript, exe: program } = {}) {
   };
   mkdirSync(env.TMPDIR, { recursive: true });
   const [exe, args] = probeScript
-    ? [join(BUILD_DIR, "core/tivra-shell-probe"), [probeScript]]
-    : [program ?? join(BUILD_DIR, "core/tivra"), []];
+    ? [join(BUILD_DIR, "core/tivra-shell-probe"), [probeScript, ...files]]
+    : [program ?? join(BUILD_DIR, "core/tivra"), files];
   const child = spawn(exe, args, { env, stdio: ["ignore", "pipe", "pipe"] });
   let output = "";
   child.stdout.on("data", (d) => {

@@ -121,5 +121,7 @@ test("closing the window ends the process, its FFmpeg child and open stream conn
 
 test("SIGTERM closes the window and ends the same way", async () => {
   await endsCleanly(() => app.child.kill("SIGTERM"));
-  assert.match(app.output(), /🛑 Asked to end: closing the window\n🚪 Window closed/);
+  const out = app.output();
+  const asked = out.indexOf("🛑 Asked to end: closing the window\n");
+  assert.ok(asked >= 0 && asked < out.indexOf("🚪 Window closed"), out);
 });

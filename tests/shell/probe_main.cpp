@@ -1,12 +1,17 @@
-// tivra-shell-probe <script.js>: the desktop application with one more page script, read
-// from a file, so the window tests can exercise the real web view (video playback, native
-// dialogs). Test tool only.
+// tivra-shell-probe <script.js> [FILE...]: the desktop application with one more page script,
+// read from a file, so the window tests can exercise the real web view (video playback, native
+// dialogs); the files are offered for adding as the application's own command line does. Test
+// tool only.
 
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "core/app/desktop_app.hpp"
+#include "core/app/offered_files.hpp"
 
 int main(int argc, char** argv) {
   std::string script;
@@ -20,6 +25,8 @@ int main(int argc, char** argv) {
     ss << in.rdbuf();
     script = ss.str();
   }
+  const std::vector<std::string> args(argv + (argc > 2 ? 2 : argc), argv + argc);
+  const auto files = tivra::app::absolute_paths(args, std::filesystem::current_path().string());
   int gtk_argc = 1;
-  return tivra::app::run_desktop_app(gtk_argc, argv, script);
+  return tivra::app::run_desktop_app(gtk_argc, argv, files, script);
 }

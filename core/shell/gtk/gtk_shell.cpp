@@ -1,6 +1,8 @@
-// The Linux desktop shell: a GtkWindow hosting a WebKitGTK web view. Pages come from the
-// embedded asset table under the custom scheme tivra://app/; the page's calls arrive on the
-// "ipc" script message channel and are answered from the main thread.
+// The Linux desktop shell: a GtkWindow hosting a WebKitGTK web view, run by a GtkApplication
+// so that a second start hands its files to the running one over the session bus instead of
+// opening a second window. Pages come from the embedded asset table under the custom scheme
+// tivra://app/; the page's calls arrive on the "ipc" script message channel and are answered
+// from the main thread.
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -9,6 +11,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "core/app/csp.hpp"
 #include "core/app/identity.hpp"
@@ -34,27 +37,72 @@ bool is_own_origin(const char* uri) {
 
 class GtkShell final : public DesktopShell {
  public:
+  explicit GtkShell(GtkApplication* application) : application_(application) {}
+  ~GtkShell() override { g_object_unref(application_); }
+
   std::shared_ptr<bridge::DialogProvider> dialogs() override { return dialogs_; }
+
+  bool hand_over(const std::vector<std::string>& files) override {
+    GApplication* application = G_APPLICATION(application_);
+    if (!g_application_get_is_remote(application)) return false;
+    // Running the application here sends the files (or, without files, an activation) to the
+    // running one, waits until the message has left and lets go of the session bus. The paths
+    // are absolute, so none of them reads as an option.
+    std::vector<std::string> args{g_get_prgname() ? g_get_prgname() : "tivra"};
+    args.insert(args.end(), files.begin(), files.end());
+    std::vector<char*> argv;
+    for (auto& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    g_application_run(application, static_cast<int>(args.size()), argv.data());
+    return true;
+  }
 
   int run(ShellOptions options) override {
     options_ = std::move(options);
     csp_ = app::content_security_policy(app::kCallEndpoint);
-    // The window is created once the loop runs, then the setup step follows.
-    g_idle_add(
-        [](gpointer self) -> gboolean {
-          static_cast<GtkShell*>(self)->create_window();
-          return G_SOURCE_REMOVE;
-        },
-        this);
+    // The window is created when the application is activated, once the loop runs; the
+    // setup step follows. A later start activates it again or hands it files.
+    g_signal_connect(application_, "activate", G_CALLBACK(&GtkShell::on_activate), this);
+    g_signal_connect(application_, "open", G_CALLBACK(&GtkShell::on_open), this);
     // Asked to end by the session or a terminal: the window closes as if the user closed it.
     for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
       g_unix_signal_add(signal, &GtkShell::on_end_signal, this);
     }
-    gtk_main();
-    return 0;
+    // The application runs while it has its window; closing the window ends the loop.
+    return g_application_run(G_APPLICATION(application_), 0, nullptr);
   }
 
  private:
+  static void on_activate(GtkApplication*, gpointer self_ptr) {
+    static_cast<GtkShell*>(self_ptr)->show_window();
+  }
+
+  static void on_open(GtkApplication*, GFile** files, gint count, gchar*, gpointer self_ptr) {
+    auto* self = static_cast<GtkShell*>(self_ptr);
+    std::vector<std::string> paths;
+    for (gint i = 0; i < count; ++i) {
+      // Only local files can be added; another sender could name a remote location.
+      if (char* path = g_file_get_path(files[i])) {
+        paths.emplace_back(path);
+        g_free(path);
+      }
+    }
+    self->show_window();
+    if (self->options_.files_handed_over && !paths.empty()) {
+      self->options_.files_handed_over(std::move(paths));
+    }
+  }
+
+  // Creates the window the first time; later brings it to the front.
+  void show_window() {
+    if (ending_) return;
+    if (window_) {
+      gtk_window_present(GTK_WINDOW(window_));
+    } else {
+      create_window();
+    }
+  }
+
   void create_window() {
     WebKitWebsiteDataManager* data_manager = nullptr;
     auto data_dir = platform::app_data_dir(app::kIdentifier);
@@ -103,6 +151,8 @@ class GtkShell final : public DesktopShell {
 
     const auto& cfg = options_.window;
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_application_add_window(application_, GTK_WINDOW(window_));
+    gtk_window_set_icon_name(GTK_WINDOW(window_), std::string(app::kIdentifier).c_str());
     gtk_window_set_title(GTK_WINDOW(window_), std::string(cfg.title).c_str());
     gtk_window_set_default_size(GTK_WINDOW(window_), cfg.width, cfg.height);
     GdkGeometry hints{};
@@ -112,15 +162,16 @@ class GtkShell final : public DesktopShell {
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(window_), cfg.resizable);
     gtk_window_set_role(GTK_WINDOW(window_), std::string(app::kWindowLabel).c_str());
-    g_signal_connect(window_, "destroy", G_CALLBACK(+[](GtkWidget*, gpointer) { gtk_main_quit(); }),
-                     nullptr);
+    // The application holds itself while it has a window: closing it ends the loop.
+    g_signal_connect(window_, "destroy", G_CALLBACK(&GtkShell::on_window_destroyed), this);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     dialogs_->set_parent(GTK_WINDOW(window_));
     gtk::handle_prompts(view_, GTK_WINDOW(window_));
     gtk_widget_show_all(window_);
     gtk_widget_grab_focus(GTK_WIDGET(view_));
 
-    webkit_web_view_load_uri(view_, origin_prefix().c_str());
+    const std::string start = std::string(app::kOrigin) + options_.start_path;
+    webkit_web_view_load_uri(view_, start.c_str());
 
     if (options_.setup) options_.setup();
   }
@@ -133,10 +184,17 @@ class GtkShell final : public DesktopShell {
       if (self->window_) {
         gtk_widget_destroy(self->window_);
       } else {
-        gtk_main_quit();
+        g_application_quit(G_APPLICATION(self->application_));
       }
     }
     return G_SOURCE_CONTINUE;
+  }
+
+  static void on_window_destroyed(GtkWidget*, gpointer self_ptr) {
+    auto* self = static_cast<GtkShell*>(self_ptr);
+    self->window_ = nullptr;
+    self->view_ = nullptr;
+    self->ending_ = true;
   }
 
   static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
@@ -228,6 +286,7 @@ class GtkShell final : public DesktopShell {
     g_object_unref(value);
   }
 
+  GtkApplication* application_;
   ShellOptions options_;
   std::shared_ptr<gtk::GtkDialogs> dialogs_ = std::make_shared<gtk::GtkDialogs>();
   std::string csp_;
@@ -243,7 +302,18 @@ std::unique_ptr<DesktopShell> create_desktop_shell(int& argc, char**& argv, std:
     error = "cannot open the display";
     return nullptr;
   }
-  return std::make_unique<GtkShell>();
+  // One application per session: the identifier names it on the session bus, where a later
+  // start finds it. Without a session bus every start runs on its own.
+  GtkApplication* application =
+      gtk_application_new(std::string(app::kIdentifier).c_str(), G_APPLICATION_HANDLES_OPEN);
+  GError* failure = nullptr;
+  if (!g_application_register(G_APPLICATION(application), nullptr, &failure)) {
+    error = std::string("cannot register the application: ") + failure->message;
+    g_error_free(failure);
+    g_object_unref(application);
+    return nullptr;
+  }
+  return std::make_unique<GtkShell>(application);
 }
 
 }  // namespace tivra::shell

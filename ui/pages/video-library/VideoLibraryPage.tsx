@@ -1,9 +1,11 @@
 // The video library: the one place where videos enter the system. Lists the library, adds
-// entries through the open-file dialog, plays, renames and deletes them.
+// entries through the open-file dialog (or offers the files Tivra was asked to open through
+// the same dialog), plays, renames and deletes them.
 import { type KeyboardEvent, useCallback, useEffect, useId, useRef, useState } from "react";
 import { addVideo, listLibrary, type Video } from "../../data/videos";
 import { useLatest } from "../../hooks/useLatest";
 import { invoke } from "../../ipc";
+import { fileName } from "../../lib/fileName";
 import { Button } from "../../widgets/Button";
 import { CardGrid } from "../../widgets/CardGrid";
 import { type DialogFilter, messageBox, openFileDialog } from "../../widgets/dialogs";
@@ -16,6 +18,8 @@ import { PlayerPanel } from "../videos-shared/PlayerPanel";
 import { LIBRARY_PLAY_TEXTS } from "../videos-shared/streamUrl";
 import { useVideoActions } from "../videos-shared/useVideoActions";
 import { VideoCard } from "../videos-shared/VideoCard";
+import { proposedName } from "./offeredFiles";
+import { useOfferedFiles } from "./useOfferedFiles";
 import "../fields.css";
 import "../videos-shared/videos.css";
 
@@ -64,10 +68,18 @@ export default function VideoLibraryPage() {
 
   const actions = useVideoActions(LIBRARY_PLAY_TEXTS, load);
 
+  // A file Tivra was asked to open comes in the same dialog, with a proposed name and its file
+  // instead of the file chooser.
+  const offered = useOfferedFiles(addOpen, VIDEO_FILTER.extensions, (path) => {
+    setNewName(proposedName(path));
+    setAddOpen(true);
+  });
+
   const openAdd = () => setAddOpen(true);
   const closeAdd = () => {
     setAddOpen(false);
     setNewName("");
+    offered.finish();
   };
 
   const add = async () => {
@@ -80,11 +92,13 @@ export default function VideoLibraryPage() {
     if (adding.current) return;
     adding.current = true;
     try {
-      const path = await openFileDialog({
-        multiple: false,
-        directory: false,
-        filters: [VIDEO_FILTER],
-      });
+      const path =
+        offered.current ??
+        (await openFileDialog({
+          multiple: false,
+          directory: false,
+          filters: [VIDEO_FILTER],
+        }));
       // Cancelled: the dialog stays open with its name.
       if (typeof path !== "string") return;
       await addVideo(name, path, bookmarkFor);
@@ -163,6 +177,11 @@ export default function VideoLibraryPage() {
             onChange={(event) => setNewName(event.target.value)}
             onKeyDown={onNameKey}
           />
+          {offered.current !== null && (
+            <div className="tv-file-strip" style={{ marginTop: 12 }} title={offered.current}>
+              📁 {fileName(offered.current)}
+            </div>
+          )}
         </Modal>
       </PageFrame>
     </div>
