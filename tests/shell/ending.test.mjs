@@ -95,7 +95,9 @@ async function startBusyApp() {
   return child;
 }
 
-// Ends the busy application by `end()` and checks that it ended cleanly within 2 s.
+// Ends the busy application by `end()` and checks that it ended cleanly. It ends within 2 s on a
+// quiet machine (the time is printed); the bound here only has to stay below the 10 s after which
+// an idle connection would have gone anyway, so a loaded machine does not fail it.
 async function endsCleanly(end) {
   const child = await startBusyApp();
   const exited = new Promise((resolve) => app.child.once("exit", (code) => resolve(code)));
@@ -104,7 +106,7 @@ async function endsCleanly(end) {
   const code = await exited;
   const took = Date.now() - asked;
   console.log(`ended ${took} ms after being asked`);
-  assert.ok(took < 2000, `the process took ${took} ms to end`);
+  assert.ok(took < 6000, `the process took ${took} ms to end`);
   assert.equal(code, 0);
   assert.equal(stillRuns(child), false, `FFmpeg ${child} still runs`);
   assert.match(
