@@ -1,6 +1,7 @@
 // Stream server against nginx (sendfile on) on the same 1 GiB file, in one run, interleaved:
-// whole-file throughput, time to first byte of random 1 MiB ranges, and our peak memory over
-// a 4 GiB transfer. Prints the figures and the ratios ours/nginx.
+// whole-file throughput, time to first byte of random 1 MiB ranges (by curl, and to the first
+// body byte on a plain socket of this process), and our peak memory over a 4 GiB transfer.
+// Prints the figures and the ratios ours/nginx.
 //
 // Started by bench/stream/run, which puts it in a private network namespace (the stream
 // server's port is fixed). Transfers are made by curl, so the client is never the bottleneck.
@@ -182,6 +183,50 @@ async function firstByte(url, start) {
   return seconds;
 }
 
+// The same on a plain socket opened by this process: seconds from the connect to the first
+// byte of the answer's body (the head comes before it). Without curl's own start-up, which
+// on a loaded machine is most of curl's figure for either server.
+function firstBodyByte(url, start) {
+  const { port, pathname, search } = new URL(url);
+  const request =
+    `GET ${pathname}${search} HTTP/1.1\r\nHost: 127.0.0.1:${port}\r\n` +
+    `Range: bytes=${start}-${start + RANGE_LENGTH - 1}\r\n\r\n`;
+  return new Promise((resolveByte, reject) => {
+    const began = process.hrtime.bigint();
+    const socket = net.connect({ port: Number(port), host: "127.0.0.1", noDelay: true });
+    let head = Buffer.alloc(0);
+    let bodyAt = -1;
+    let seconds = 0;
+    let want = 0;
+    let got = 0;
+    socket.setTimeout(10_000, () => socket.destroy(new Error(`${url}: no answer`)));
+    socket.once("connect", () => socket.write(request));
+    socket.on("data", (chunk) => {
+      if (bodyAt < 0) {
+        head = Buffer.concat([head, chunk]);
+        const end = head.indexOf("\r\n\r\n");
+        if (end < 0) return;
+        const text = head.subarray(0, end).toString("latin1");
+        if (!text.startsWith("HTTP/1.1 206")) {
+          socket.destroy(new Error(`${url}: ${text.split("\r\n")[0]}`));
+          return;
+        }
+        want = Number(/\r\ncontent-length: *(\d+)/i.exec(text)?.[1]);
+        bodyAt = end + 4;
+        chunk = head.subarray(bodyAt);
+      }
+      if (chunk.length > 0 && got === 0) seconds = Number(process.hrtime.bigint() - began) / 1e9;
+      got += chunk.length;
+      if (got >= want) socket.end();
+    });
+    socket.once("error", reject);
+    socket.once("close", () => {
+      if (got === RANGE_LENGTH && want === RANGE_LENGTH) resolveByte(seconds);
+      else reject(new Error(`${url}: ${got} of ${want} bytes`));
+    });
+  });
+}
+
 function residentKiB(pid, field) {
   const m = readFileSync(`/proc/${pid}/status`, "utf8").match(new RegExp(`${field}:\\s+(\\d+)`));
   return Number(m[1]);
@@ -225,7 +270,14 @@ async function main() {
       const order = i % 2 ? ["nginx", "ours"] : ["ours", "nginx"];
       for (const name of order) ttfb[name].push(await firstByte(servers[name], start));
     }
-    if (REALTIME) await schedule(serverPids, ["-o", "-p", "0"]);
+    if (REALTIME) await schedule([process.pid], ["-f", "-p", "10"]);
+    const body = { ours: [], nginx: [] };
+    for (let i = 0; i < RANGES; i++) {
+      const start = Math.floor(Math.random() * (SIZE - RANGE_LENGTH));
+      const order = i % 2 ? ["nginx", "ours"] : ["ours", "nginx"];
+      for (const name of order) body[name].push(await firstBodyByte(servers[name], start));
+    }
+    if (REALTIME) await schedule([...serverPids, process.pid], ["-o", "-p", "0"]);
 
     // Our memory while 4 GiB go out, sampled every 20 ms.
     const samples = [];
@@ -254,6 +306,11 @@ async function main() {
     console.log(`time to first byte of ${RANGES} random 1 MiB ranges (ms)${rt}:`);
     console.log(`  ours  median ${ms(median(ttfb.ours))}  p99 ${ms(percentile(ttfb.ours, 99))}`);
     console.log(`  nginx median ${ms(median(ttfb.nginx))}  p99 ${ms(percentile(ttfb.nginx, 99))}`);
+    console.log(
+      `time to the first body byte of ${RANGES} more ranges, on a plain socket (ms)${rt}:`,
+    );
+    console.log(`  ours  median ${ms(median(body.ours))}  p99 ${ms(percentile(body.ours, 99))}`);
+    console.log(`  nginx median ${ms(median(body.nginx))}  p99 ${ms(percentile(body.nginx, 99))}`);
     console.log(`our memory (resident, KiB): idle ${idleKiB}, peak of the whole run ${peakKiB}`);
     console.log(`  highest during each of ${transfers} whole-file transfers: ${perGiB.join(" ")}`);
     console.log("\nratios ours/nginx:");
@@ -265,6 +322,9 @@ async function main() {
     );
     console.log(
       `  range TTFB p99    ${ratio(percentile(ttfb.ours, 99), percentile(ttfb.nginx, 99))}`,
+    );
+    console.log(
+      `  first body byte, plain socket, median ${ratio(median(body.ours), median(body.nginx))}`,
     );
     console.log(`our peak RSS ${(peakKiB / 1024).toFixed(1)} MiB (goal < 16 MiB, flat over 4 GiB)`);
   } finally {

@@ -28,6 +28,10 @@ namespace {
 constexpr unsigned kThreads = 4;
 // The copy buffer of one answer: memory per connection stays this size whatever the file.
 constexpr std::size_t kBlockSize = 256 * 1024;
+// The first piece of an answer's body is read and sent on its own, small: a player that opens
+// a new connection for every seek gets the first bytes of the range without waiting for a
+// whole block to be copied. Later pieces fill the block.
+constexpr std::size_t kFirstPieceSize = 16 * 1024;
 // A connection that has not sent a complete request within this long (a new one, or one
 // waiting for its next request) is closed, so idle connections cannot pile up.
 constexpr unsigned kIdleTimeoutSeconds = 10;
@@ -38,10 +42,11 @@ constexpr unsigned kAnswerTimeoutSeconds = 60;
 // at once. A player uses a few; descriptors are kept for the rest of the application.
 constexpr unsigned kMaxConnections = 2048;
 constexpr std::uint64_t kReservedDescriptors = 128;
-// Memory for one connection's request head and answer head: a 64 KiB target with a
-// browser's headers fits. No larger than needed: above 32 KiB the library maps each
-// connection's memory afresh and clears it, which costs time before the first byte.
-constexpr std::size_t kConnectionMemoryLimit = 96 * 1024;
+// Memory for one connection's request head and answer head: the longest target a real path
+// gives (4095 bytes, each percent-encoded, about 12 KiB) with a browser's headers fits. No
+// larger: above 32 KiB the library maps fresh memory for every connection and unmaps it
+// again, which showed as about a quarter of a millisecond before each first byte.
+constexpr std::size_t kConnectionMemoryLimit = 32 * 1024;
 
 struct RequestContext {
   std::string target;
@@ -79,6 +84,7 @@ MHD_Result collect_header(void* cls, MHD_ValueKind, const char* name, const char
 ssize_t read_piece(void* cls, std::uint64_t pos, char* buf, size_t max) {
   const auto& body = static_cast<FileReader*>(cls)->body;
   if (pos >= body.length) return MHD_CONTENT_READER_END_OF_STREAM;
+  if (pos == 0) max = std::min(max, kFirstPieceSize);
   const auto want = static_cast<size_t>(std::min<std::uint64_t>(max, body.length - pos));
   for (;;) {
     const ssize_t n = ::pread(body.fd.get(), buf, want, static_cast<off_t>(body.start + pos));

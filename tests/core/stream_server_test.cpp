@@ -2,6 +2,7 @@
 // port, so they run one at a time and belong in a private network namespace.
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -38,6 +39,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 constexpr std::string_view kHostLine = "Host: 127.0.0.1:48765\r\n";
+// The longest path the system opens, in bytes (its limit counts the closing NUL).
+constexpr std::size_t kPathMax = PATH_MAX - 1;
 
 // One parsed answer.
 struct HttpAnswer {
@@ -302,6 +305,37 @@ TEST_F(StreamSocket, ServesTheRangesOfAThousandByteFileOnOneConnection) {
   }
 }
 
+// The body goes out in pieces (a short first one, then whole blocks): answers that span
+// several keep every byte in its place.
+TEST_F(StreamSocket, AnswersOfSeveralPiecesCarryTheFileInOrder) {
+  std::string file(700 * 1024 + 3, '\0');
+  std::uint32_t state = 12345;
+  for (char& c : file) {
+    state = state * 1103515245u + 12345u;
+    c = static_cast<char>(state >> 23);
+  }
+  write(*dir_ / "pieces.mp4", file);
+  const std::string target = issued(*dir_ / "pieces.mp4");
+  struct Case {
+    std::string headers;
+    std::size_t start, length;
+  } cases[] = {
+      {"", 0, file.size()},
+      {"Range: bytes=1-\r\n", 1, file.size() - 1},
+      {"Range: bytes=16383-16385\r\n", 16383, 3},
+      {"Range: bytes=5000-300000\r\n", 5000, 295001},
+      {"Range: bytes=-600001\r\n", file.size() - 600001, 600001},
+  };
+  Client client;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.headers);
+    client.send(get(target, c.headers));
+    const HttpAnswer a = client.read_answer();
+    ASSERT_EQ(a.body.size(), c.length) << a.head;
+    EXPECT_TRUE(a.body == file.substr(c.start, c.length));
+  }
+}
+
 TEST_F(StreamSocket, AnswersErrorsAsPlainText) {
   const std::string hidden = (*dir_ / "never-issued.mp4").string();
   write(hidden, "secret");
@@ -350,18 +384,35 @@ TEST_F(StreamSocket, ServesAwkwardPathsAndLongTargets) {
   EXPECT_EQ(fetch(raw).body, file);
   write(*dir_ / "Maç 1 &%+#.mp4", file);
   EXPECT_EQ(fetch(issued(*dir_ / "Maç 1 &%+#.mp4")).body, file);
-  // A 64 KiB target (made long by repeating the prefix) with a browser's worth of headers.
-  std::string long_target;
-  while (long_target.size() < 64 * 1024) long_target += "/video?path=";
-  long_target += issued(*dir_ / "clip.mp4").substr(kPrefix.size());
+  // The longest target a real path gives: 4095 bytes, every one percent-encoded, with more
+  // than a browser's worth of headers.
+  fs::path longest = *dir_;
+  const std::string letters = [] {
+    std::string s;
+    for (int i = 0; i < 127; ++i) s += "ç";
+    return s;
+  }();
+  while (kPathMax - longest.native().size() - 1 > 255) longest /= letters;
+  fs::create_directories(longest);
+  const std::size_t left = kPathMax - longest.native().size() - 1;
+  longest /= letters.substr(0, left / 2 * 2) + (left % 2 ? "&" : "");
+  ASSERT_EQ(longest.native().size(), kPathMax);
+  write(longest, file);
+  const std::string longest_target = issued(longest);
+  ASSERT_GT(longest_target.size(), 12000u);
   const std::string browser_headers =
       "User-Agent: Mozilla/5.0 (X11; Linux x86_64) AppleWebKit/605.1.15 (KHTML, like Gecko)\r\n"
       "Accept: */*\r\nAccept-Language: en-US,en;q=0.9\r\nAccept-Encoding: identity\r\n"
-      "Referer: tivra://app/videos/" +
+      "Icy-MetaData: 1\r\nReferer: tivra://app/videos/" +
       std::string(2000, 'r') + "/analysis\r\nRange: bytes=10-19\r\n";
-  const HttpAnswer a = fetch(long_target, browser_headers);
+  const HttpAnswer a = fetch(longest_target, browser_headers);
   EXPECT_EQ(a.status, 206) << a.head;
   EXPECT_EQ(a.body, file.substr(10, 10));
+  // A target longer than any path is refused at once, not waited on.
+  std::string too_long;
+  while (too_long.size() < 64 * 1024) too_long += "/video?path=";
+  too_long += issued(*dir_ / "clip.mp4").substr(kPrefix.size());
+  EXPECT_EQ(fetch(too_long, browser_headers).status, 414);
   // A path with a NUL byte would name a shorter path to the system: it names nothing.
   const std::string with_nul = (*dir_ / "clip.mp4").string() + std::string(1, '\0') + ".txt";
   issue_stream_url(with_nul);
