@@ -103,6 +103,9 @@ export async function launchApp({ probeScript, exe: program, files = [] } = {}) 
     output += d.toString();
   });
   const windowId = await waitFor("the main window", () => {
+    if (child.exitCode !== null || child.signalCode !== null) {
+      throw new Error(`${exe} ended (${child.exitCode ?? child.signalCode}) before its window showed:\n${output}`);
+    }
     try {
       return x("xdotool", "search", "--name", `^${TITLE}$`).split("\n")[0];
     } catch {
