@@ -104,7 +104,9 @@ export async function launchApp({ probeScript, exe: program, files = [] } = {}) 
   });
   const windowId = await waitFor("the main window", () => {
     if (child.exitCode !== null || child.signalCode !== null) {
-      throw new Error(`${exe} ended (${child.exitCode ?? child.signalCode}) before its window showed:\n${output}`);
+      throw new Error(
+        `${exe} ended (${child.exitCode ?? child.signalCode}) before its window showed:\n${output}`,
+      );
     }
     try {
       return x("xdotool", "search", "--name", `^${TITLE}$`).split("\n")[0];
