@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { filterClips, filterLabel, timelineLanes, toggleType } from "./filter";
-import { toggleLabelTick } from "./labelFilter";
+import { type LabelTicks, toggleLabelTick } from "./labelFilter";
 
 const clip = (id: string, clip_type_id: number, start: number) => ({
   id,
@@ -43,7 +43,7 @@ describe("filterClips with labels", () => {
     ["c", ["R", "G"]],
     // d carries no label
   ]);
-  it.each([
+  it.each<{ types: number[]; ticks: LabelTicks; shown: string[] }>([
     // no tick asks nothing, also of unlabelled clips
     { types: [1, 2], ticks: {}, shown: ["a", "b", "c", "d"] },
     { types: [1, 2], ticks: { side: [], outcome: [] }, shown: ["a", "b", "c", "d"] },
