@@ -7,10 +7,10 @@ import {
   DELETE_LABEL_FROM_CLIPS,
   DELETE_LABEL_GROUP,
   labelRoutines,
-  readClipLabels,
-  readLabelSet,
   REMOVE_ALL_CLIP_LABELS,
   REMOVE_CLIP_GROUP_LABELS,
+  readClipLabels,
+  readLabelSet,
 } from "./labels";
 import { CREATE_CLIP_LABELS, CREATE_LABEL_GROUPS, CREATE_LABELS } from "./schema";
 import { fakeDatabase } from "./testDatabase";

@@ -13,6 +13,8 @@ interface ClipCardProps {
   color?: string;
   // The edit form, while this clip is edited.
   editForm?: ReactNode;
+  // The clip's labels as chips.
+  labels?: ReactNode;
   onPlay: (clip: Clip) => void;
   onGoToStart: (clip: Clip) => void;
   onEdit: (clip: Clip) => void;
@@ -24,6 +26,7 @@ export const ClipCard = memo(function ClipCard({
   current,
   color,
   editForm,
+  labels,
   onPlay,
   onGoToStart,
   onEdit,
@@ -45,6 +48,7 @@ export const ClipCard = memo(function ClipCard({
           {clip.note}
         </div>
       ) : null}
+      {labels}
       <div className="an-card-actions">
         <button
           type="button"

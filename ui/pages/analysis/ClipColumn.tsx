@@ -17,6 +17,11 @@ interface ClipColumnProps {
   currentId: string | null;
   editedId: string | null;
   editForm: ReactNode;
+  // The label check boxes of the filter panel, and the line that names the ticked labels.
+  labelTicks?: ReactNode;
+  labelTicksText?: string;
+  // A clip's labels as chips.
+  labelsOf?: (clip: Clip) => ReactNode;
   onPlayShown: () => void;
   onPlay: (clip: Clip) => void;
   onGoToStart: (clip: Clip) => void;
@@ -32,6 +37,8 @@ export function ClipColumn(props: ClipColumnProps) {
         clipTypes={props.clipTypes}
         selection={props.selection}
         onSelection={props.onSelection}
+        labelTicks={props.labelTicks}
+        labelTicksText={props.labelTicksText}
       />
       <button
         type="button"
@@ -59,6 +66,7 @@ export function ClipColumn(props: ClipColumnProps) {
               current={clip.id === currentId}
               color={props.colorOf?.(clip.clip_type_id)}
               editForm={clip.id === editedId ? props.editForm : undefined}
+              labels={props.labelsOf?.(clip)}
               onPlay={props.onPlay}
               onGoToStart={props.onGoToStart}
               onEdit={props.onEdit}
