@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Label } from "../../data/labels";
-import { labelsOfClip, subtitleText } from "./labelText";
+import { labelsOfClip, subtitleText, withLabelNotes } from "./labelText";
 
 describe("subtitleText", () => {
   it.each<[string | null, string[], string]>([
@@ -32,5 +32,22 @@ describe("labelsOfClip", () => {
     const labelsOf = new Map([["c1", ["R", "gone", "G"]]]);
     expect(labelsOfClip("c1", labelsOf, labels).map((l) => l.name)).toEqual(["Goal", "Right"]);
     expect(labelsOfClip("c2", labelsOf, labels)).toEqual([]);
+  });
+});
+
+describe("withLabelNotes", () => {
+  it("gives labelled clips their subtitle as note and leaves the others", () => {
+    const goal: Label = { id: "G", group_id: "g", name: "Goal", sort_order: 0, hotkey: null };
+    const clips = [
+      { id: "c1", note: "Counter" },
+      { id: "c2", note: null },
+      { id: "c3", note: null },
+    ];
+    const list = (id: string) => (id === "c3" ? [] : [goal]);
+    expect(withLabelNotes(clips, list)).toEqual([
+      { id: "c1", note: "Counter · Goal" },
+      { id: "c2", note: "Goal" },
+      { id: "c3", note: null },
+    ]);
   });
 });

@@ -23,3 +23,15 @@ export function subtitleText(note: string | null, labelNames: readonly string[])
   const parts = [(note ?? "").trim(), ...labelNames].filter((part) => part !== "");
   return parts.join(LABEL_SEPARATOR);
 }
+
+// The clips with each labelled clip's note turned into its subtitle (note, then labels), for
+// an export with subtitles; clips without labels stay as they are.
+export function withLabelNotes<C extends { id: string; note: string | null }>(
+  clips: readonly C[],
+  labelList: (clipId: string) => readonly Label[],
+): C[] {
+  return clips.map((clip) => {
+    const names = labelList(clip.id).map((label) => label.name);
+    return names.length === 0 ? clip : { ...clip, note: subtitleText(clip.note, names) };
+  });
+}

@@ -11,6 +11,7 @@ import {
 import { SortableContext, verticalListSortingStrategy } from "@dnd-kit/sortable";
 import type { ReactNode } from "react";
 import type { ProjectClip } from "../../data/clips";
+import type { Label, LabelGroup } from "../../data/labels";
 import { EmptyView } from "../../widgets/EmptyView";
 import { FilmIcon } from "../../widgets/icons";
 import { ClipCard, type ClipCardProps } from "./ClipCard";
@@ -24,7 +25,11 @@ const DRAG_INSTRUCTIONS = {
   draggable: "Drag the handle with the mouse to move the clip to another place in the list.",
 };
 
-export interface ClipListProps extends Omit<ClipCardProps, "clip" | "editForm" | "color"> {
+export interface ClipListProps
+  extends Omit<ClipCardProps, "clip" | "editForm" | "color" | "labels" | "labelGroups"> {
+  // Each clip's labels, and the groups for their colours.
+  labelList?: (clipId: string) => readonly Label[];
+  labelGroups?: readonly LabelGroup[];
   shown: readonly ProjectClip[];
   // A clip type's colour, for its cards' pills.
   colorOf?: (clipTypeId: number) => string | undefined;
@@ -37,7 +42,15 @@ export interface ClipListProps extends Omit<ClipCardProps, "clip" | "editForm" |
 // would make new sensors, and with them new handle listeners for every card.
 const POINTER_OPTIONS = { activationConstraint: { distance: 6 } };
 
-export function ClipList({ shown, colorOf, editForm, onReorder, ...actions }: ClipListProps) {
+export function ClipList({
+  shown,
+  colorOf,
+  editForm,
+  onReorder,
+  labelList,
+  labelGroups,
+  ...actions
+}: ClipListProps) {
   // There is no keyboard reordering; Escape cancels a drag.
   const sensors = useSensors(useSensor(PointerSensor, POINTER_OPTIONS));
   const onDragEnd = ({ active, over }: DragEndEvent) => {
@@ -70,6 +83,8 @@ export function ClipList({ shown, colorOf, editForm, onReorder, ...actions }: Cl
                   clip={clip}
                   color={colorOf?.(clip.clip_type_id)}
                   editForm={editForm(clip)}
+                  labels={labelList?.(clip.id)}
+                  labelGroups={labelGroups}
                   {...actions}
                 />
               ))}
