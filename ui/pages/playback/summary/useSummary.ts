@@ -91,7 +91,9 @@ export function useSummary(
     open,
     toggle: () => setOpen((was) => !was),
     groupId,
+    // Other columns: a cell's filter is given up first.
     setGroup: (id: string) => {
+      if (cell) dispatch({ type: "filterSet", ...cell.before });
       setGroup(id);
       setCell(null);
     },
