@@ -298,7 +298,7 @@ function GroupPanel({ group, set, typeKeys, change }: GroupPanelProps) {
           }}
         />
         <input
-          className="tv-row-field tv-row-field--key"
+          className="tv-row-field tv-label-key-field"
           aria-label="New label key"
           placeholder="Key"
           value={newKey}
@@ -396,7 +396,7 @@ function LabelRow({ label, labels, set, typeKeys, editing, onEdit, change }: Lab
           onChange={(event) => setName(event.target.value)}
         />
         <input
-          className="tv-row-field tv-row-field--key"
+          className="tv-row-field tv-label-key-field"
           aria-label="Label key"
           placeholder="–"
           value={key}

@@ -39,7 +39,8 @@ export const SummaryPanel = memo(function SummaryPanel({
       <div className="pb-summary-bar">
         <span>Columns:</span>
         <Select
-          className="pb-summary-group"
+          boxClassName="pb-summary-group"
+          className="pb-list"
           aria-label="Summary group"
           value={groupId}
           onChange={(event) => onGroup(event.currentTarget.value)}
