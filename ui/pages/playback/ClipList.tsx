@@ -9,7 +9,7 @@ import {
   useSensors,
 } from "@dnd-kit/core";
 import { SortableContext, verticalListSortingStrategy } from "@dnd-kit/sortable";
-import type { ReactNode } from "react";
+import { memo, type ReactNode } from "react";
 import type { ProjectClip } from "../../data/clips";
 import type { Label, LabelGroup } from "../../data/labels";
 import { EmptyView } from "../../widgets/EmptyView";
@@ -42,7 +42,8 @@ export interface ClipListProps
 // would make new sensors, and with them new handle listeners for every card.
 const POINTER_OPTIONS = { activationConstraint: { distance: 6 } };
 
-export function ClipList({
+// Drawn again only when one of its properties changes.
+export const ClipList = memo(function ClipList({
   shown,
   colorOf,
   editForm,
@@ -94,4 +95,4 @@ export function ClipList({
       )}
     </section>
   );
-}
+});

@@ -168,6 +168,26 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
 
   const playAll = () => controller.playList(shown);
 
+  // The edit form for the card that shows it. Kept from render to render while the form does
+  // not change, so that a change elsewhere on the page (the summary opening, a playlist
+  // choice) does not draw the whole list again.
+  const editRef = useRef(edit);
+  editRef.current = edit;
+  const { editedId, fields: editFields, setField, cancel: cancelEdit } = edit;
+  const editFormFor = useCallback(
+    (clip: ProjectClip) =>
+      clip.id === editedId ? (
+        <EditForm
+          clipTypes={arrangement.clipTypes}
+          fields={editFields}
+          onField={setField}
+          onSave={() => editRef.current.save()}
+          onCancel={cancelEdit}
+        />
+      ) : null,
+    [editedId, editFields, arrangement.clipTypes, setField, cancelEdit],
+  );
+
   if (loading) {
     return (
       <div data-page="playback" className="tv-page">
@@ -288,17 +308,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
             colorOf={colorOf}
             labelList={labels.labelList}
             labelGroups={labels.set.groups}
-            editForm={(clip) =>
-              clip.id === edit.editedId ? (
-                <EditForm
-                  clipTypes={arrangement.clipTypes}
-                  fields={edit.fields}
-                  onField={edit.setField}
-                  onSave={edit.save}
-                  onCancel={edit.cancel}
-                />
-              ) : null
-            }
+            editForm={editFormFor}
             onReorder={reorderClips}
             onPlay={playClip}
             onGo={goToClip}
