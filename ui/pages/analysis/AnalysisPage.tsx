@@ -105,7 +105,10 @@ function AnalysisView({ videoId }: { videoId: string }) {
       patchClips((list) => placeClip(list, clip));
       labelPanel.stored(clip.id);
     },
-    remove: (id) => patchClips((list) => list.filter((clip) => clip.id !== id)),
+    remove: (id) => {
+      patchClips((list) => list.filter((clip) => clip.id !== id));
+      labelPanel.forget(id);
+    },
     reload: reloadClips,
   });
 
@@ -149,6 +152,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
   // the list.
   const closeEdit = edit.close;
   const reloadLabels = labels.reload;
+  const forgetStored = labelPanel.forget;
   const remove = useCallback(
     async (clip: Clip) => {
       let yes = false;
@@ -170,10 +174,11 @@ function AnalysisView({ videoId }: { videoId: string }) {
       }
       // A form open on the deleted clip has nothing left to edit.
       closeEdit(clip.id);
+      forgetStored(clip.id);
       reloadClips();
       reloadLabels();
     },
-    [closeEdit, reloadClips, reloadLabels],
+    [closeEdit, reloadClips, reloadLabels, forgetStored],
   );
 
   // The window-wide keys act on whatever the page holds at the moment of the press.

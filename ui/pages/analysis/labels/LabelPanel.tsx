@@ -21,7 +21,7 @@ export function LabelPanel({ set, labelsOf, panel }: LabelPanelProps) {
     <div className="an-labels" data-testid="label-panel">
       <div className="an-labels-target" data-testid="label-target">
         {target
-          ? `Labels for ${stretchText(target.type_name, target)}`
+          ? `Labels for ${target.clip ? stretchText(target.clip.type_name, target.clip) : "the new clip"}`
           : "Labels: no clip stored yet"}
         {panel.status ? (
           <span className="an-labels-status" role="status" data-testid="label-status">

@@ -49,13 +49,14 @@ describe("labelKeyMap", () => {
 
 describe("labelTarget", () => {
   const clips = [{ id: "c1" }, { id: "c2" }, { id: "c3" }];
-  it.each<[string[], string | null]>([
-    [[], null],
-    [["c1", "c3"], "c3"],
-    // the newest was taken back (Ctrl+Z, a delete): the one before it
-    [["c1", "c3", "gone"], "c3"],
-    [["gone"], null],
-  ])("stored %j acts on %s", (stored, target) => {
-    expect(labelTarget(stored, clips)?.id ?? null).toBe(target);
+  it.each<[string[], string | null, boolean]>([
+    [[], null, false],
+    [["c1", "c3"], "c3", true],
+    // saved, but the list is not read again yet: labelled all the same
+    [["c1", "new"], "new", false],
+  ])("stored %j acts on %s (in the list: %s)", (stored, id, listed) => {
+    const target = labelTarget(stored, clips);
+    expect(target?.id ?? null).toBe(id);
+    expect(target?.clip != null).toBe(listed);
   });
 });

@@ -34,14 +34,14 @@ export function labelKeyMap(
   return map;
 }
 
-// The newest clip stored during this visit that is still in the page's list, or null.
+// The clip a label press acts on: the newest clip stored during this visit (clips taken back
+// or deleted are forgotten), with its record once the page's list holds it; null before any.
+// A clip just saved is labelled at once, before the list has been read again.
 export function labelTarget<C extends { id: string }>(
   stored: readonly string[],
   clips: readonly C[],
-): C | null {
-  for (let i = stored.length - 1; i >= 0; i--) {
-    const clip = clips.find((c) => c.id === stored[i]);
-    if (clip) return clip;
-  }
-  return null;
+): { id: string; clip: C | null } | null {
+  const id = stored.at(-1);
+  if (id === undefined) return null;
+  return { id, clip: clips.find((c) => c.id === id) ?? null };
 }

@@ -10,12 +10,18 @@ import { routeCodeKey } from "../keyRouting";
 import { labelKeyMap, labelTarget, pressLabel } from "./labelRules";
 
 export interface LabelPanelState {
-  target: Clip | null;
+  // The clip a press acts on; its record is null until the page's list holds it.
+  target: { id: string; clip: Clip | null } | null;
   status: string;
   press(label: Label): void;
   // A clip stored during this visit: from now on the panel acts on it.
   stored(clipId: string): void;
+  // A clip taken back or deleted: the panel acts on the one stored before it.
+  forget(clipId: string): void;
 }
+
+const clipText = (clip: Clip | null): string =>
+  clip ? stretchText(clip.type_name, clip) : "the new clip";
 
 export function useLabelPanel(
   labels: PageLabels,
@@ -29,25 +35,29 @@ export function useLabelPanel(
   const stored = useCallback((clipId: string) => {
     setStoredIds((ids) => [...ids.filter((id) => id !== clipId), clipId]);
   }, []);
+  const forget = useCallback((clipId: string) => {
+    setStoredIds((ids) => ids.filter((id) => id !== clipId));
+  }, []);
 
   // What a press needs, read at the moment of the press.
   const now = useRef({ labels, target });
   now.current = { labels, target };
   const press = useCallback((label: Label) => {
-    const { labels: page, target: clip } = now.current;
-    if (!clip) {
+    const { labels: page, target } = now.current;
+    if (!target) {
       setStatus("Store a clip first: a label goes on the newest clip of this visit.");
       return;
     }
-    const result = pressLabel(page.labelsOf.get(clip.id) ?? [], label, page.set);
-    page.patch(clip.id, result.next);
-    const where = stretchText(clip.type_name, clip);
+    const clipId = target.id;
+    const result = pressLabel(page.labelsOf.get(clipId) ?? [], label, page.set);
+    page.patch(clipId, result.next);
+    const where = clipText(target.clip);
     setStatus(result.action === "add" ? `${label.name} on ${where}` : `${label.name} off ${where}`);
     const several = page.set.groups.find((group) => group.id === label.group_id)?.several ?? false;
     const write =
       result.action === "add"
-        ? addClipLabel(clip.id, label, several)
-        : removeClipLabel(clip.id, label.id);
+        ? addClipLabel(clipId, label, several)
+        : removeClipLabel(clipId, label.id);
     write.catch((error) => {
       console.error("Clip label error:", error);
       setStatus(`${label.name} could not be stored on ${where}.`);
@@ -74,5 +84,5 @@ export function useLabelPanel(
     return () => window.removeEventListener("keydown", onKey);
   }, [press]);
 
-  return { target, status, press, stored };
+  return { target, status, press, stored, forget };
 }
