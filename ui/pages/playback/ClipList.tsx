@@ -9,7 +9,7 @@ import {
   useSensors,
 } from "@dnd-kit/core";
 import { SortableContext, verticalListSortingStrategy } from "@dnd-kit/sortable";
-import { memo, type ReactNode } from "react";
+import { memo, type ReactNode, useEffect, useRef, useState } from "react";
 import type { ProjectClip } from "../../data/clips";
 import type { Label, LabelGroup } from "../../data/labels";
 import { EmptyView } from "../../widgets/EmptyView";
@@ -42,6 +42,30 @@ export interface ClipListProps
 // would make new sensors, and with them new handle listeners for every card.
 const POINTER_OPTIONS = { activationConstraint: { distance: 6 } };
 
+// A long list shows its first cards and adds more as its end scrolls into view (or "Show
+// more" is pressed), so that a filter or a hide answers at once with thousands of clips.
+export const CARDS_AT_ONCE = 200;
+
+// Calls `more` whenever the element comes within a screen of the visible part of the page.
+function useNearView(more: () => void) {
+  const ref = useRef<HTMLDivElement>(null);
+  const latest = useRef(more);
+  latest.current = more;
+  useEffect(() => {
+    const element = ref.current;
+    if (!element || typeof IntersectionObserver === "undefined") return;
+    const observer = new IntersectionObserver(
+      (entries) => {
+        if (entries.some((entry) => entry.isIntersecting)) latest.current();
+      },
+      { rootMargin: "100% 0px" },
+    );
+    observer.observe(element);
+    return () => observer.disconnect();
+  });
+  return ref;
+}
+
 // Drawn again only when one of its properties changes.
 export const ClipList = memo(function ClipList({
   shown,
@@ -57,6 +81,10 @@ export const ClipList = memo(function ClipList({
   const onDragEnd = ({ active, over }: DragEndEvent) => {
     if (over) onReorder(String(active.id), String(over.id));
   };
+  const [limit, setLimit] = useState(CARDS_AT_ONCE);
+  const cards = shown.length > limit ? shown.slice(0, limit) : shown;
+  const showMore = () => setLimit((was) => was + CARDS_AT_ONCE);
+  const moreRef = useNearView(showMore);
   return (
     <section>
       <h2 className="pb-heading">{clipsHeading(shown.length)}</h2>
@@ -74,11 +102,11 @@ export const ClipList = memo(function ClipList({
           accessibility={{ screenReaderInstructions: DRAG_INSTRUCTIONS }}
         >
           <SortableContext
-            items={shown.map((clip) => clip.id)}
+            items={cards.map((clip) => clip.id)}
             strategy={verticalListSortingStrategy}
           >
             <div className="pb-clip-list">
-              {shown.map((clip) => (
+              {cards.map((clip) => (
                 <ClipCard
                   key={clip.id}
                   clip={clip}
@@ -90,6 +118,14 @@ export const ClipList = memo(function ClipList({
                 />
               ))}
             </div>
+            {cards.length < shown.length ? (
+              <div className="pb-more" ref={moreRef}>
+                <span>{`Showing ${cards.length} of ${shown.length} clips`}</span>
+                <button type="button" className="pb-row-button" onClick={showMore}>
+                  Show more
+                </button>
+              </div>
+            ) : null}
           </SortableContext>
         </DndContext>
       )}
