@@ -10,7 +10,6 @@ import { LoadingView } from "../../widgets/LoadingView";
 import type { TimelineLane } from "../../widgets/timeline";
 import type { EditTexts } from "../clips-shared/editForm";
 import { filterClips, timelineLanes } from "../clips-shared/filter";
-import { LabelChips } from "../clips-shared/LabelChips";
 import { LabelTicks, tickedLabelsText } from "../clips-shared/LabelTicks";
 import { NO_TICKS, toggleLabelTick } from "../clips-shared/labelFilter";
 import { useClipEdit } from "../clips-shared/useClipEdit";
@@ -122,12 +121,6 @@ function AnalysisView({ videoId }: { videoId: string }) {
     () => filterClips(clips, selection, [], { ticks: labelTicks, labelsOf }),
     [clips, selection, labelTicks, labelsOf],
   );
-  const { labelList } = labels;
-  const labelGroups = labels.set.groups;
-  const chipsOf = useCallback(
-    (clip: Clip) => <LabelChips labels={labelList(clip.id)} groups={labelGroups} />,
-    [labelList, labelGroups],
-  );
   // Every selected clip type has a lane, also one without clips.
   const { colorOf } = codes;
   const lanes = useMemo(
@@ -220,7 +213,8 @@ function AnalysisView({ videoId }: { videoId: string }) {
                 />
               }
               labelTicksText={tickedLabelsText(labels.set, labelTicks)}
-              labelsOf={chipsOf}
+              labelList={labels.labelList}
+              labelGroups={labels.set.groups}
               shown={shown}
               colorOf={colorOf}
               currentId={playback.currentId}

@@ -1,7 +1,7 @@
 // The label groups and labels (read once per page visit) and the labels of the page's clips
 // (read again with the clips). Labels that cannot be read leave the page without label
 // choices; it works on as before.
-import { useCallback, useEffect, useMemo, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import {
   type ClipLabels,
   type Label,
@@ -59,12 +59,21 @@ export function useLabels(loadClipLabels: () => Promise<Map<string, string[]>>):
     [latest],
   );
 
+  // A clip whose labels did not change keeps its array, so its card is not drawn again.
+  const previous = useRef(new Map<string, readonly Label[]>());
   const lists = useMemo(() => {
     const map = new Map<string, readonly Label[]>();
     for (const [clipId, ids] of labelsOf) {
       const carried = set.labels.filter((label) => ids.includes(label.id));
-      if (carried.length > 0) map.set(clipId, carried);
+      if (carried.length === 0) continue;
+      const held = previous.current.get(clipId);
+      const same =
+        held !== undefined &&
+        held.length === carried.length &&
+        held.every((label, i) => label === carried[i]);
+      map.set(clipId, same ? held : carried);
     }
+    previous.current = map;
     return map;
   }, [labelsOf, set]);
   const labelList = useCallback((clipId: string) => lists.get(clipId) ?? NONE, [lists]);
