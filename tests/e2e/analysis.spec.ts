@@ -4,7 +4,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { DELETE_CLIP, INSERT_CLIP, UPDATE_CLIP } from "../../ui/data/clips";
+import { INSERT_CLIP, UPDATE_CLIP } from "../../ui/data/clips";
 import { SELECT_VIDEO } from "../../ui/data/videos";
 import { clipTimeText } from "../../ui/lib/timeText";
 import { failCalls, holdCalls, messages, type PageCall, screenshot, shownDialogs } from "./calls";
@@ -496,7 +496,8 @@ test.describe("editing and deleting", () => {
     await expect(page.locator('[data-clip-id="a2"]')).toHaveCount(0);
     expect((await stored(db)).map((c) => c.id)).toEqual(["a1", "d1"]);
 
-    await failCalls(page, "plugin:sql|execute", "database is locked", { query: DELETE_CLIP });
+    // The delete runs as one transaction with the clip's labels.
+    await failCalls(page, "plugin:sql|batch", "database is locked");
     await devserver.queueDialogAnswers("Yes");
     await card(page, "d1").getByRole("button", { name: "Delete clip" }).click();
     await expect

@@ -6,7 +6,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { ORIGINAL_TABLE_STATEMENTS } from "../../ui/data/schema";
+import { ORIGINAL_TABLE_STATEMENTS, SCHEMA_STATEMENTS } from "../../ui/data/schema";
 import { PALETTE } from "../../ui/lib/palette";
 import { messages, screenshot } from "./calls";
 import { type Devserver, expect, test } from "./fixtures";
@@ -85,10 +85,16 @@ test.describe("code settings table", () => {
     await expect(page.getByText("Spring Cup")).toBeVisible();
     await expect
       .poll(async () => Object.keys(await describeTables(db)).length, { timeout: 10_000 })
-      .toBe(8);
+      .toBe(SCHEMA_STATEMENTS.length);
     const after = await describeTables(db);
     expect(after.clip_type_codes.rows).toBe(0);
-    const { clip_type_codes: _added, ...original } = after;
+    const {
+      clip_type_codes: _added,
+      label_groups: _groups,
+      labels: _labels,
+      clip_labels: _clipLabels,
+      ...original
+    } = after;
     expect(original).toEqual(before);
 
     // The types have the defaults: no key, a window of 5 s each side, colours by place.

@@ -279,11 +279,30 @@ test.describe("schema", () => {
       "lag_seconds REAL NOT NULL DEFAULT 5",
       "color TEXT",
     ],
+    label_groups: [
+      "id TEXT PK",
+      "name TEXT NOT NULL",
+      "sort_order INTEGER NOT NULL",
+      "color TEXT",
+      "allow_several INTEGER NOT NULL DEFAULT 0",
+      "created_at TEXT NOT NULL",
+    ],
+    labels: [
+      "id TEXT PK",
+      "group_id TEXT NOT NULL",
+      "name TEXT NOT NULL",
+      "sort_order INTEGER NOT NULL",
+      "hotkey TEXT",
+      "created_at TEXT NOT NULL",
+    ],
+    clip_labels: ["clip_id TEXT PK NOT NULL", "label_id TEXT PK NOT NULL"],
   };
   const UNIQUE: Record<string, string[]> = {
     project_videos: ["project_id,video_id"],
     clip_types: ["name"],
     clip_type_codes: ["hotkey"],
+    label_groups: ["name"],
+    labels: ["hotkey", "group_id,name"],
   };
 
   test("the start page makes a fresh database with every table and its exact columns", async ({

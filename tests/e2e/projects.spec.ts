@@ -57,9 +57,12 @@ test.describe("projects page", () => {
       "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
     );
     expect(tables.map((t) => t.name)).toEqual([
+      "clip_labels",
       "clip_type_codes",
       "clip_types",
       "clips",
+      "label_groups",
+      "labels",
       "project_playlist_items",
       "project_playlists",
       "project_videos",

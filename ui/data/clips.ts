@@ -3,7 +3,7 @@
 // written by the analysis page (insert, update, delete) and the playback page (update).
 import { type Database, loadDatabase, type SqlValue } from "./database";
 import { newId } from "./ids";
-import { upgradeBookmarkColumn } from "./schema";
+import { CREATE_CLIP_LABELS, upgradeBookmarkColumn } from "./schema";
 
 // A clip as the lists read it: with its clip type's name and sort order.
 export interface Clip {
@@ -57,6 +57,9 @@ export const UPDATE_CLIP =
 
 // Playlist items that name the clip stay; the playback page passes over them.
 export const DELETE_CLIP = "DELETE FROM clips WHERE id = $1";
+
+// The clip's labels go with it, in the same transaction.
+export const DELETE_CLIP_LABELS = "DELETE FROM clip_labels WHERE clip_id = $1";
 
 export interface NewClip {
   videoId: string;
@@ -126,8 +129,14 @@ export function clipRoutines(open: () => Promise<Database>) {
       await (await open()).execute(UPDATE_CLIP, values);
     },
 
+    // Together with its labels (the label table is made first where an earlier release's
+    // database lacks it).
     async deleteClip(id: string): Promise<void> {
-      await (await open()).execute(DELETE_CLIP, [id]);
+      await (await open()).transaction([
+        { query: CREATE_CLIP_LABELS, values: [] },
+        { query: DELETE_CLIP_LABELS, values: [id] },
+        { query: DELETE_CLIP, values: [id] },
+      ]);
     },
   };
 }

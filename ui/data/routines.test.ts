@@ -1,12 +1,18 @@
 // The table routines of clip types, clips, videos and links: what each sends, in which order,
 // with which values, and what it makes of the answers.
 import { describe, expect, it } from "vitest";
-import { clipRoutines, SELECT_VIDEO_TOTALS } from "./clips";
+import { clipRoutines, DELETE_CLIP, DELETE_CLIP_LABELS, SELECT_VIDEO_TOTALS } from "./clips";
 import { clipTypeRoutines } from "./clipTypes";
 import { linkRoutines, SELECT_LINKED_VIDEO_IDS } from "./links";
-import { BOOKMARK_UPGRADE, CREATE_VIDEOS } from "./schema";
+import { BOOKMARK_UPGRADE, CREATE_CLIP_LABELS, CREATE_VIDEOS } from "./schema";
 import { fakeDatabase } from "./testDatabase";
-import { DELETE_VIDEO_STATEMENTS, INSERT_VIDEO, SELECT_VIDEO, videoRoutines } from "./videos";
+import {
+  DELETE_VIDEO_CLIP_LABELS,
+  DELETE_VIDEO_STATEMENTS,
+  INSERT_VIDEO,
+  SELECT_VIDEO,
+  videoRoutines,
+} from "./videos";
 
 const UUID = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 const upgrade = [BOOKMARK_UPGRADE, []];
@@ -63,7 +69,16 @@ describe("routines send their statements with bound values, one load each", () =
         ],
       ],
     ],
-    ["a deleted clip", (r) => r.deleteClip("c1"), [["DELETE FROM clips WHERE id = $1", ["c1"]]]],
+    [
+      "a deleted clip, with its labels in the same transaction",
+      (r) => r.deleteClip("c1"),
+      [
+        "transaction",
+        [CREATE_CLIP_LABELS, []],
+        [DELETE_CLIP_LABELS, ["c1"]],
+        [DELETE_CLIP, ["c1"]],
+      ],
+    ],
     [
       "a project's clips, after the bookmark upgrade",
       (r) => r.listProjectClips("p1"),
@@ -93,9 +108,14 @@ describe("routines send their statements with bound values, one load each", () =
       [["UPDATE videos SET name = $1 WHERE id = $2", ["Final", "v1"]]],
     ],
     [
-      "a deleted video: clips, links, then the video",
+      "a deleted video: clips with their labels, links, then the video",
       (r) => r.deleteVideo("v1"),
-      DELETE_VIDEO_STATEMENTS.map((statement) => [statement, ["v1"]]),
+      [
+        "transaction",
+        [CREATE_CLIP_LABELS, []],
+        [DELETE_VIDEO_CLIP_LABELS, ["v1"]],
+        ...DELETE_VIDEO_STATEMENTS.map((statement) => [statement, ["v1"]]),
+      ],
     ],
     [
       "a project's videos",
@@ -157,7 +177,11 @@ describe("what routines make of the answers", () => {
     const failing = fakeDatabase({}, { [DELETE_VIDEO_STATEMENTS[1]]: "database is locked" });
     await expect(routines(failing).deleteVideo("v1")).rejects.toBe("database is locked");
     // The clips are gone already; the video itself was not asked for.
-    expect(failing.sent.slice(1).map((s) => s[0])).toEqual(DELETE_VIDEO_STATEMENTS.slice(0, 2));
+    expect(failing.sent.slice(2).map((s) => s[0])).toEqual([
+      CREATE_CLIP_LABELS,
+      DELETE_VIDEO_CLIP_LABELS,
+      ...DELETE_VIDEO_STATEMENTS.slice(0, 2),
+    ]);
   });
 
   it("adds a video: the database is loaded before the bookmark is asked for", async () => {

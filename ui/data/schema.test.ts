@@ -33,6 +33,9 @@ describe("schema", () => {
       "project_playlists",
       "project_playlist_items",
       "clip_type_codes",
+      "label_groups",
+      "labels",
+      "clip_labels",
     ]);
   });
 

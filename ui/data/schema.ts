@@ -72,6 +72,37 @@ export const CREATE_CLIP_TYPE_CODES = `CREATE TABLE IF NOT EXISTS clip_type_code
   color TEXT
 )`;
 
+// Label groups ("Outcome", "Side"): a name, a place in the list, an optional colour for their
+// labels, and whether a clip may carry several labels of the group (otherwise at most one).
+export const CREATE_LABEL_GROUPS = `CREATE TABLE IF NOT EXISTS label_groups (
+  id TEXT PRIMARY KEY,
+  name TEXT NOT NULL UNIQUE,
+  sort_order INTEGER NOT NULL,
+  color TEXT,
+  allow_several INTEGER NOT NULL DEFAULT 0,
+  created_at TEXT NOT NULL
+)`;
+
+// The labels of a group ("Goal", "Left"), each with an optional key that puts it on the newest
+// clip. Names are unique within their group; a key is unique among labels (and, checked by
+// the pages, among the clip types' keys).
+export const CREATE_LABELS = `CREATE TABLE IF NOT EXISTS labels (
+  id TEXT PRIMARY KEY,
+  group_id TEXT NOT NULL,
+  name TEXT NOT NULL,
+  sort_order INTEGER NOT NULL,
+  hotkey TEXT UNIQUE,
+  created_at TEXT NOT NULL,
+  UNIQUE(group_id, name)
+)`;
+
+// Which clip carries which label. Rows go with their clip and with their label.
+export const CREATE_CLIP_LABELS = `CREATE TABLE IF NOT EXISTS clip_labels (
+  clip_id TEXT NOT NULL,
+  label_id TEXT NOT NULL,
+  PRIMARY KEY (clip_id, label_id)
+)`;
+
 // The tables of the first release, in creation order. Their columns never change.
 export const ORIGINAL_TABLE_STATEMENTS: readonly string[] = [
   CREATE_PROJECTS,
@@ -88,6 +119,9 @@ export const ORIGINAL_TABLE_STATEMENTS: readonly string[] = [
 export const SCHEMA_STATEMENTS: readonly string[] = [
   ...ORIGINAL_TABLE_STATEMENTS,
   CREATE_CLIP_TYPE_CODES,
+  CREATE_LABEL_GROUPS,
+  CREATE_LABELS,
+  CREATE_CLIP_LABELS,
 ];
 
 // Adds `bookmark` to a `videos` table made before the column existed. SQLite refuses it on a

@@ -3,7 +3,7 @@
 // read one at a time by the analysis page; renamed and deleted from both library pages.
 import { type Database, loadDatabase } from "./database";
 import { newId } from "./ids";
-import { CREATE_VIDEOS, upgradeBookmarkColumn } from "./schema";
+import { CREATE_CLIP_LABELS, CREATE_VIDEOS, upgradeBookmarkColumn } from "./schema";
 
 export interface Video {
   id: string;
@@ -24,9 +24,11 @@ export const INSERT_VIDEO =
 
 export const RENAME_VIDEO = "UPDATE videos SET name = $1 WHERE id = $2";
 
-// A video's clips, its links to every project, then the video itself, each on its own: a
-// failure part-way leaves what the earlier ones did. The file on disk is not touched, and
-// playlist items that name the clips stay.
+// A video's clips (with their labels, in one transaction), its links to every project, then
+// the video itself, each on its own: a failure part-way leaves what the earlier ones did. The
+// file on disk is not touched, and playlist items that name the clips stay.
+export const DELETE_VIDEO_CLIP_LABELS =
+  "DELETE FROM clip_labels WHERE clip_id IN (SELECT id FROM clips WHERE video_id = $1)";
 export const DELETE_VIDEO_STATEMENTS: readonly string[] = [
   "DELETE FROM clips WHERE video_id = $1",
   "DELETE FROM project_videos WHERE video_id = $1",
@@ -76,7 +78,13 @@ export function videoRoutines(open: () => Promise<Database>) {
 
     async deleteVideo(id: string): Promise<void> {
       const db = await open();
-      for (const statement of DELETE_VIDEO_STATEMENTS) {
+      const [clips, ...rest] = DELETE_VIDEO_STATEMENTS;
+      await db.transaction([
+        { query: CREATE_CLIP_LABELS, values: [] },
+        { query: DELETE_VIDEO_CLIP_LABELS, values: [id] },
+        { query: clips, values: [id] },
+      ]);
+      for (const statement of rest) {
         await db.execute(statement, [id]);
       }
     },

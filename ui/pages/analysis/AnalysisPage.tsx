@@ -2,14 +2,18 @@
 // filter them. Reached from a project's video; "Back to Competition" goes one step back.
 import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
-import { type Clip, deleteClip, updateClip } from "../../data/clips";
+import { type Clip, type ClipChange, deleteClip, UPDATE_CLIP, updateClip } from "../../data/clips";
 import type { ClipType } from "../../data/clipTypes";
+import { listVideoClipLabels, setClipLabels } from "../../data/labels";
 import { askDialog, messageBox } from "../../widgets/dialogs";
 import { LoadingView } from "../../widgets/LoadingView";
 import type { TimelineLane } from "../../widgets/timeline";
 import type { EditTexts } from "../clips-shared/editForm";
 import { filterClips, timelineLanes } from "../clips-shared/filter";
+import { LabelTicks, tickedLabelsText } from "../clips-shared/LabelTicks";
+import { NO_TICKS, toggleLabelTick } from "../clips-shared/labelFilter";
 import { useClipEdit } from "../clips-shared/useClipEdit";
+import { useLabels } from "../clips-shared/useLabels";
 import { ClipColumn } from "./ClipColumn";
 import { CodeNotice } from "./codes/CodeNotice";
 import { CodePanel } from "./codes/CodePanel";
@@ -17,6 +21,9 @@ import { placeClip } from "./codes/codeRules";
 import { useCodes } from "./codes/useCodes";
 import { EditForm } from "./EditForm";
 import type { KeyAction } from "./keyRouting";
+import { EditLabels } from "./labels/EditLabels";
+import { LabelPanel } from "./labels/LabelPanel";
+import { useLabelPanel } from "./labels/useLabelPanel";
 import { PlayerArea } from "./PlayerArea";
 import { TimelineStrip } from "./TimelineStrip";
 import { TopBar } from "./TopBar";
@@ -55,22 +62,65 @@ function AnalysisView({ videoId }: { videoId: string }) {
     setSelection(types.map((type) => type.id));
   });
   const { clipTypes, clips, reloadClips, patchClips } = data;
-  const tagging = useTagging(videoId, videoRef, reloadClips);
+  const loadClipLabels = useCallback(() => listVideoClipLabels(videoId), [videoId]);
+  const labels = useLabels(loadClipLabels);
+  const [labelTicks, setLabelTicks] = useState(NO_TICKS);
+  // The labels chosen in the edit form; stored with the clip's own change.
+  const [editLabels, setEditLabels] = useState<string[]>([]);
+  const editLabelsRef = useRef(editLabels);
+  editLabelsRef.current = editLabels;
+  const hasLabels = labels.set.labels.length > 0;
+  const tagging = useTagging(videoId, videoRef, reloadClips, (id) => labelPanel.stored(id));
   const clipTypeIds = useMemo(() => clipTypes.map((type) => type.id), [clipTypes]);
   const edit = useClipEdit({
     texts: EDIT_TEXTS,
     clipTypeIds,
-    update: updateClip,
-    saved: reloadClips,
+    update: hasLabels
+      ? (id: string, change: ClipChange) =>
+          setClipLabels(id, editLabelsRef.current, [
+            {
+              query: UPDATE_CLIP,
+              values: [change.clipTypeId, change.start, change.end, change.note, id],
+            },
+          ])
+      : updateClip,
+    saved: () => {
+      reloadClips();
+      labels.reload();
+    },
   });
+  const labelsOf = labels.labelsOf;
+  const openEdit = edit.open;
+  const startEdit = useCallback(
+    (clip: Clip) => {
+      openEdit(clip);
+      setEditLabels([...(labelsOf.get(clip.id) ?? [])]);
+    },
+    [openEdit, labelsOf],
+  );
   const playback = usePlayback(videoRef, playHead);
   const codes = useCodes(videoId, clipTypes, videoRef, {
-    add: (clip) => patchClips((list) => placeClip(list, clip)),
-    remove: (id) => patchClips((list) => list.filter((clip) => clip.id !== id)),
+    add: (clip) => {
+      patchClips((list) => placeClip(list, clip));
+      labelPanel.stored(clip.id);
+    },
+    remove: (id) => {
+      patchClips((list) => list.filter((clip) => clip.id !== id));
+      labelPanel.forget(id);
+    },
     reload: reloadClips,
   });
 
-  const shown = useMemo(() => filterClips(clips, selection), [clips, selection]);
+  const codeKeys = useMemo(
+    () => new Set(codes.codes.flatMap((code) => (code.hotkey === null ? [] : [code.hotkey]))),
+    [codes.codes],
+  );
+  const labelPanel = useLabelPanel(labels, clips, codeKeys);
+
+  const shown = useMemo(
+    () => filterClips(clips, selection, [], { ticks: labelTicks, labelsOf }),
+    [clips, selection, labelTicks, labelsOf],
+  );
   // Every selected clip type has a lane, also one without clips.
   const { colorOf } = codes;
   const lanes = useMemo(
@@ -94,6 +144,8 @@ function AnalysisView({ videoId }: { videoId: string }) {
   // Kept from render to render, so the clip cards are not all drawn again on every change of
   // the list.
   const closeEdit = edit.close;
+  const reloadLabels = labels.reload;
+  const forgetStored = labelPanel.forget;
   const remove = useCallback(
     async (clip: Clip) => {
       let yes = false;
@@ -115,9 +167,11 @@ function AnalysisView({ videoId }: { videoId: string }) {
       }
       // A form open on the deleted clip has nothing left to edit.
       closeEdit(clip.id);
+      forgetStored(clip.id);
       reloadClips();
+      reloadLabels();
     },
-    [closeEdit, reloadClips],
+    [closeEdit, reloadClips, reloadLabels, forgetStored],
   );
 
   // The window-wide keys act on whatever the page holds at the moment of the press.
@@ -148,6 +202,19 @@ function AnalysisView({ videoId }: { videoId: string }) {
               clipTypes={clipTypes}
               selection={selection}
               onSelection={setSelection}
+              labelTicks={
+                <LabelTicks
+                  set={labels.set}
+                  ticks={labelTicks}
+                  onToggle={(groupId, labelId) =>
+                    setLabelTicks((ticks) => toggleLabelTick(ticks, groupId, labelId))
+                  }
+                  onClear={() => setLabelTicks(NO_TICKS)}
+                />
+              }
+              labelTicksText={tickedLabelsText(labels.set, labelTicks)}
+              labelList={labels.labelList}
+              labelGroups={labels.set.groups}
               shown={shown}
               colorOf={colorOf}
               currentId={playback.currentId}
@@ -159,12 +226,15 @@ function AnalysisView({ videoId }: { videoId: string }) {
                   onField={edit.setField}
                   onSave={edit.save}
                   onCancel={edit.cancel}
+                  labels={
+                    <EditLabels set={labels.set} chosen={editLabels} onChange={setEditLabels} />
+                  }
                 />
               }
               onPlayShown={playShown}
               onPlay={playback.playClip}
               onGoToStart={playback.goToStart}
-              onEdit={edit.open}
+              onEdit={startEdit}
               onDelete={remove}
             />
             <PlayerArea
@@ -184,6 +254,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
                 playHead={playHead}
                 onPress={codes.press}
               />
+              <LabelPanel set={labels.set} labelsOf={labelsOf} panel={labelPanel} />
             </PlayerArea>
           </div>
           <TimelineStrip

@@ -2,9 +2,11 @@
 // the clip is edited.
 import { memo, type ReactNode } from "react";
 import type { Clip } from "../../data/clips";
+import type { Label, LabelGroup } from "../../data/labels";
 import { clipTimeText } from "../../lib/timeText";
 import { IconButton } from "../../widgets/IconButton";
 import { BinIcon, GoToStartIcon, PencilIcon, PlayIcon } from "../../widgets/icons";
+import { LabelChips } from "../clips-shared/LabelChips";
 
 interface ClipCardProps {
   clip: Clip;
@@ -13,6 +15,9 @@ interface ClipCardProps {
   color?: string;
   // The edit form, while this clip is edited.
   editForm?: ReactNode;
+  // The clip's labels, and the groups for their colours.
+  labels?: readonly Label[];
+  labelGroups?: readonly LabelGroup[];
   onPlay: (clip: Clip) => void;
   onGoToStart: (clip: Clip) => void;
   onEdit: (clip: Clip) => void;
@@ -24,6 +29,8 @@ export const ClipCard = memo(function ClipCard({
   current,
   color,
   editForm,
+  labels,
+  labelGroups,
   onPlay,
   onGoToStart,
   onEdit,
@@ -44,6 +51,9 @@ export const ClipCard = memo(function ClipCard({
         <div className="an-card-note" data-testid="clip-note" title={clip.note}>
           {clip.note}
         </div>
+      ) : null}
+      {labels && labels.length > 0 ? (
+        <LabelChips labels={labels} groups={labelGroups ?? []} />
       ) : null}
       <div className="an-card-actions">
         <button

@@ -3,6 +3,7 @@
 import type { ReactNode } from "react";
 import type { Clip } from "../../data/clips";
 import type { ClipType } from "../../data/clipTypes";
+import type { Label, LabelGroup } from "../../data/labels";
 import { PlayIcon } from "../../widgets/icons";
 import { ClipCard } from "./ClipCard";
 import { FilterPanel } from "./FilterPanel";
@@ -17,6 +18,12 @@ interface ClipColumnProps {
   currentId: string | null;
   editedId: string | null;
   editForm: ReactNode;
+  // The label check boxes of the filter panel, and the line that names the ticked labels.
+  labelTicks?: ReactNode;
+  labelTicksText?: string;
+  // Each clip's labels, and the groups for their colours.
+  labelList?: (clipId: string) => readonly Label[];
+  labelGroups?: readonly LabelGroup[];
   onPlayShown: () => void;
   onPlay: (clip: Clip) => void;
   onGoToStart: (clip: Clip) => void;
@@ -32,6 +39,8 @@ export function ClipColumn(props: ClipColumnProps) {
         clipTypes={props.clipTypes}
         selection={props.selection}
         onSelection={props.onSelection}
+        labelTicks={props.labelTicks}
+        labelTicksText={props.labelTicksText}
       />
       <button
         type="button"
@@ -59,6 +68,8 @@ export function ClipColumn(props: ClipColumnProps) {
               current={clip.id === currentId}
               color={props.colorOf?.(clip.clip_type_id)}
               editForm={clip.id === editedId ? props.editForm : undefined}
+              labels={props.labelList?.(clip.id)}
+              labelGroups={props.labelGroups}
               onPlay={props.onPlay}
               onGoToStart={props.onGoToStart}
               onEdit={props.onEdit}

@@ -1,4 +1,5 @@
 // The edit form inside the edited clip's card.
+import type { ReactNode } from "react";
 import type { ClipType } from "../../data/clipTypes";
 import { Select } from "../../widgets/Select";
 import type { EditFields } from "../clips-shared/editForm";
@@ -10,9 +11,11 @@ interface EditFormProps {
   onField: (name: keyof EditFields, value: string) => void;
   onSave: () => void;
   onCancel: () => void;
+  // The clip's labels, under the note.
+  labels?: ReactNode;
 }
 
-export function EditForm({ clipTypes, fields, onField, onSave, onCancel }: EditFormProps) {
+export function EditForm({ clipTypes, fields, onField, onSave, onCancel, labels }: EditFormProps) {
   return (
     <div className="an-edit" data-testid="edit-form">
       <Select
@@ -50,6 +53,7 @@ export function EditForm({ clipTypes, fields, onField, onSave, onCancel }: EditF
         onChange={(event) => onField("note", event.currentTarget.value)}
         onKeyDown={keepKeys}
       />
+      {labels}
       <div className="an-edit-actions">
         <button type="button" className="an-save-button" onClick={onSave}>
           Save

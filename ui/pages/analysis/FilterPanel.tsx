@@ -1,5 +1,5 @@
 // The clip type filter: a button with the filter label that opens a panel of check boxes.
-import { memo, useState } from "react";
+import { memo, type ReactNode, useState } from "react";
 import type { ClipType } from "../../data/clipTypes";
 import { ChevronDownIcon } from "../../widgets/icons";
 import { filterLabel, toggleType } from "../clips-shared/filter";
@@ -12,12 +12,18 @@ interface FilterPanelProps {
   clipTypes: readonly ClipType[];
   selection: readonly number[];
   onSelection: (selection: number[]) => void;
+  // The label check boxes, under the clip types.
+  labelTicks?: ReactNode;
+  // Names the ticked labels under the button.
+  labelTicksText?: string;
 }
 
 export const FilterPanel = memo(function FilterPanel({
   clipTypes,
   selection,
   onSelection,
+  labelTicks,
+  labelTicksText,
 }: FilterPanelProps) {
   const [open, setOpen] = useState(false);
   return (
@@ -33,6 +39,11 @@ export const FilterPanel = memo(function FilterPanel({
         <span>{filterLabel(selection.length, clipTypes.length, selectedText)}</span>
         <ChevronDownIcon className={open ? "an-chevron an-chevron--open" : "an-chevron"} />
       </button>
+      {labelTicksText ? (
+        <div className="tv-label-badge" data-testid="label-filter-text">
+          {labelTicksText}
+        </div>
+      ) : null}
       {open && (
         <div className="an-filter-panel" data-testid="filter-panel">
           <div className="an-filter-actions">
@@ -59,6 +70,7 @@ export const FilterPanel = memo(function FilterPanel({
               <span>{type.name}</span>
             </label>
           ))}
+          {labelTicks}
         </div>
       )}
     </div>

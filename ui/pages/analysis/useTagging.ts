@@ -1,7 +1,8 @@
 // The tagging flow: START and END marks at the player's time, the clip type and the note of
 // the next clip, and saving it.
-import { type RefObject, useCallback, useState } from "react";
-import { insertClip } from "../../data/clips";
+import { type RefObject, useCallback, useRef, useState } from "react";
+import { insertClipWithId } from "../../data/clips";
+import { newId } from "../../data/ids";
 import { useSyncedState } from "../../hooks/useSyncedState";
 import { messageBox } from "../../widgets/dialogs";
 import { clipSaver } from "./tagging";
@@ -22,11 +23,15 @@ export function useTagging(
   videoId: string,
   videoRef: RefObject<HTMLVideoElement | null>,
   reloadClips: () => void,
+  // Told the id of each clip stored.
+  onStored?: (clipId: string) => void,
 ): Tagging {
   const [start, setStart, startRef] = useSyncedState<number | null>(null);
   const [end, setEnd, endRef] = useSyncedState<number | null>(null);
   const [note, setNote, noteRef] = useSyncedState("");
   const [clipTypeId, setClipTypeId, clipTypeRef] = useSyncedState<number | null>(null);
+  const storedRef = useRef(onStored);
+  storedRef.current = onStored;
 
   // The player's time; 0 while there is no player.
   const now = useCallback(() => videoRef.current?.currentTime ?? 0, [videoRef]);
@@ -35,7 +40,11 @@ export function useTagging(
 
   const [saver] = useState(() =>
     clipSaver({
-      insert: insertClip,
+      insert: async (clip) => {
+        const id = newId();
+        await insertClipWithId(id, clip);
+        storedRef.current?.(id);
+      },
       notify: messageBox,
       log: (label, error) => console.error(label, error),
       saved: () => {

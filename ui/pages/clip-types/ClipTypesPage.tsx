@@ -10,6 +10,7 @@ import {
   type TypeCode,
 } from "../../data/clipTypeCodes";
 import { addClipType, type ClipType, listClipTypeRows, updateClipType } from "../../data/clipTypes";
+import { type LabelSet, listLabelsOrNone, NO_LABELS } from "../../data/labels";
 import { useLatest } from "../../hooks/useLatest";
 import { Button } from "../../widgets/Button";
 import { askDialog, messageBox } from "../../widgets/dialogs";
@@ -26,6 +27,8 @@ import {
   readClipType,
   readCodeTexts,
 } from "./clipTypes";
+import { LabelsSection } from "./LabelsSection";
+import { labelKeyHolders } from "./labelRules";
 import "../fields.css";
 import "./clipTypes.css";
 
@@ -33,6 +36,7 @@ export default function ClipTypesPage() {
   const [types, setTypes] = useState<ClipType[]>([]);
   // Each type's key, mode and colour, in the order of `types`.
   const [codes, setCodes] = useState<TypeCode[]>([]);
+  const [labelSet, setLabelSet] = useState<LabelSet>(NO_LABELS);
   const [loading, setLoading] = useState(true);
   const [addOpen, setAddOpen] = useState(false);
   const [newName, setNewName] = useState("");
@@ -56,9 +60,12 @@ export default function ClipTypesPage() {
       const rows = await listClipTypeRows();
       // Settings that cannot be read leave every type with the defaults.
       const codeRows = await listCodeRowsOrNone();
+      // Labels that cannot be read leave the section empty.
+      const labels = await listLabelsOrNone();
       if (isLatest()) {
         setTypes(rows);
         setCodes(codesForTypes(rows, codeRows));
+        setLabelSet(labels);
       }
     } catch (error) {
       console.error("Error loading clip types:", error);
@@ -71,6 +78,16 @@ export default function ClipTypesPage() {
   useEffect(() => {
     load();
   }, [load]);
+
+  // After a change in the labels section only the labels are read again.
+  const labelLoad = useLatest();
+  const reloadLabels = useCallback(async () => {
+    const isLatest = labelLoad();
+    const labels = await listLabelsOrNone();
+    if (isLatest()) setLabelSet(labels);
+  }, [labelLoad]);
+  // Each clip type's key, named by its type: label keys must not take them.
+  const typeKeys = types.map((type, i) => ({ name: type.name, key: codes[i]?.hotkey ?? null }));
 
   const openAdd = () => setAddOpen(true);
   const closeAdd = () => {
@@ -123,9 +140,13 @@ export default function ClipTypesPage() {
       return;
     }
     // Every other type's key, named by the type's name as the list shows it.
-    const others = types.flatMap((type, i) =>
-      type.id === editedId ? [] : [{ name: type.name, key: codes[i]?.hotkey ?? null }],
-    );
+    // Labels' keys share the key space.
+    const others = [
+      ...types.flatMap((type, i) =>
+        type.id === editedId ? [] : [{ name: type.name, key: codes[i]?.hotkey ?? null }],
+      ),
+      ...labelKeyHolders(labelSet.groups, labelSet.labels),
+    ];
     const code = readCodeTexts(editedCode, others);
     if ("refusal" in code) {
       messageBox(code.refusal);
@@ -207,6 +228,9 @@ export default function ClipTypesPage() {
             onEdit={startEdit}
             onDelete={remove}
           />
+        )}
+        {loading ? null : (
+          <LabelsSection set={labelSet} typeKeys={typeKeys} changed={reloadLabels} />
         )}
         {/* No keyboard shortcut adds: Enter in the fields does nothing. */}
         <Modal

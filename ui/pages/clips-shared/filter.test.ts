@@ -1,5 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { filterClips, filterLabel, timelineLanes, toggleType } from "./filter";
+import { type LabelTicks, toggleLabelTick } from "./labelFilter";
 
 const clip = (id: string, clip_type_id: number, start: number) => ({
   id,
@@ -29,6 +30,46 @@ describe("filterClips", () => {
     { selection: [1, 2], hidden: ["b", "c", "gone"], shown: ["a", "d"] },
   ])("selection $selection, hidden $hidden shows $shown", ({ selection, hidden, shown }) => {
     expect(ids(filterClips(clips, selection, hidden))).toEqual(shown);
+  });
+});
+
+describe("filterClips with labels", () => {
+  // Groups: side (L, R, C, several may not be on one clip but the filter does not care),
+  // outcome (G goal, S shot). Clip b carries two labels of one group, as a group that allows
+  // several may.
+  const labelsOf = new Map<string, string[]>([
+    ["a", ["L", "G"]],
+    ["b", ["L", "R", "S"]],
+    ["c", ["R", "G"]],
+    // d carries no label
+  ]);
+  it.each<{ types: number[]; ticks: LabelTicks; shown: string[] }>([
+    // no tick asks nothing, also of unlabelled clips
+    { types: [1, 2], ticks: {}, shown: ["a", "b", "c", "d"] },
+    { types: [1, 2], ticks: { side: [], outcome: [] }, shown: ["a", "b", "c", "d"] },
+    // within a group: any ticked label
+    { types: [1, 2], ticks: { side: ["L"] }, shown: ["a", "b"] },
+    { types: [1, 2], ticks: { side: ["L", "R"] }, shown: ["a", "b", "c"] },
+    // across groups: all of them
+    { types: [1, 2], ticks: { side: ["L"], outcome: ["G"] }, shown: ["a"] },
+    { types: [1, 2], ticks: { side: ["L", "R"], outcome: ["G"] }, shown: ["a", "c"] },
+    { types: [1, 2], ticks: { side: ["C"], outcome: ["G"] }, shown: [] },
+    // combined with the clip type ticks
+    { types: [1], ticks: { outcome: ["G"] }, shown: ["c"] },
+    { types: [], ticks: { outcome: ["G"] }, shown: [] },
+    // a tick of a label no clip carries (or that is gone) lets nothing through in its group
+    { types: [1, 2], ticks: { outcome: ["gone"] }, shown: [] },
+  ])("types $types, ticks $ticks shows $shown", ({ types, ticks, shown }) => {
+    expect(ids(filterClips(clips, types, [], { ticks, labelsOf }))).toEqual(shown);
+  });
+
+  it("hidden clips stay out; a tick toggles on and off within its group", () => {
+    let ticks = toggleLabelTick({}, "side", "L");
+    ticks = toggleLabelTick(ticks, "side", "R");
+    expect(ticks).toEqual({ side: ["L", "R"] });
+    expect(ids(filterClips(clips, [1, 2], ["b"], { ticks, labelsOf }))).toEqual(["a", "c"]);
+    ticks = toggleLabelTick(ticks, "side", "L");
+    expect(ticks).toEqual({ side: ["R"] });
   });
 });
 

@@ -1,20 +1,29 @@
 // The clip type filter of the analysis and playback pages: which clips it lets through, the
 // text on its button, its check boxes, and the timeline's lanes that follow it.
 import type { TimelineLane } from "../../widgets/timeline";
+import { type LabelChoice, passesLabels, tickedGroups } from "./labelFilter";
 
 interface Typed {
   clip_type_id: number;
 }
 
-// The clips (in loaded order) whose type is selected and which are not hidden.
+// The clips (in loaded order) whose type is selected, which are not hidden and, with a label
+// choice, which carry a ticked label of every group that has a tick.
 export function filterClips<C extends Typed & { id: string }>(
   clips: readonly C[],
   selection: readonly number[],
   hidden: readonly string[] = [],
+  labels?: LabelChoice,
 ): C[] {
   const selected = new Set(selection);
   const hiddenIds = new Set(hidden);
-  return clips.filter((clip) => selected.has(clip.clip_type_id) && !hiddenIds.has(clip.id));
+  const groups = labels ? tickedGroups(labels.ticks) : [];
+  return clips.filter(
+    (clip) =>
+      selected.has(clip.clip_type_id) &&
+      !hiddenIds.has(clip.id) &&
+      (groups.length === 0 || passesLabels(labels?.labelsOf.get(clip.id), groups)),
+  );
 }
 
 // The text on the filter button: "All Clip Types" when every type is selected (also when no

@@ -4,9 +4,11 @@ import { useSortable } from "@dnd-kit/sortable";
 import { CSS } from "@dnd-kit/utilities";
 import { memo, type ReactNode } from "react";
 import type { ProjectClip } from "../../data/clips";
+import type { Label, LabelGroup } from "../../data/labels";
 import { textColorOn } from "../../lib/palette";
 import { clipTimeText } from "../../lib/timeText";
 import { Card } from "../../widgets/Card";
+import { LabelChips } from "../clips-shared/LabelChips";
 
 export interface ClipCardProps {
   clip: ProjectClip;
@@ -14,6 +16,9 @@ export interface ClipCardProps {
   color?: string;
   // The edit form, while this card shows it.
   editForm?: ReactNode;
+  // The clip's labels, and the groups for their colours.
+  labels?: readonly Label[];
+  labelGroups?: readonly LabelGroup[];
   onPlay: (clip: ProjectClip) => void;
   onGo: (clip: ProjectClip) => void;
   onEdit: (clip: ProjectClip) => void;
@@ -23,7 +28,17 @@ export interface ClipCardProps {
 // The sortable wrapper follows every change of the list (its place and transform); what the
 // card shows is drawn again only when its own clip or edit form changes, so a hide or a drop
 // in a long list does not redraw every card.
-export function ClipCard({ clip, color, editForm, onPlay, onGo, onEdit, onHide }: ClipCardProps) {
+export function ClipCard({
+  clip,
+  color,
+  editForm,
+  labels,
+  labelGroups,
+  onPlay,
+  onGo,
+  onEdit,
+  onHide,
+}: ClipCardProps) {
   const {
     attributes,
     listeners,
@@ -47,6 +62,8 @@ export function ClipCard({ clip, color, editForm, onPlay, onGo, onEdit, onHide }
         clip={clip}
         color={color}
         editForm={editForm}
+        labels={labels}
+        labelGroups={labelGroups}
         handleRef={setActivatorNodeRef}
         handleAttributes={attributes}
         handleListeners={listeners}
@@ -69,6 +86,8 @@ const ClipCardBody = memo(function ClipCardBody({
   clip,
   color,
   editForm,
+  labels,
+  labelGroups,
   handleRef,
   handleAttributes,
   handleListeners,
@@ -101,6 +120,9 @@ const ClipCardBody = memo(function ClipCardBody({
           <span className="pb-clip-time">
             {clipTimeText(clip.start)} → {clipTimeText(clip.end)}
           </span>
+          {labels && labels.length > 0 ? (
+            <LabelChips labels={labels} groups={labelGroups ?? []} />
+          ) : null}
         </div>
         <div className="pb-clip-buttons">
           <button

@@ -1,5 +1,5 @@
 // The clip type filter: its button, and the panel of check boxes while it is open.
-
+import type { ReactNode } from "react";
 import type { ClipType } from "../../data/clipTypes";
 import { filterLabel } from "../clips-shared/filter";
 
@@ -36,6 +36,8 @@ export interface FilterPanelProps {
   onAll: () => void;
   onClear: () => void;
   onToggleType: (typeId: number) => void;
+  // The label check boxes, under the clip types.
+  children?: ReactNode;
 }
 
 export function FilterPanel({
@@ -44,6 +46,7 @@ export function FilterPanel({
   onAll,
   onClear,
   onToggleType,
+  children,
 }: FilterPanelProps) {
   return (
     <div className="pb-filter-panel" data-testid="filter-panel">
@@ -67,6 +70,7 @@ export function FilterPanel({
           </label>
         ))}
       </div>
+      {children}
     </div>
   );
 }

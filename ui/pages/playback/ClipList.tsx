@@ -9,8 +9,9 @@ import {
   useSensors,
 } from "@dnd-kit/core";
 import { SortableContext, verticalListSortingStrategy } from "@dnd-kit/sortable";
-import type { ReactNode } from "react";
+import { memo, type ReactNode, useEffect, useRef, useState } from "react";
 import type { ProjectClip } from "../../data/clips";
+import type { Label, LabelGroup } from "../../data/labels";
 import { EmptyView } from "../../widgets/EmptyView";
 import { FilmIcon } from "../../widgets/icons";
 import { ClipCard, type ClipCardProps } from "./ClipCard";
@@ -24,7 +25,11 @@ const DRAG_INSTRUCTIONS = {
   draggable: "Drag the handle with the mouse to move the clip to another place in the list.",
 };
 
-export interface ClipListProps extends Omit<ClipCardProps, "clip" | "editForm" | "color"> {
+export interface ClipListProps
+  extends Omit<ClipCardProps, "clip" | "editForm" | "color" | "labels" | "labelGroups"> {
+  // Each clip's labels, and the groups for their colours.
+  labelList?: (clipId: string) => readonly Label[];
+  labelGroups?: readonly LabelGroup[];
   shown: readonly ProjectClip[];
   // A clip type's colour, for its cards' pills.
   colorOf?: (clipTypeId: number) => string | undefined;
@@ -37,12 +42,49 @@ export interface ClipListProps extends Omit<ClipCardProps, "clip" | "editForm" |
 // would make new sensors, and with them new handle listeners for every card.
 const POINTER_OPTIONS = { activationConstraint: { distance: 6 } };
 
-export function ClipList({ shown, colorOf, editForm, onReorder, ...actions }: ClipListProps) {
+// A long list shows its first cards and adds more as its end scrolls into view (or "Show
+// more" is pressed), so that a filter or a hide answers at once with thousands of clips.
+export const CARDS_AT_ONCE = 200;
+
+// Calls `more` whenever the element comes within a screen of the visible part of the page.
+function useNearView(more: () => void) {
+  const ref = useRef<HTMLDivElement>(null);
+  const latest = useRef(more);
+  latest.current = more;
+  useEffect(() => {
+    const element = ref.current;
+    if (!element || typeof IntersectionObserver === "undefined") return;
+    const observer = new IntersectionObserver(
+      (entries) => {
+        if (entries.some((entry) => entry.isIntersecting)) latest.current();
+      },
+      { rootMargin: "100% 0px" },
+    );
+    observer.observe(element);
+    return () => observer.disconnect();
+  });
+  return ref;
+}
+
+// Drawn again only when one of its properties changes.
+export const ClipList = memo(function ClipList({
+  shown,
+  colorOf,
+  editForm,
+  onReorder,
+  labelList,
+  labelGroups,
+  ...actions
+}: ClipListProps) {
   // There is no keyboard reordering; Escape cancels a drag.
   const sensors = useSensors(useSensor(PointerSensor, POINTER_OPTIONS));
   const onDragEnd = ({ active, over }: DragEndEvent) => {
     if (over) onReorder(String(active.id), String(over.id));
   };
+  const [limit, setLimit] = useState(CARDS_AT_ONCE);
+  const cards = shown.length > limit ? shown.slice(0, limit) : shown;
+  const showMore = () => setLimit((was) => was + CARDS_AT_ONCE);
+  const moreRef = useNearView(showMore);
   return (
     <section>
       <h2 className="pb-heading">{clipsHeading(shown.length)}</h2>
@@ -60,23 +102,33 @@ export function ClipList({ shown, colorOf, editForm, onReorder, ...actions }: Cl
           accessibility={{ screenReaderInstructions: DRAG_INSTRUCTIONS }}
         >
           <SortableContext
-            items={shown.map((clip) => clip.id)}
+            items={cards.map((clip) => clip.id)}
             strategy={verticalListSortingStrategy}
           >
             <div className="pb-clip-list">
-              {shown.map((clip) => (
+              {cards.map((clip) => (
                 <ClipCard
                   key={clip.id}
                   clip={clip}
                   color={colorOf?.(clip.clip_type_id)}
                   editForm={editForm(clip)}
+                  labels={labelList?.(clip.id)}
+                  labelGroups={labelGroups}
                   {...actions}
                 />
               ))}
             </div>
+            {cards.length < shown.length ? (
+              <div className="pb-more" ref={moreRef}>
+                <span>{`Showing ${cards.length} of ${shown.length} clips`}</span>
+                <button type="button" className="pb-row-button" onClick={showMore}>
+                  Show more
+                </button>
+              </div>
+            ) : null}
           </SortableContext>
         </DndContext>
       )}
     </section>
   );
-}
+});

@@ -14,6 +14,7 @@ import { useParams } from "react-router-dom";
 import type { ProjectClip } from "../../data/clips";
 import { listProjectClips, updateClip } from "../../data/clips";
 import { listClipTypes } from "../../data/clipTypes";
+import { listProjectClipLabels } from "../../data/labels";
 import { Button } from "../../widgets/Button";
 import { messageBox } from "../../widgets/dialogs";
 import { PlayIcon } from "../../widgets/icons";
@@ -21,14 +22,17 @@ import { LoadingView } from "../../widgets/LoadingView";
 import { PageFrame } from "../../widgets/PageFrame";
 import type { EditTexts } from "../clips-shared/editForm";
 import { timelineLanes } from "../clips-shared/filter";
+import { LabelTicks, tickedLabelsText } from "../clips-shared/LabelTicks";
+import { withLabelNotes } from "../clips-shared/labelText";
 import { useClipEdit } from "../clips-shared/useClipEdit";
+import { useLabels } from "../clips-shared/useLabels";
 import { useTypeColors } from "../clips-shared/useTypeColors";
 import { FilterButton, FilterPanel } from "./ClipFilter";
 import { ClipList } from "./ClipList";
 import { EditForm } from "./EditForm";
 import { ExportControls, ExportProgressBox } from "./export/ExportControls";
 import { useHighlightExport } from "./export/useHighlightExport";
-import { arrange, EMPTY_ARRANGEMENT, shownClips } from "./model/arrangement";
+import { type ArrangeAction, arrange, EMPTY_ARRANGEMENT, shownClips } from "./model/arrangement";
 import { PlaybackController } from "./model/playbackController";
 import { PlaybackTimeline } from "./PlaybackTimeline";
 import { PlayerCard } from "./PlayerCard";
@@ -36,6 +40,8 @@ import { pageStorage, rememberChoice, reopenChoice } from "./playlists/lastChoic
 import { ORIGINAL } from "./playlists/original";
 import { PlaylistControls } from "./playlists/PlaylistControls";
 import { type PageView, usePlaylists } from "./playlists/usePlaylists";
+import { SummaryPanel } from "./summary/SummaryPanel";
+import { useSummary } from "./summary/useSummary";
 import "./playback.css";
 
 const EDIT_TEXTS: EditTexts = {
@@ -57,6 +63,21 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   const [filterOpen, setFilterOpen] = useState(false);
   const [controller] = useState(() => new PlaybackController());
   const shown = useMemo(() => shownClips(arrangement), [arrangement]);
+  const loadClipLabels = useCallback(() => listProjectClipLabels(projectId), [projectId]);
+  const labels = useLabels(loadClipLabels);
+  useEffect(() => {
+    dispatch({ type: "labelsLoaded", labelsOf: labels.labelsOf });
+  }, [labels.labelsOf]);
+  const summary = useSummary(arrangement, shown, labels.set, dispatch);
+  // A change in the filter controls.
+  const { filterChanged } = summary;
+  const filterBy = useCallback(
+    (action: ArrangeAction) => {
+      filterChanged();
+      dispatch(action);
+    },
+    [filterChanged],
+  );
   // Only clip types with shown clips have a lane, its clips in loaded order.
   const colorOf = useTypeColors(arrangement.clipTypes);
   const lanes = useMemo(() => {
@@ -120,6 +141,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
       const clips = await listProjectClips(projectId);
       dispatch({ type: "clipsLoaded", clips });
       controller.refresh(clips);
+      labels.reload();
     } catch (error) {
       console.error("Project clips load error:", error);
       messageBox("Failed to load project clips.");
@@ -145,6 +167,26 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   );
 
   const playAll = () => controller.playList(shown);
+
+  // The edit form for the card that shows it. Kept from render to render while the form does
+  // not change, so that a change elsewhere on the page (the summary opening, a playlist
+  // choice) does not draw the whole list again.
+  const editRef = useRef(edit);
+  editRef.current = edit;
+  const { editedId, fields: editFields, setField, cancel: cancelEdit } = edit;
+  const editFormFor = useCallback(
+    (clip: ProjectClip) =>
+      clip.id === editedId ? (
+        <EditForm
+          clipTypes={arrangement.clipTypes}
+          fields={editFields}
+          onField={setField}
+          onSave={() => editRef.current.save()}
+          onCancel={cancelEdit}
+        />
+      ) : null,
+    [editedId, editFields, arrangement.clipTypes, setField, cancelEdit],
+  );
 
   if (loading) {
     return (
@@ -173,7 +215,12 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
               includeNotes={exporter.includeNotes}
               onIncludeNotes={exporter.setIncludeNotes}
               exporting={exporter.exporting}
-              onExport={() => exporter.start(shown)}
+              // With subtitles, a labelled clip's subtitle is its note followed by its labels.
+              onExport={() =>
+                exporter.start(
+                  exporter.includeNotes ? withLabelNotes(shown, labels.labelList) : shown,
+                )
+              }
             />
           </>
         }
@@ -214,30 +261,54 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
               open={filterOpen}
               onToggle={() => setFilterOpen((open) => !open)}
             />
+            {tickedLabelsText(labels.set, arrangement.labelTicks) ? (
+              <span className="tv-label-badge" data-testid="label-filter-text">
+                {tickedLabelsText(labels.set, arrangement.labelTicks)}
+              </span>
+            ) : null}
+            <button
+              type="button"
+              className="pb-row-button"
+              aria-expanded={summary.open}
+              data-testid="summary-toggle"
+              onClick={summary.toggle}
+            >
+              Summary
+            </button>
           </div>
           {filterOpen && (
             <FilterPanel
               clipTypes={arrangement.clipTypes}
               selected={arrangement.filter}
-              onAll={() => dispatch({ type: "filterAll" })}
-              onClear={() => dispatch({ type: "filterClear" })}
-              onToggleType={(typeId) => dispatch({ type: "filterToggle", typeId })}
+              onAll={() => filterBy({ type: "filterAll" })}
+              onClear={() => filterBy({ type: "filterClear" })}
+              onToggleType={(typeId) => filterBy({ type: "filterToggle", typeId })}
+            >
+              <LabelTicks
+                set={labels.set}
+                ticks={arrangement.labelTicks}
+                onToggle={(groupId, labelId) => filterBy({ type: "labelToggle", groupId, labelId })}
+                onClear={() => filterBy({ type: "labelsClear" })}
+              />
+            </FilterPanel>
+          )}
+          {summary.open && (
+            <SummaryPanel
+              set={labels.set}
+              groupId={summary.groupId}
+              onGroup={summary.setGroup}
+              summary={summary.summary}
+              active={summary.cell}
+              onCell={summary.clickCell}
+              onExport={summary.exportCsv}
             />
           )}
           <ClipList
             shown={shown}
             colorOf={colorOf}
-            editForm={(clip) =>
-              clip.id === edit.editedId ? (
-                <EditForm
-                  clipTypes={arrangement.clipTypes}
-                  fields={edit.fields}
-                  onField={edit.setField}
-                  onSave={edit.save}
-                  onCancel={edit.cancel}
-                />
-              ) : null
-            }
+            labelList={labels.labelList}
+            labelGroups={labels.set.groups}
+            editForm={editFormFor}
             onReorder={reorderClips}
             onPlay={playClip}
             onGo={goToClip}

@@ -198,3 +198,45 @@ describe("saving and choosing playlists", () => {
     expect(stored(state)).toEqual(["f", "a", "b", "c", "d", "e!"]);
   });
 });
+
+describe("the label filter", () => {
+  const labelsOf = new Map([
+    ["a", ["left", "goal"]],
+    ["b", ["right", "goal"]],
+    ["c", ["left"]],
+    ["e", ["left", "goal"]],
+  ]);
+  const labelled: ArrangeAction[] = [...loaded, { type: "labelsLoaded", labelsOf }];
+
+  it("narrows the shown list with the clip types; clips let through again go to the end", () => {
+    const dragged = run(...labelled, { type: "reorder", activeId: "d", overId: "a" });
+    expect(shown(dragged)).toBe("dabcef");
+    const left = arrange(dragged, { type: "labelToggle", groupId: "side", labelId: "left" });
+    expect(shown(left)).toBe("ace");
+    const leftGoal = arrange(left, { type: "labelToggle", groupId: "outcome", labelId: "goal" });
+    expect(shown(leftGoal)).toBe("ae");
+    const attackOnly = arrange(leftGoal, { type: "filterToggle", typeId: 2 });
+    expect(shown(attackOnly)).toBe("a");
+    const cleared = arrange(attackOnly, { type: "labelsClear" });
+    expect(shown(cleared)).toBe("abcdf");
+    // What the filter hides is stored after the shown clips in loaded order, as with types.
+    expect(stored(leftGoal)).toEqual(["a", "e", "b", "c", "d", "f"]);
+  });
+
+  it("sets the whole filter at once, and back", () => {
+    const before = run(...labelled);
+    const cell = arrange(before, {
+      type: "filterSet",
+      filter: [1],
+      labelTicks: { side: ["left"] },
+    });
+    expect(shown(cell)).toBe("ac");
+    const back = arrange(cell, {
+      type: "filterSet",
+      filter: before.filter,
+      labelTicks: before.labelTicks,
+    });
+    // The cell's clips first, the others back at the end in loaded order.
+    expect(shown(back)).toBe("acbdef");
+  });
+});

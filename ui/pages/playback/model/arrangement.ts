@@ -5,8 +5,10 @@
 
 import type { ProjectClip } from "../../../data/clips";
 import type { ClipType } from "../../../data/clipTypes";
+import type { ClipLabels } from "../../../data/labels";
 import type { PlaylistItem } from "../../../data/playlists";
 import { filterClips, toggleType } from "../../clips-shared/filter";
+import { type LabelTicks, NO_TICKS, toggleLabelTick } from "../../clips-shared/labelFilter";
 import { arrangementFromItems } from "../playlists/arrangementRules";
 import { ORIGINAL } from "../playlists/original";
 import { alignOrder, arrangeShown, reorder } from "./shownList";
@@ -17,6 +19,9 @@ export interface Arrangement {
   clipTypes: ClipType[];
   // Selected clip type ids.
   filter: number[];
+  // Ticked labels per group, and each clip's labels.
+  labelTicks: LabelTicks;
+  labelsOf: ClipLabels;
   // Hidden clip ids, in the order they were hidden.
   hidden: string[];
   // Clip ids; after every change, the shown clips in shown order.
@@ -29,6 +34,8 @@ export const EMPTY_ARRANGEMENT: Arrangement = {
   clips: [],
   clipTypes: [],
   filter: [],
+  labelTicks: NO_TICKS,
+  labelsOf: new Map(),
   hidden: [],
   order: [],
   chosen: ORIGINAL,
@@ -40,6 +47,11 @@ export type ArrangeAction =
   | { type: "filterAll" }
   | { type: "filterClear" }
   | { type: "filterToggle"; typeId: number }
+  | { type: "labelsLoaded"; labelsOf: ClipLabels }
+  | { type: "labelToggle"; groupId: string; labelId: string }
+  | { type: "labelsClear" }
+  // The whole filter at once: a summary cell's clips, or the filter from before it.
+  | { type: "filterSet"; filter: number[]; labelTicks: LabelTicks }
   | { type: "hide"; clipId: string }
   | { type: "showHidden" }
   | { type: "reorder"; activeId: string; overId: string }
@@ -67,6 +79,17 @@ function change(state: Arrangement, action: ArrangeAction): Arrangement {
       return { ...state, filter: [] };
     case "filterToggle":
       return { ...state, filter: toggleType(state.filter, action.typeId) };
+    case "labelsLoaded":
+      return { ...state, labelsOf: action.labelsOf };
+    case "labelToggle":
+      return {
+        ...state,
+        labelTicks: toggleLabelTick(state.labelTicks, action.groupId, action.labelId),
+      };
+    case "labelsClear":
+      return { ...state, labelTicks: NO_TICKS };
+    case "filterSet":
+      return { ...state, filter: action.filter, labelTicks: action.labelTicks };
     case "hide":
       return state.hidden.includes(action.clipId)
         ? state
@@ -98,11 +121,19 @@ export function arrange(state: Arrangement, action: ArrangeAction): Arrangement 
   if (next === state) return state;
   return {
     ...next,
-    order: alignOrder(next.order, filterClips(next.clips, next.filter, next.hidden)),
+    order: alignOrder(next.order, baseList(next)),
   };
+}
+
+// The clips the filter lets through and that are not hidden, in loaded order.
+function baseList(state: Arrangement): ProjectClip[] {
+  return filterClips(state.clips, state.filter, state.hidden, {
+    ticks: state.labelTicks,
+    labelsOf: state.labelsOf,
+  });
 }
 
 // The shown list: the base list in the custom order.
 export function shownClips(state: Arrangement): ProjectClip[] {
-  return arrangeShown(filterClips(state.clips, state.filter, state.hidden), state.order);
+  return arrangeShown(baseList(state), state.order);
 }

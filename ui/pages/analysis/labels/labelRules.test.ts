@@ -1,0 +1,62 @@
+import { describe, expect, it } from "vitest";
+import type { Label, LabelSet } from "../../../data/labels";
+import { labelKeyMap, labelTarget, pressLabel } from "./labelRules";
+
+const label = (id: string, group_id: string, hotkey: string | null = null): Label => ({
+  id,
+  group_id,
+  name: id,
+  sort_order: 0,
+  hotkey,
+});
+const SET: LabelSet = {
+  groups: [
+    { id: "side", name: "Side", sort_order: 1, color: null, several: false },
+    { id: "player", name: "Player", sort_order: 2, color: null, several: true },
+  ],
+  labels: [
+    label("left", "side", "1"),
+    label("right", "side", "2"),
+    label("p7", "player", "a"),
+    label("p9", "player"),
+  ],
+};
+const byId = (id: string) => SET.labels.find((l) => l.id === id) as Label;
+
+describe("pressLabel", () => {
+  it.each<[string[], string, string, string[]]>([
+    [[], "left", "add", ["left"]],
+    // one label per group: the other side gives way; other groups stay
+    [["left", "p7"], "right", "add", ["p7", "right"]],
+    // a group that allows several keeps the others
+    [["p7", "left"], "p9", "add", ["p7", "left", "p9"]],
+    // a second press takes the label off
+    [["left", "p7"], "left", "remove", ["p7"]],
+  ])("%j pressed %s: %s, then %j", (carried, id, action, next) => {
+    expect(pressLabel(carried, byId(id), SET)).toEqual({ action, next });
+  });
+});
+
+describe("labelKeyMap", () => {
+  it("maps keys to labels, passing over keys a clip type holds", () => {
+    const map = labelKeyMap(SET.labels, new Set(["2"]));
+    expect([...map].map(([key, l]) => [key, l.id])).toEqual([
+      ["1", "left"],
+      ["a", "p7"],
+    ]);
+  });
+});
+
+describe("labelTarget", () => {
+  const clips = [{ id: "c1" }, { id: "c2" }, { id: "c3" }];
+  it.each<[string[], string | null, boolean]>([
+    [[], null, false],
+    [["c1", "c3"], "c3", true],
+    // saved, but the list is not read again yet: labelled all the same
+    [["c1", "new"], "new", false],
+  ])("stored %j acts on %s (in the list: %s)", (stored, id, listed) => {
+    const target = labelTarget(stored, clips);
+    expect(target?.id ?? null).toBe(id);
+    expect(target?.clip != null).toBe(listed);
+  });
+});

@@ -1,0 +1,434 @@
+// The labels section of the clip types page: label groups, each with its labels, added,
+// renamed, moved up and down, and deleted (after a question that says how many clips carry
+// them). Keys share one space with the clip types' keys.
+import { useRef, useState } from "react";
+import {
+  addLabel,
+  addLabelGroup,
+  countGroupClips,
+  countLabelClips,
+  deleteLabel,
+  deleteLabelGroup,
+  type Label,
+  type LabelGroup,
+  type LabelSet,
+  orderLabelGroups,
+  orderLabels,
+  updateLabel,
+  updateLabelGroup,
+} from "../../data/labels";
+import { hotkeyLabel, type KeyHolder } from "../../lib/hotkeys";
+import { colorName, PALETTE, readColor } from "../../lib/palette";
+import { askDialog, messageBox } from "../../widgets/dialogs";
+import { IconButton } from "../../widgets/IconButton";
+import { BinIcon, PencilIcon } from "../../widgets/icons";
+import {
+  deleteGroupQuestion,
+  deleteLabelQuestion,
+  labelKeyHolders,
+  moved,
+  readLabel,
+  readName,
+} from "./labelRules";
+import "./labels.css";
+
+interface LabelsSectionProps {
+  set: LabelSet;
+  // The clip types' keys, named by their types.
+  typeKeys: readonly KeyHolder[];
+  // Reads the labels again after every change.
+  changed: () => void;
+}
+
+// Runs one change at a time; a failure is logged and shown with `failed`.
+function useChange(changed: () => void) {
+  const busy = useRef(false);
+  return async (label: string, failed: string, run: () => Promise<boolean | undefined>) => {
+    if (busy.current) return false;
+    busy.current = true;
+    try {
+      const done = await run();
+      if (done !== false) changed();
+      return done !== false;
+    } catch (error) {
+      console.error(label, error);
+      messageBox(failed);
+      return false;
+    } finally {
+      busy.current = false;
+    }
+  };
+}
+
+export function LabelsSection({ set, typeKeys, changed }: LabelsSectionProps) {
+  const [newGroup, setNewGroup] = useState("");
+  const change = useChange(changed);
+
+  const addGroup = async () => {
+    const input = readName(newGroup, "Group");
+    if ("refusal" in input) {
+      messageBox(input.refusal);
+      return;
+    }
+    const done = await change(
+      "Error adding label group:",
+      "Failed to add label group. Name might already exist.",
+      async () => {
+        await addLabelGroup(input.name, null, false);
+        return true;
+      },
+    );
+    if (done) setNewGroup("");
+  };
+
+  return (
+    <section className="tv-labels" data-testid="labels-section">
+      <div className="tv-labels-head">
+        <div>
+          <h2 className="tv-labels-title">Labels</h2>
+          <p className="tv-labels-subtitle">
+            Say how and who: groups such as Outcome or Side, with the labels clips can carry
+          </p>
+        </div>
+        <div className="tv-labels-add">
+          <input
+            className="tv-row-field"
+            aria-label="New group name"
+            placeholder="e.g., Outcome, Side, Player"
+            value={newGroup}
+            onChange={(event) => setNewGroup(event.target.value)}
+            onKeyDown={(event) => {
+              if (event.key === "Enter") addGroup();
+            }}
+          />
+          <button type="button" className="tv-row-button tv-row-button--save" onClick={addGroup}>
+            Add Group
+          </button>
+        </div>
+      </div>
+      {set.groups.length === 0 ? (
+        <p className="tv-labels-empty">No label groups yet</p>
+      ) : (
+        set.groups.map((group) => (
+          <GroupPanel key={group.id} group={group} set={set} typeKeys={typeKeys} change={change} />
+        ))
+      )}
+    </section>
+  );
+}
+
+type Change = ReturnType<typeof useChange>;
+
+interface GroupPanelProps {
+  group: LabelGroup;
+  set: LabelSet;
+  typeKeys: readonly KeyHolder[];
+  change: Change;
+}
+
+function GroupPanel({ group, set, typeKeys, change }: GroupPanelProps) {
+  const labels = set.labels.filter((label) => label.group_id === group.id);
+  const [editing, setEditing] = useState(false);
+  const [name, setName] = useState(group.name);
+  const [color, setColor] = useState(group.color ?? "");
+  const [several, setSeveral] = useState(group.several);
+  const [newLabel, setNewLabel] = useState("");
+  const [newKey, setNewKey] = useState("");
+  const [editedLabel, setEditedLabel] = useState<string | null>(null);
+
+  const startEdit = () => {
+    setName(group.name);
+    setColor(group.color ?? "");
+    setSeveral(group.several);
+    setEditing(true);
+  };
+  const save = async () => {
+    const input = readName(name, "Group");
+    if ("refusal" in input) {
+      messageBox(input.refusal);
+      return;
+    }
+    const done = await change(
+      "Error updating label group:",
+      "Failed to update label group.",
+      async () => {
+        await updateLabelGroup(group.id, input.name, readColor(color), several);
+        return true;
+      },
+    );
+    if (done) setEditing(false);
+  };
+  const move = (by: -1 | 1) => {
+    const ids = moved(
+      set.groups.map((g) => g.id),
+      group.id,
+      by,
+    );
+    if (!ids) return;
+    change("Error ordering label groups:", "Failed to reorder label groups.", async () => {
+      await orderLabelGroups(ids);
+      return true;
+    });
+  };
+  const remove = () =>
+    change("Error deleting label group:", "Failed to delete label group.", async () => {
+      const count = await countGroupClips(group.id);
+      const yes = await askDialog(deleteGroupQuestion(group.name, labels.length, count), {
+        title: "Delete Label Group",
+        kind: "warning",
+      });
+      if (!yes) return false;
+      await deleteLabelGroup(group.id);
+      return true;
+    });
+  const add = async () => {
+    const input = readLabel(newLabel, newKey, [
+      ...typeKeys,
+      ...labelKeyHolders(set.groups, set.labels),
+    ]);
+    if ("refusal" in input) {
+      messageBox(input.refusal);
+      return;
+    }
+    const done = await change(
+      "Error adding label:",
+      "Failed to add label. Name might already exist in this group.",
+      async () => {
+        await addLabel(group.id, input.name, input.hotkey);
+        return true;
+      },
+    );
+    if (done) {
+      setNewLabel("");
+      setNewKey("");
+    }
+  };
+
+  return (
+    <div className="tv-label-group" data-testid="label-group" data-group-name={group.name}>
+      <div className="tv-label-group-head">
+        {editing ? (
+          <>
+            <input
+              className="tv-row-field tv-row-field--name"
+              aria-label="Group name"
+              // biome-ignore lint/a11y/noAutofocus: the editor takes the focus as it opens
+              autoFocus
+              value={name}
+              onChange={(event) => setName(event.target.value)}
+            />
+            <select
+              className="tv-row-field"
+              aria-label="Group colour"
+              value={color}
+              onChange={(event) => setColor(event.target.value)}
+            >
+              <option value="">No colour</option>
+              {PALETTE.map((c) => (
+                <option key={c.value} value={c.value}>
+                  {c.name}
+                </option>
+              ))}
+            </select>
+            <label className="tv-label-several">
+              <input
+                type="checkbox"
+                checked={several}
+                onChange={(event) => setSeveral(event.target.checked)}
+              />
+              Several per clip
+            </label>
+            <button type="button" className="tv-row-button tv-row-button--save" onClick={save}>
+              Save
+            </button>
+            <button
+              type="button"
+              className="tv-row-button tv-row-button--cancel"
+              onClick={() => setEditing(false)}
+            >
+              Cancel
+            </button>
+          </>
+        ) : (
+          <>
+            <span
+              className="tv-label-group-name"
+              style={group.color ? { borderColor: group.color } : undefined}
+              title={group.color ? colorName(group.color) : undefined}
+            >
+              {group.name}
+            </span>
+            <span className="tv-label-group-rule">
+              {group.several ? "several per clip" : "one per clip"}
+            </span>
+            <span className="tv-spacer" />
+            <MoveButtons onMove={move} />
+            <IconButton tone="edit" label="Edit group" onClick={startEdit}>
+              <PencilIcon size={14} />
+            </IconButton>
+            <IconButton tone="delete" label="Delete group" onClick={remove}>
+              <BinIcon size={14} />
+            </IconButton>
+          </>
+        )}
+      </div>
+      <ul className="tv-label-list">
+        {labels.map((label) => (
+          <LabelRow
+            key={label.id}
+            label={label}
+            labels={labels}
+            set={set}
+            typeKeys={typeKeys}
+            editing={editedLabel === label.id}
+            onEdit={(on) => setEditedLabel(on ? label.id : null)}
+            change={change}
+          />
+        ))}
+      </ul>
+      <div className="tv-labels-add">
+        <input
+          className="tv-row-field"
+          aria-label="New label name"
+          placeholder="New label"
+          value={newLabel}
+          onChange={(event) => setNewLabel(event.target.value)}
+          onKeyDown={(event) => {
+            if (event.key === "Enter") add();
+          }}
+        />
+        <input
+          className="tv-row-field tv-label-key-field"
+          aria-label="New label key"
+          placeholder="Key"
+          value={newKey}
+          onChange={(event) => setNewKey(event.target.value)}
+          onKeyDown={(event) => {
+            if (event.key === "Enter") add();
+          }}
+        />
+        <button type="button" className="tv-row-button tv-row-button--save" onClick={add}>
+          Add Label
+        </button>
+      </div>
+    </div>
+  );
+}
+
+function MoveButtons({ onMove }: { onMove: (by: -1 | 1) => void }) {
+  return (
+    <>
+      <button type="button" className="tv-move-button" title="Move up" onClick={() => onMove(-1)}>
+        ↑
+      </button>
+      <button type="button" className="tv-move-button" title="Move down" onClick={() => onMove(1)}>
+        ↓
+      </button>
+    </>
+  );
+}
+
+interface LabelRowProps {
+  label: Label;
+  // The labels of its group, in order.
+  labels: readonly Label[];
+  set: LabelSet;
+  typeKeys: readonly KeyHolder[];
+  editing: boolean;
+  onEdit: (on: boolean) => void;
+  change: Change;
+}
+
+function LabelRow({ label, labels, set, typeKeys, editing, onEdit, change }: LabelRowProps) {
+  const [name, setName] = useState(label.name);
+  const [key, setKey] = useState(hotkeyLabel(label.hotkey));
+  const open = () => {
+    setName(label.name);
+    setKey(hotkeyLabel(label.hotkey));
+    onEdit(true);
+  };
+  const save = async () => {
+    const others = [...typeKeys, ...labelKeyHolders(set.groups, set.labels, label.id)];
+    const input = readLabel(name, key, others);
+    if ("refusal" in input) {
+      messageBox(input.refusal);
+      return;
+    }
+    const done = await change("Error updating label:", "Failed to update label.", async () => {
+      await updateLabel(label.id, input.name, input.hotkey);
+      return true;
+    });
+    if (done) onEdit(false);
+  };
+  const move = (by: -1 | 1) => {
+    const ids = moved(
+      labels.map((l) => l.id),
+      label.id,
+      by,
+    );
+    if (!ids) return;
+    change("Error ordering labels:", "Failed to reorder labels.", async () => {
+      await orderLabels(ids);
+      return true;
+    });
+  };
+  const remove = () =>
+    change("Error deleting label:", "Failed to delete label.", async () => {
+      const count = await countLabelClips(label.id);
+      const yes = await askDialog(deleteLabelQuestion(label.name, count), {
+        title: "Delete Label",
+        kind: "warning",
+      });
+      if (!yes) return false;
+      await deleteLabel(label.id);
+      return true;
+    });
+
+  if (editing) {
+    return (
+      <li className="tv-label-row" data-testid="label-row">
+        <input
+          className="tv-row-field tv-row-field--name"
+          aria-label="Label name"
+          // biome-ignore lint/a11y/noAutofocus: the editor takes the focus as it opens
+          autoFocus
+          value={name}
+          onChange={(event) => setName(event.target.value)}
+        />
+        <input
+          className="tv-row-field tv-label-key-field"
+          aria-label="Label key"
+          placeholder="–"
+          value={key}
+          onChange={(event) => setKey(event.target.value)}
+        />
+        <button type="button" className="tv-row-button tv-row-button--save" onClick={save}>
+          Save
+        </button>
+        <button
+          type="button"
+          className="tv-row-button tv-row-button--cancel"
+          onClick={() => onEdit(false)}
+        >
+          Cancel
+        </button>
+      </li>
+    );
+  }
+  return (
+    <li className="tv-label-row" data-testid="label-row" data-label-name={label.name}>
+      <span className="tv-label-name">{label.name}</span>
+      <span className="tv-key-chip" data-testid="label-key">
+        {hotkeyLabel(label.hotkey) || "–"}
+      </span>
+      <span className="tv-spacer" />
+      <MoveButtons onMove={move} />
+      <IconButton tone="edit" label="Edit label" onClick={open}>
+        <PencilIcon size={14} />
+      </IconButton>
+      <IconButton tone="delete" label="Delete label" onClick={remove}>
+        <BinIcon size={14} />
+      </IconButton>
+    </li>
+  );
+}
