@@ -92,7 +92,7 @@ struct PosterMaker::Shared {
       lock.unlock();
       Json payload = {{"path", job.path}, {"url", nullptr}};
       if (made) {
-        payload["url"] = stream::issue_stream_url(path_text(job.poster), stream::Issued::generated);
+        payload["url"] = stream::issue_stream_url(path_text(job.poster), stream::Issued::image);
       }
       events->emit(kPosterEvent, payload);
       lock.lock();
@@ -147,7 +147,7 @@ PosterState PosterMaker::request(const std::string& path) {
   std::error_code ec;
   if (fs::is_regular_file(poster, ec)) {
     return {PosterState::Kind::ready,
-            stream::issue_stream_url(path_text(poster), stream::Issued::generated)};
+            stream::issue_stream_url(path_text(poster), stream::Issued::image)};
   }
   std::lock_guard lock(shared_->mutex);
   if (shared_->failed.count(poster)) return {PosterState::Kind::failed, {}};

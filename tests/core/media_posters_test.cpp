@@ -10,6 +10,7 @@
 #include "core/media/facts_cache.hpp"
 #include "core/media/posters.hpp"
 #include "core/stream/allow_list.hpp"
+#include "core/stream/request.hpp"
 #include "tests/core/media_real_ffmpeg.hpp"
 
 namespace tivra::media {
@@ -184,7 +185,22 @@ TEST_F(RealPosters, MadeOnceInTheBackgroundAndServedUnderAnIssuedUrl) {
   ASSERT_EQ(files.size(), 1u);
   EXPECT_EQ(files[0].extension(), ".jpg");
   EXPECT_EQ(size(files[0]), "320,240\n");
-  EXPECT_EQ(stream::issued_as(files[0].string()), stream::Issued::generated);
+  EXPECT_EQ(stream::issued_as(files[0].string()), stream::Issued::image);
+
+  // Served as the picture it is (a web view shows nothing for an image labelled a video);
+  // the video itself stays video/mp4.
+  auto content_type = [](const std::string& url) {
+    std::vector<std::string> log;
+    const auto target = url.substr(std::string("http://127.0.0.1:48765").size());
+    const stream::Reply reply = stream::answer_request(target, {{"Host", "127.0.0.1:48765"}}, log);
+    EXPECT_EQ(reply.status, 200u) << url;
+    for (const auto& [name, value] : reply.headers) {
+      if (name == "Content-Type") return value;
+    }
+    return std::string();
+  };
+  EXPECT_EQ(content_type(ready.url), "image/jpeg");
+  EXPECT_EQ(content_type(stream::issue_stream_url(video.string())), "video/mp4");
 }
 
 }  // namespace
