@@ -5,6 +5,7 @@
 
 #include "core/bridge/arg_reader.hpp"
 #include "core/bridge/export_progress.hpp"
+#include "core/bridge/video_commands.hpp"
 #include "core/media/media_commands.hpp"
 #include "core/stream/allow_list.hpp"
 #include "core/support/log.hpp"
@@ -116,6 +117,7 @@ void register_app_commands(Dispatcher& dispatcher, std::shared_ptr<EventSink> ev
   // Answered at once, while an export runs on the command worker.
   dispatcher.add_immediate_command("cancel_export", cancel_export);
   dispatcher.add_command("generate_video_thumbnails", generate_video_thumbnails);
+  register_video_commands(dispatcher, events);
 }
 
 }  // namespace tivra::bridge

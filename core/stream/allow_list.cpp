@@ -21,7 +21,7 @@ void allow_path(std::string_view path, Issued kind) {
   auto& list = allow_list();
   std::lock_guard lock(list.mutex);
   auto [it, added] = list.paths.try_emplace(std::string(path), kind);
-  if (!added && kind == Issued::generated) it->second = kind;
+  if (!added && kind != Issued::video) it->second = kind;
 }
 
 std::optional<Issued> issued_as(std::string_view path) {

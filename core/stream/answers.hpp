@@ -24,7 +24,8 @@ inline constexpr TextAnswer kSeekError{500, "Seek error"};
 inline constexpr TextAnswer kForbidden{403, "Forbidden"};
 
 // The headers of a served file or part of it, besides Content-Length (which the library
-// derives from the body length): every file is labelled video/mp4, whatever its container.
-Headers file_headers(const ByteRange& range, std::uint64_t file_size);
+// derives from the body length): every video is labelled video/mp4, whatever its container;
+// a picture of the application's own (a poster) is labelled image/jpeg.
+Headers file_headers(const ByteRange& range, std::uint64_t file_size, bool jpeg = false);
 
 }  // namespace tivra::stream

@@ -23,6 +23,7 @@ Reply text_reply(const TextAnswer& answer) {
 struct FileFacts {
   struct stat st {};
   bool follows_links = true;
+  bool jpeg = false;
 };
 
 // The facts of the file at the path, or nothing when the path names no file this server may
@@ -34,6 +35,7 @@ std::optional<FileFacts> servable_file(const std::string& path) {
   if (!kind) return std::nullopt;
   FileFacts facts;
   facts.follows_links = *kind == Issued::video;
+  facts.jpeg = *kind == Issued::image;
   const int found =
       facts.follows_links ? ::stat(path.c_str(), &facts.st) : ::lstat(path.c_str(), &facts.st);
   if (found != 0) return std::nullopt;
@@ -94,7 +96,7 @@ Reply answer_request(std::string_view target, const Headers& headers,
 
   Reply reply;
   reply.status = range.status;
-  reply.headers = file_headers(range, size);
+  reply.headers = file_headers(range, size, file->jpeg);
   reply.file = FileBody{std::move(fd), range.start, range.length()};
   return reply;
 }

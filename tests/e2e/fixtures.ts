@@ -113,6 +113,7 @@ export async function startDevserver(): Promise<Devserver> {
     env: {
       ...process.env,
       XDG_CONFIG_HOME: configDir,
+      XDG_CACHE_HOME: join(home, "cache"),
       TMPDIR: tmpDir,
       HOME: home,
       XDG_RUNTIME_DIR: undefined,

@@ -55,6 +55,8 @@ test("offered files come one at a time in the add dialog; only Add stores one, n
     .toEqual([
       'Cannot add "gone.mov": the file was not found.',
       'Cannot add "notes.txt": only MP4, MOV, MKV, AVI and M4V videos can be added.',
+      // "Derby Final.mp4" holds no video: asked first, and added on the scripted "Yes".
+      "This file does not look like a video that can be played. Add it anyway?",
       "Video name is required.",
     ]);
   await expect(addDialog(page)).toBeHidden();

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { clipTimeText, rulerTimeText } from "./timeText";
+import { clipTimeText, lengthText, rulerTimeText } from "./timeText";
 
 describe("clipTimeText", () => {
   it.each([
@@ -34,5 +34,20 @@ describe("rulerTimeText", () => {
     [Number.NaN, "00:00"],
   ])("%s reads %s", (t, text) => {
     expect(rulerTimeText(t)).toBe(text);
+  });
+});
+
+describe("a video's length", () => {
+  it.each([
+    [0, "0:00"],
+    [59.99, "0:59"],
+    [600, "10:00"],
+    [3599.9, "59:59"],
+    [3600, "1:00:00"],
+    [5025.4, "1:23:45"],
+    [null, ""],
+    [Number.NaN, ""],
+  ])("%s s reads %j", (t, text) => {
+    expect(lengthText(t)).toBe(text);
   });
 });

@@ -22,3 +22,13 @@ export function rulerTimeText(t: number): string {
   const s = Number.isFinite(t) && t > 0 ? t : 0;
   return `${twoDigits(Math.floor(s / 60))}:${twoDigits(Math.floor(s % 60))}`;
 }
+
+// A video's length on its card: "m:ss", or "h:mm:ss" from an hour on; whole seconds, cut.
+export function lengthText(t: number | null | undefined): string {
+  if (t === null || t === undefined || !Number.isFinite(t) || t < 0) return "";
+  const whole = Math.floor(t);
+  const hours = Math.floor(whole / 3600);
+  const minutes = Math.floor((whole % 3600) / 60);
+  const seconds = twoDigits(whole % 60);
+  return hours > 0 ? `${hours}:${twoDigits(minutes)}:${seconds}` : `${minutes}:${seconds}`;
+}

@@ -7,6 +7,9 @@ import type { ClipType } from "../../data/clipTypes";
 import { listVideoClipLabels, setClipLabels } from "../../data/labels";
 import { askDialog, messageBox } from "../../widgets/dialogs";
 import { LoadingView } from "../../widgets/LoadingView";
+import type { TransportAction } from "../../widgets/player/transportKeys";
+import { useTransport } from "../../widgets/player/useTransport";
+import { useVideoFacts } from "../../widgets/player/videoFacts";
 import type { TimelineLane } from "../../widgets/timeline";
 import type { EditTexts } from "../clips-shared/editForm";
 import { filterClips, timelineLanes } from "../clips-shared/filter";
@@ -29,6 +32,7 @@ import { TimelineStrip } from "./TimelineStrip";
 import { TopBar } from "./TopBar";
 import { createTimeStore } from "./timeStore";
 import { useAnalysisData } from "./useAnalysisData";
+import { useMarkLoop } from "./useMarkLoop";
 import { usePlayback } from "./usePlayback";
 import { type ShortcutTarget, useShortcuts } from "./useShortcuts";
 import { useTagging } from "./useTagging";
@@ -99,6 +103,14 @@ function AnalysisView({ videoId }: { videoId: string }) {
     [openEdit, labelsOf],
   );
   const playback = usePlayback(videoRef, playHead);
+  const facts = useVideoFacts(data.videoPath);
+  const transport = useTransport(videoRef, {
+    frameRate: facts?.frameRate ?? null,
+    seek: playback.seek,
+    togglePlay: playback.togglePlay,
+  });
+  // The loop repeats between the START and END marks.
+  useMarkLoop(videoRef, transport.loop, tagging.start, tagging.end, playback.seek);
   const codes = useCodes(videoId, clipTypes, videoRef, {
     add: (clip) => {
       patchClips((list) => placeClip(list, clip));
@@ -176,17 +188,22 @@ function AnalysisView({ videoId }: { videoId: string }) {
 
   // The window-wide keys act on whatever the page holds at the moment of the press.
   const shortcuts = useRef<ShortcutTarget>({ isEditing: () => false, run: () => {} });
-  const actions: Record<KeyAction, () => void> = {
+  const actions: Partial<Record<KeyAction, () => void>> = {
     save: tagging.save,
     "mark-start": tagging.markStart,
     "mark-end": tagging.markEnd,
     "cancel-edit": edit.cancel,
-    "toggle-play": playback.togglePlay,
-    "step-back": playback.stepBack,
-    "step-forward": playback.stepForward,
   };
   useLayoutEffect(() => {
-    shortcuts.current = { isEditing: edit.isEditing, run: (action) => actions[action]() };
+    shortcuts.current = {
+      isEditing: edit.isEditing,
+      // Every other key is the player's transport.
+      run: (action) => {
+        const own = actions[action];
+        if (own) own();
+        else transport.run(action as TransportAction);
+      },
+    };
   });
   useShortcuts(shortcuts);
 
@@ -241,6 +258,7 @@ function AnalysisView({ videoId }: { videoId: string }) {
               videoRef={videoRef}
               streamUrl={data.streamUrl}
               videoPath={data.videoPath}
+              transport={transport}
               clipTypes={clipTypes}
               tagging={tagging}
               onDuration={setDuration}

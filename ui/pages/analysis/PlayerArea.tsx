@@ -2,17 +2,29 @@
 import { type ReactNode, type RefObject, useEffect } from "react";
 import type { ClipType } from "../../data/clipTypes";
 import { durationOf, stopPlayer } from "../../widgets/player/player";
+import { TransportBar } from "../../widgets/player/TransportBar";
+import type { ShortcutRow } from "../../widgets/player/transportKeys";
 import { PlayerStage } from "../../widgets/player/UnplayableNotice";
 import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
+import type { Transport } from "../../widgets/player/useTransport";
 import { TaggingBar } from "./TaggingBar";
 import type { Tagging } from "./useTagging";
 
 export const HINT_LINE = "⌨️ S: START | E: END | ⌘S: Save | Space: Play/Pause | ← →: -/+5s ";
 
+// The page's own keys, listed first in the "Keyboard shortcuts" panel.
+const TAGGING_SHORTCUTS: readonly ShortcutRow[] = [
+  { keys: "S", does: "Set the START mark" },
+  { keys: "E", does: "Set the END mark" },
+  { keys: "Ctrl + S", does: "Save the clip" },
+  { keys: "Esc", does: "Leave a field / cancel an edit" },
+];
+
 interface PlayerAreaProps {
   videoRef: RefObject<HTMLVideoElement | null>;
   streamUrl: string;
   videoPath: string | null;
+  transport: Transport;
   clipTypes: readonly ClipType[];
   tagging: Tagging;
   onDuration: (seconds: number) => void;
@@ -26,6 +38,7 @@ export function PlayerArea({
   videoRef,
   streamUrl,
   videoPath,
+  transport,
   clipTypes,
   tagging,
   onDuration,
@@ -59,6 +72,11 @@ export function PlayerArea({
           onEnded={onEnded}
         />
       </PlayerStage>
+      <TransportBar
+        transport={transport}
+        loopTitle="Repeat between the START and END marks"
+        pageShortcuts={TAGGING_SHORTCUTS}
+      />
       <div className="an-hint" data-testid="hint-line">
         {HINT_LINE}
       </div>

@@ -62,6 +62,31 @@ describe("keys outside text entries", () => {
   });
 });
 
+describe("the transport on the analysis page", () => {
+  it("routes the transport's keys after the tagging keys", () => {
+    const route = (key: string, shiftKey = false, ctrlKey = false) =>
+      routeKey({ key, ctrlKey, metaKey: false, shiftKey }, body, false).action;
+    expect(route("ArrowLeft", true)).toBe("step-back-1");
+    expect(route("ArrowRight", true)).toBe("step-forward-1");
+    expect(route("j")).toBe("slower");
+    expect(route("l")).toBe("faster");
+    expect(route("k")).toBe("pause");
+    expect(route(",")).toBe("frame-back");
+    expect(route(".")).toBe("frame-forward");
+    expect(route("r")).toBe("loop");
+    expect(route("?", true)).toBe("shortcuts");
+    // S and E stay the tagging keys, with Shift too; Ctrl+R stays the browser's
+    expect(route("S", true)).toBe("mark-start");
+    expect(route("r", false, true)).toBeNull();
+  });
+
+  it("does nothing while a text field has the focus", () => {
+    for (const key of ["j", "k", "l", ",", ".", "r", "?"]) {
+      expect(routeKey(press(key), element("INPUT"), false).action).toBeNull();
+    }
+  });
+});
+
 describe("keys in text entries", () => {
   const entries: [string, FocusedElement][] = [
     ["a field", element("INPUT")],

@@ -1,8 +1,16 @@
 // What a key press in the window does on the analysis page, from the key, the modifier keys
 // and the element that has the keyboard focus.
+import {
+  type FocusedElement,
+  isTextEntry,
+  routeTransportKey,
+  type TransportAction,
+} from "../../widgets/player/transportKeys";
 
-export type KeyAction =
-  "save" | "mark-start" | "mark-end" | "cancel-edit" | "toggle-play" | "step-back" | "step-forward";
+export { type FocusedElement, isTextEntry };
+
+// The tagging keys, then the player's transport (the same on every page with a player).
+export type KeyAction = "save" | "mark-start" | "mark-end" | "cancel-edit" | TransportAction;
 
 export interface KeyDecision {
   action: KeyAction | null;
@@ -17,12 +25,8 @@ export interface KeyPress {
   key: string;
   ctrlKey: boolean;
   metaKey: boolean;
-}
-
-// The parts of the focused element that decide whether it takes typing.
-export interface FocusedElement {
-  tagName: string;
-  getAttribute(name: string): string | null;
+  shiftKey?: boolean;
+  altKey?: boolean;
 }
 
 const NOTHING: KeyDecision = { action: null, preventDefault: false, leaveField: false };
@@ -32,19 +36,6 @@ const act = (action: KeyAction): KeyDecision => ({
   preventDefault: true,
   leaveField: false,
 });
-
-// Fields, text areas, editable elements and text boxes take typing; drop-down lists, buttons
-// and the player do not. Check boxes are fields too.
-export function isTextEntry(element: FocusedElement | null | undefined): boolean {
-  if (!element) return false;
-  const tag = element.tagName.toUpperCase();
-  return (
-    tag === "INPUT" ||
-    tag === "TEXTAREA" ||
-    element.getAttribute("contenteditable") === "true" ||
-    element.getAttribute("role") === "textbox"
-  );
-}
 
 export function routeKey(
   press: KeyPress,
@@ -65,10 +56,8 @@ export function routeKey(
   if (key === "s" || key === "S") return act(command ? "save" : "mark-start");
   if (key === "e" || key === "E") return command ? NOTHING : act("mark-end");
   if (key === "Escape") return editing ? act("cancel-edit") : NOTHING;
-  if (key === " " || key === "Space") return act("toggle-play");
-  if (key === "ArrowLeft") return act("step-back");
-  if (key === "ArrowRight") return act("step-forward");
-  return NOTHING;
+  const transport = routeTransportKey(press);
+  return transport ? act(transport) : NOTHING;
 }
 
 // The tagging bar's note field types every letter, S and E included; Ctrl+S / Cmd+S and

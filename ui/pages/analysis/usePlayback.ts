@@ -2,8 +2,6 @@
 // lists, going to a clip's start, seeking, and the time reports that end a clip.
 import { type RefObject, useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Clip } from "../../data/clips";
-import { durationOf } from "../../widgets/player/player";
-import { stepBack, stepForward } from "./playerTime";
 import {
   afterSeek,
   goToStart,
@@ -25,8 +23,6 @@ export interface Playback {
   playList(list: readonly Clip[]): boolean;
   goToStart(clip: Clip): void;
   seek(seconds: number): void;
-  stepBack(): void;
-  stepForward(): void;
   togglePlay(): void;
   // The player's events.
   onTimeUpdate(): void;
@@ -115,14 +111,6 @@ export function usePlayback(
       },
       goToStart: (clip) => apply(goToStart(state.current, clip)),
       seek: seekTo,
-      stepBack() {
-        const video = videoRef.current;
-        if (video) seekTo(stepBack(video.currentTime));
-      },
-      stepForward() {
-        const video = videoRef.current;
-        if (video) seekTo(stepForward(video.currentTime, durationOf(video)));
-      },
       togglePlay() {
         const video = videoRef.current;
         if (!video) return;

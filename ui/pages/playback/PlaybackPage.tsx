@@ -9,6 +9,7 @@ import {
   useReducer,
   useRef,
   useState,
+  useSyncExternalStore,
 } from "react";
 import { useParams } from "react-router-dom";
 import type { ProjectClip } from "../../data/clips";
@@ -20,6 +21,9 @@ import { messageBox } from "../../widgets/dialogs";
 import { PlayIcon } from "../../widgets/icons";
 import { LoadingView } from "../../widgets/LoadingView";
 import { PageFrame } from "../../widgets/PageFrame";
+import { type Transport, useTransport } from "../../widgets/player/useTransport";
+import { useTransportKeys } from "../../widgets/player/useTransportKeys";
+import { useVideoFacts } from "../../widgets/player/videoFacts";
 import type { EditTexts } from "../clips-shared/editForm";
 import { timelineLanes } from "../clips-shared/filter";
 import { LabelTicks, tickedLabelsText } from "../clips-shared/LabelTicks";
@@ -62,6 +66,23 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   const [loading, setLoading] = useState(true);
   const [filterOpen, setFilterOpen] = useState(false);
   const [controller] = useState(() => new PlaybackController());
+  const videoRef = useRef<HTMLVideoElement>(null);
+  // Only the file in the player, so time reports do not draw the page again.
+  const playerPath = useSyncExternalStore(
+    controller.subscribe,
+    () => controller.getSnapshot().playerPath,
+  );
+  const facts = useVideoFacts(playerPath);
+  const transport = useTransport(videoRef, {
+    frameRate: facts?.frameRate ?? null,
+    seek: (seconds) => controller.seek(seconds),
+  });
+  useEffect(() => controller.setLoop(transport.loop), [controller, transport.loop]);
+  const transportRef = useRef<Transport | null>(transport);
+  useLayoutEffect(() => {
+    transportRef.current = transport;
+  });
+  useTransportKeys(transportRef);
   const shown = useMemo(() => shownClips(arrangement), [arrangement]);
   const loadClipLabels = useCallback(() => listProjectClipLabels(projectId), [projectId]);
   const labels = useLabels(loadClipLabels);
@@ -226,7 +247,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
         }
       >
         <div className="pb-body">
-          <PlayerCard controller={controller} />
+          <PlayerCard controller={controller} transport={transport} />
           <PlaybackTimeline
             controller={controller}
             lanes={lanes}

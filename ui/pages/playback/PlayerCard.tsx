@@ -1,20 +1,28 @@
 // The page's one player, on black, and under it the now line while a clip is current.
-import { useLayoutEffect, useRef, useSyncExternalStore } from "react";
+import { useLayoutEffect, useSyncExternalStore } from "react";
 import { clipTimeText } from "../../lib/timeText";
 import { Card } from "../../widgets/Card";
 import { stopPlayer } from "../../widgets/player/player";
+import { TransportBar } from "../../widgets/player/TransportBar";
 import { PlayerStage } from "../../widgets/player/UnplayableNotice";
 import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
+import type { Transport } from "../../widgets/player/useTransport";
 import type { PlaybackController } from "./model/playbackController";
 
 // Follows the controller itself, so time reports redraw only the player card and the
 // timeline, not the clip list.
-export function PlayerCard({ controller }: { controller: PlaybackController }) {
+export function PlayerCard({
+  controller,
+  transport,
+}: {
+  controller: PlaybackController;
+  transport: Transport;
+}) {
   const { current, playerPath } = useSyncExternalStore(
     controller.subscribe,
     controller.getSnapshot,
   );
-  const player = useRef<HTMLVideoElement>(null);
+  const player = transport.videoRef;
   useStallWatchdog(player);
 
   // Attached before the page can take a click, so the first "Play" already finds the player.
@@ -27,7 +35,7 @@ export function PlayerCard({ controller }: { controller: PlaybackController }) {
       // Stops reading the stream when the page goes away.
       stopPlayer(video);
     };
-  }, [controller]);
+  }, [controller, player]);
 
   return (
     <Card className="pb-player-card">
@@ -46,6 +54,7 @@ export function PlayerCard({ controller }: { controller: PlaybackController }) {
           </p>
         )}
       </PlayerStage>
+      <TransportBar transport={transport} loopTitle="Repeat the current clip" />
       {current && (
         <p className="pb-now-line" data-testid="now-line">
           🎬 Now: <strong>{current.video_name}</strong> / {current.type_name} /{" "}

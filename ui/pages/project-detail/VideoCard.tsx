@@ -4,6 +4,7 @@ import { durationText } from "../../lib/duration";
 import { Card } from "../../widgets/Card";
 import { DateText } from "../../widgets/DateText";
 import { FilmIcon, PlayIcon } from "../../widgets/icons";
+import { VideoPoster } from "../videos-shared/VideoPoster";
 
 export interface VideoCardProps {
   video: Video;
@@ -16,6 +17,7 @@ export interface VideoCardProps {
 export function VideoCard({ video, totals, onOpen }: VideoCardProps) {
   return (
     <Card hoverable onClick={onOpen} className="pd-video" data-testid="video-card">
+      <VideoPoster path={video.path} />
       <div className="pd-video-top">
         <div className="pd-badge">
           <FilmIcon size={24} />

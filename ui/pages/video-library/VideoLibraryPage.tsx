@@ -19,6 +19,7 @@ import { LIBRARY_PLAY_TEXTS } from "../videos-shared/streamUrl";
 import { useVideoActions } from "../videos-shared/useVideoActions";
 import { VideoCard } from "../videos-shared/VideoCard";
 import { proposedName } from "./offeredFiles";
+import { mayAdd } from "./playableCheck";
 import { useOfferedFiles } from "./useOfferedFiles";
 import "../fields.css";
 import "../videos-shared/videos.css";
@@ -101,6 +102,9 @@ export default function VideoLibraryPage() {
         }));
       // Cancelled: the dialog stays open with its name.
       if (typeof path !== "string") return;
+      // A file that is not a video is added only when the user says so; else the dialog
+      // stays open with its name.
+      if (!(await mayAdd(path))) return;
       await addVideo(name, path, bookmarkFor);
       closeAdd();
       load();

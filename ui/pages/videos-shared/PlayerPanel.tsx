@@ -1,10 +1,14 @@
 // The "Now Playing" panel above a video list. Its player takes the stream URL 100 ms after
 // the panel exists, and stops reading the stream when the panel goes away.
-import { useEffect, useRef } from "react";
+import { useEffect, useLayoutEffect, useRef } from "react";
 import { Card } from "../../widgets/Card";
 import { stopPlayer } from "../../widgets/player/player";
+import { TransportBar } from "../../widgets/player/TransportBar";
 import { PlayerStage } from "../../widgets/player/UnplayableNotice";
 import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
+import { type Transport, useTransport } from "../../widgets/player/useTransport";
+import { useTransportKeys } from "../../widgets/player/useTransportKeys";
+import { useVideoFacts } from "../../widgets/player/videoFacts";
 import "./videos.css";
 
 export interface PlayingVideo {
@@ -27,6 +31,22 @@ export function PlayerPanel({ playing, maxHeight, onClose }: PlayerPanelProps) {
   const player = useRef<HTMLVideoElement>(null);
   const { url, serial } = playing;
   useStallWatchdog(player);
+  const facts = useVideoFacts(playing.path);
+  const transport = useTransport(player, {
+    frameRate: facts?.frameRate ?? null,
+    seek: (seconds) => {
+      if (player.current) player.current.currentTime = seconds;
+    },
+  });
+  // The loop repeats the whole video.
+  useEffect(() => {
+    if (player.current) player.current.loop = transport.loop;
+  }, [transport.loop]);
+  const transportRef = useRef<Transport | null>(transport);
+  useLayoutEffect(() => {
+    transportRef.current = transport;
+  });
+  useTransportKeys(transportRef);
 
   useEffect(() => {
     const video = player.current;
@@ -60,6 +80,7 @@ export function PlayerPanel({ playing, maxHeight, onClose }: PlayerPanelProps) {
         {/* biome-ignore lint/a11y/useMediaCaption: the user's own match recordings have no captions */}
         <video ref={player} className="tv-player-video" controls style={{ maxHeight }} />
       </PlayerStage>
+      <TransportBar transport={transport} loopTitle="Repeat the video" />
     </Card>
   );
 }

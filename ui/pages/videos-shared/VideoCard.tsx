@@ -6,6 +6,7 @@ import { fileName } from "../../lib/fileName";
 import { Card } from "../../widgets/Card";
 import { DateText } from "../../widgets/DateText";
 import { BinIcon, FilmIcon, PencilIcon, PlayIcon } from "../../widgets/icons";
+import { VideoPoster } from "./VideoPoster";
 import "../fields.css";
 import "./videos.css";
 
@@ -50,6 +51,7 @@ export function VideoCard({
         <NameEditor look={look} {...editing} />
       ) : (
         <>
+          <VideoPoster path={video.path} />
           <div className="tv-video-head">
             <div className="tv-video-badge" style={{ width: badge, height: badge }}>
               <FilmIcon size={badge / 2} />

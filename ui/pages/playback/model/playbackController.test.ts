@@ -343,3 +343,25 @@ describe("refresh", () => {
     expect(state().current?.id).toBe("v1b");
   });
 });
+
+describe("the loop", () => {
+  it("repeats the current clip while it is on, and the queue goes on once it is off", async () => {
+    const { player, controller, state } = setUp();
+    controller.playList([v2a, v2b]);
+    await flush();
+    player.ready();
+    controller.setLoop(true);
+    player.at(3);
+    expect(state().current?.id).toBe("v2a");
+    expect(player.currentTime).toBe(2);
+    expect(player.paused).toBe(false);
+    player.at(3.1);
+    expect(state().current?.id).toBe("v2a");
+    expect(state().position).toBe(0);
+
+    controller.setLoop(false);
+    player.at(3);
+    expect(state().current?.id).toBe("v2b");
+    expect(player.currentTime).toBe(5);
+  });
+});

@@ -78,6 +78,8 @@ export class PlaybackController {
   private playerVideoId: string | null = null;
   // The wait before a queue moves on from a clip that cannot be played.
   private skipTimer: ReturnType<typeof setTimeout> | null = null;
+  // Whether the current clip repeats when it reaches its end.
+  private loop = false;
 
   constructor(private readonly deps: CoreDeps = defaultCoreDeps) {}
 
@@ -168,6 +170,12 @@ export class PlaybackController {
     this.arrival = null;
     video.currentTime = seconds;
     this.set({ playHeadTime: seconds, current: null });
+  }
+
+  // The transport's loop: while it is on, the current clip plays again from its start when it
+  // reaches its end, and the queue waits.
+  setLoop(on: boolean): void {
+    this.loop = on;
   }
 
   // After the clips were read again: the current clip and the queue take the new values of
@@ -327,6 +335,13 @@ export class PlaybackController {
   }
 
   private endOfClip(video: PlayerElement): void {
+    const { current } = this.state;
+    if (this.loop && current) {
+      video.currentTime = current.start;
+      this.set({ playHeadTime: current.start });
+      this.play(video);
+      return;
+    }
     video.pause();
     const { queue, position } = this.state;
     if (queue.length > 0 && position !== null && position < queue.length - 1) {
