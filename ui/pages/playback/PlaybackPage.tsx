@@ -23,6 +23,8 @@ import type { EditTexts } from "../clips-shared/editForm";
 import { timelineLanes } from "../clips-shared/filter";
 import { useClipEdit } from "../clips-shared/useClipEdit";
 import { useTypeColors } from "../clips-shared/useTypeColors";
+import { ExchangeButtons } from "../exchange/ExchangeButtons";
+import { usePlaybackExchange } from "../exchange/usePlaybackExchange";
 import { FilterButton, FilterPanel } from "./ClipFilter";
 import { ClipList } from "./ClipList";
 import { EditForm } from "./EditForm";
@@ -145,6 +147,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   );
 
   const playAll = () => controller.playList(shown);
+  const exchange = usePlaybackExchange(shown, arrangement.clipTypes, colorOf);
 
   if (loading) {
     return (
@@ -208,6 +211,11 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
               </button>
             )}
             <span className="pb-spacer" />
+            <ExchangeButtons
+              busy={exchange.busy}
+              onExportTimeline={exchange.exportTimeline}
+              onExportCsv={exchange.exportCsv}
+            />
             <FilterButton
               selectedCount={arrangement.filter.length}
               typeCount={arrangement.clipTypes.length}
