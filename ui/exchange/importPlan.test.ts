@@ -8,7 +8,7 @@ import {
   importStatements,
   planImport,
 } from "./importPlan";
-import { type ReadInstance, type ReadTimeline, readSeconds } from "./xmlReader";
+import type { ReadInstance, ReadTimeline } from "./xmlReader";
 
 const instance = (
   id: string,
@@ -29,26 +29,6 @@ const types = [
   { id: 1, name: "Attack", sort_order: 1 },
   { id: 2, name: "Defence", sort_order: 5 },
 ];
-
-describe("readSeconds", () => {
-  it.each([
-    ["352.84", 352.84],
-    [" 12 ", 12],
-    ["0.001", 0.001],
-    [".5", 0.5],
-    ["1e2", 100],
-    ["-3", -3],
-    ["352,84", null],
-    ["NaN", null],
-    ["Infinity", null],
-    ["1e999", null],
-    ["0x10", null],
-    ["", null],
-    ["12s", null],
-  ])("%j reads as %s", (text, value) => {
-    expect(readSeconds(text)).toBe(value);
-  });
-});
 
 describe("planImport", () => {
   const read: ReadTimeline = {

@@ -153,10 +153,16 @@ export function readTimelineDocument(doc: Document): ReadResult {
   return { ok: true, timeline };
 }
 
+// A document type or entity declaration anywhere in the text. The desktop window's parser
+// (WebKit) expands nested entities until its web process dies and the page reloads, so such a
+// file must never reach it; the parsed document's own DOCTYPE check stays as a second guard.
+const DECLARATION = /<!(DOCTYPE|ENTITY)/i;
+
 // Parses the file's text with the web view's XML parser and reads it. A byte order mark and
 // Windows line ends are read like any other file.
-export function readTimelineXml(text: string, parser: DOMParser = new DOMParser()): ReadResult {
+export function readTimelineXml(text: string, parser?: DOMParser): ReadResult {
   const body = text.startsWith("\uFEFF") ? text.slice(1) : text;
   if (body.trim() === "") return { ok: false, message: READ_TEXTS.empty };
-  return readTimelineDocument(parser.parseFromString(body, "application/xml"));
+  if (DECLARATION.test(body)) return { ok: false, message: READ_TEXTS.doctype };
+  return readTimelineDocument((parser ?? new DOMParser()).parseFromString(body, "application/xml"));
 }
