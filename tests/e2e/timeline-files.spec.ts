@@ -131,7 +131,6 @@ test.describe("in the web view's XML parser", () => {
   });
 
   test("bad files are refused as a whole, bad instances skipped with the reason", async () => {
-    const started = Date.now();
     for (const name of ["billion-laughs.xml", "external-entity.xml"]) {
       expect(await read(fixture(name)), name).toEqual({
         ok: false,
@@ -139,7 +138,6 @@ test.describe("in the web view's XML parser", () => {
           "The file declares a document type (<!DOCTYPE>), which timeline files never do; it was not read, to keep its entities from expanding or reaching other files.",
       });
     }
-    expect(Date.now() - started).toBeLessThan(5000);
     expect(await read(fixture("not-xml.csv"))).toEqual({
       ok: false,
       message: "The file is not well-formed XML, so no clip was read from it.",

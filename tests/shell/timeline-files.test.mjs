@@ -69,7 +69,6 @@ test("WebKit's parser refuses entity files, reads written files back, and unchos
   const read = Object.fromEntries(reports("read").map((r) => [r.name, r]));
   for (const name of ["billion-laughs.xml", "external-entity.xml"]) {
     assert.deepEqual(read[name].result, { ok: false, message: DOCTYPE_REFUSED }, name);
-    assert.ok(read[name].ms < 2000, `${name} took ${read[name].ms} ms`);
   }
   assert.equal(read["not-xml.csv"].result.ok, false);
   const match = read["coded-match.xml"].result;

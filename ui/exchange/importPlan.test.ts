@@ -112,3 +112,19 @@ describe("importStatements", () => {
     expect(clips.map((s) => s.values[2])).toEqual(["Corner"]);
   });
 });
+
+describe("planImport at scale", () => {
+  // Quadratic work here would hang the page for minutes (and this test past its time limit).
+  it("checks 100,000 clips against a video holding them all", () => {
+    const count = 100_000;
+    const instances = Array.from({ length: count }, (_, i) =>
+      instance(String(i + 1), i % 2 ? "Attack" : "Defence", i * 0.5, i * 0.5 + 3),
+    );
+    const held = instances.map((i) => ({ type_name: i.code, start: i.start + 0.004, end: i.end }));
+    const plan = planImport(
+      { instances, skipped: [], rows: [] },
+      { duration: 0, types, clips: held },
+    );
+    expect(plan.duplicates).toHaveLength(count);
+  });
+});

@@ -45,6 +45,36 @@ export interface ImportPlan {
 export const SAME_TIME = 0.01;
 const within = (a: number, b: number) => Math.abs(a - b) <= SAME_TIME + 1e-9;
 
+// Whether the video holds a clip of the type at these times; the clips are indexed by type and
+// start, so that a large file checked against a large video stays quick.
+function heldClips(
+  clips: readonly ExistingClip[],
+): (type: string, start: number, end: number) => boolean {
+  const byType = new Map<string, ExistingClip[]>();
+  for (const clip of clips) {
+    const list = byType.get(clip.type_name);
+    if (list) list.push(clip);
+    else byType.set(clip.type_name, [clip]);
+  }
+  for (const list of byType.values()) list.sort((a, b) => a.start - b.start);
+  return (type, start, end) => {
+    const list = byType.get(type);
+    if (!list) return false;
+    // The first clip that starts no earlier than the window around `start`.
+    let low = 0;
+    let high = list.length;
+    while (low < high) {
+      const middle = (low + high) >> 1;
+      if (list[middle].start < start - SAME_TIME - 1e-9) low = middle + 1;
+      else high = middle;
+    }
+    for (let i = low; i < list.length && within(list[i].start, start); i++) {
+      if (within(list[i].end, end)) return true;
+    }
+    return false;
+  };
+}
+
 export const beyondVideo = (duration: number) =>
   `it starts after the end of the video (${clipTimeText(duration)})`;
 
@@ -63,14 +93,8 @@ export function planImport(
     const { id, code, start, end, note } = instance;
     clips.push({ id, code, start, end, note });
   }
-  const duplicates = clips.filter((clip) =>
-    video.clips.some(
-      (held) =>
-        held.type_name === clip.code &&
-        within(held.start, clip.start) &&
-        within(held.end, clip.end),
-    ),
-  );
+  const held = heldClips(video.clips);
+  const duplicates = clips.filter((clip) => held(clip.code, clip.start, clip.end));
 
   // Types the file uses and the database lacks (names compare letter for letter, as SQLite's
   // UNIQUE does), in the file's row order, then in order of first use; they go after the

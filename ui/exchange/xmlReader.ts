@@ -67,9 +67,26 @@ const childText = (parent: Element, name: string): string | null => {
   return found ? (found.textContent ?? "").trim() : null;
 };
 
-function readLabels(instance: Element): ExchangeLabel[] {
+const INSTANCE_FIELDS = new Set(["ID", "start", "end", "code", "free_text"]);
+
+// The texts of an instance's fields (the first element of each name) and its label elements,
+// found in one pass over its children.
+function instanceParts(instance: Element): { fields: Map<string, string>; labels: Element[] } {
+  const fields = new Map<string, string>();
+  const labels: Element[] = [];
+  for (let child = instance.firstElementChild; child; child = child.nextElementSibling) {
+    const name = child.localName;
+    if (name === "label") labels.push(child);
+    else if (INSTANCE_FIELDS.has(name) && !fields.has(name)) {
+      fields.set(name, (child.textContent ?? "").trim());
+    }
+  }
+  return { fields, labels };
+}
+
+function readLabels(elements: readonly Element[]): ExchangeLabel[] {
   const labels: ExchangeLabel[] = [];
-  for (const label of childElements(instance, "label")) {
+  for (const label of elements) {
     const text = childText(label, "text");
     if (!text) continue;
     const group = childText(label, "group");
@@ -83,17 +100,18 @@ export function readInstance(
   instance: Element,
   position: number,
 ): { instance: ReadInstance } | { skipped: SkippedInstance } {
-  const id = childText(instance, "ID") || String(position);
+  const { fields, labels: labelElements } = instanceParts(instance);
+  const id = fields.get("ID") || String(position);
   const skip = (reason: string) => ({ skipped: { id, reason } });
-  const code = childText(instance, "code");
+  const code = fields.get("code");
   if (!code) return skip(SKIP_REASONS.noCode);
   const times: number[] = [];
   for (const [field, missing] of [
     ["start", SKIP_REASONS.noStart],
     ["end", SKIP_REASONS.noEnd],
   ] as const) {
-    const text = childText(instance, field);
-    if (text === null || text === "") return skip(missing);
+    const text = fields.get(field);
+    if (!text) return skip(missing);
     const value = readSeconds(text);
     if (value === null) return skip(SKIP_REASONS.notNumber(field, text));
     times.push(value);
@@ -101,8 +119,8 @@ export function readInstance(
   const [start, end] = times;
   if (start < 0 || end < 0) return skip(SKIP_REASONS.negative);
   if (end <= start) return skip(SKIP_REASONS.endNotAfterStart);
-  const labels = readLabels(instance);
-  const freeText = childText(instance, "free_text");
+  const labels = readLabels(labelElements);
+  const freeText = fields.get("free_text");
   const note = freeText
     ? freeText
     : labels
