@@ -4,13 +4,14 @@
 import { readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
+import { ORIGINAL_TABLE_STATEMENTS } from "../../ui/data/schema";
 import type { ExchangeTimeline } from "../../ui/exchange/timeline";
 import type { ReadResult } from "../../ui/exchange/xmlReader";
 import { messages, screenshot } from "./calls";
 import { exchangeBundle } from "./exchangeBundle";
 import { expect, test } from "./fixtures";
 import { openPlayback, PROJECT, seedProject } from "./playbackProject";
-import { addVideos, createTables, makeVideo } from "./seed";
+import { addVideos, createTables, makeVideo, sql } from "./seed";
 
 const FIXTURES = join(__dirname, "../fixtures/timelines");
 const fixture = (name: string) => readFileSync(join(FIXTURES, name), "utf8");
@@ -253,9 +254,11 @@ test("a coded video exported from one database is imported onto a colleague's co
   const xml = readFileSync(file, "utf8");
   expect(xml).toContain("<free_text>Press &amp; &quot;win&quot; &lt;it&gt; back 🎯</free_text>");
 
-  // The colleague's database: the same video file, no clip types.
+  // The colleague's database, made by an earlier release (no table of colours yet): the same
+  // video file, no clip types.
   await devserver.reset();
-  const theirs = await createTables(devserver);
+  const theirs = await sql(devserver);
+  for (const statement of ORIGINAL_TABLE_STATEMENTS) await theirs.execute(statement);
   const copy = makeVideo(devserver.tmpDir, "their copy.mp4", { seconds: 6 });
   await addVideos(theirs, [{ id: "V2", name: "Their copy", path: copy }]);
   await devserver.queueDialogAnswers(file);
