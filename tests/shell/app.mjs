@@ -102,18 +102,24 @@ export async function launchApp({ probeScript, exe: program, files = [] } = {}) 
   child.stderr.on("data", (d) => {
     output += d.toString();
   });
-  const windowId = await waitFor("the main window", () => {
-    if (child.exitCode !== null || child.signalCode !== null) {
-      throw new Error(
-        `${exe} ended (${child.exitCode ?? child.signalCode}) before its window showed:\n${output}`,
-      );
-    }
-    try {
-      return x("xdotool", "search", "--name", `^${TITLE}$`).split("\n")[0];
-    } catch {
-      return null;
-    }
-  });
+  let windowId;
+  try {
+    windowId = await waitFor("the main window", () => {
+      if (child.exitCode !== null || child.signalCode !== null) {
+        throw new Error(
+          `${exe} ended (${child.exitCode ?? child.signalCode}) before its window showed`,
+        );
+      }
+      try {
+        return x("xdotool", "search", "--name", `^${TITLE}$`).split("\n")[0];
+      } catch {
+        return null;
+      }
+    });
+  } catch (error) {
+    child.kill("SIGKILL");
+    throw new Error(`${error.message}; the application wrote:\n${output}`);
+  }
   return {
     child,
     home,

@@ -37,7 +37,17 @@ test("the window opens centred at 1280x800 with the product title", async () => 
 test("the projects page creates the seven tables through the real bridge", async () => {
   await waitFor("the setup line", () => app.output().includes("✅ Setup tamamlandı"));
   const database = join(app.env.XDG_CONFIG_HOME, "com.tivra.tivra-desk", "tivra-desk.db");
-  const tables = await waitFor("the seven tables", () => {
+  const seven = [
+    "clip_types",
+    "clips",
+    "project_playlist_items",
+    "project_playlists",
+    "project_videos",
+    "projects",
+    "videos",
+  ];
+  // The tables of later features sit beside the seven.
+  await waitFor("the seven tables", () => {
     if (!existsSync(database)) return null;
     let names;
     try {
@@ -51,17 +61,8 @@ test("the projects page creates the seven tables through the real bridge", async
     } catch {
       return null; // still busy after waiting for the page's writes
     }
-    return names.split("\n").length === 7 ? names : null;
+    return seven.every((name) => names.split("\n").includes(name));
   });
-  assert.deepEqual(tables.split("\n"), [
-    "clip_types",
-    "clips",
-    "project_playlist_items",
-    "project_playlists",
-    "project_videos",
-    "projects",
-    "videos",
-  ]);
   await waitForPaintedPage(app.windowId, "shell-projects.png");
 });
 
