@@ -17,6 +17,9 @@ import { LabelTicks, tickedLabelsText } from "../clips-shared/LabelTicks";
 import { NO_TICKS, toggleLabelTick } from "../clips-shared/labelFilter";
 import { useClipEdit } from "../clips-shared/useClipEdit";
 import { useLabels } from "../clips-shared/useLabels";
+import { ExchangeButtons } from "../exchange/ExchangeButtons";
+import { ImportPreview } from "../exchange/ImportPreview";
+import { useTimelineExchange } from "../exchange/useTimelineExchange";
 import { ClipColumn } from "./ClipColumn";
 import { CodeNotice } from "./codes/CodeNotice";
 import { CodePanel } from "./codes/CodePanel";
@@ -47,13 +50,21 @@ const EDIT_TEXTS: EditTexts = {
   failed: "Could not update clip.",
 };
 
-// A new video id starts the page afresh.
+// A new video id starts the page afresh, and so does an import, which may bring clip types
+// and colours as well as clips.
 export default function AnalysisPage() {
   const { videoId = "" } = useParams();
-  return <AnalysisView key={videoId} videoId={videoId} />;
+  const [imports, setImports] = useState(0);
+  return (
+    <AnalysisView
+      key={`${videoId}:${imports}`}
+      videoId={videoId}
+      onImported={() => setImports((n) => n + 1)}
+    />
+  );
 }
 
-function AnalysisView({ videoId }: { videoId: string }) {
+function AnalysisView({ videoId, onImported }: { videoId: string; onImported: () => void }) {
   const navigate = useNavigate();
   const videoRef = useRef<HTMLVideoElement>(null);
   const [playHead] = useState(() => createTimeStore());
@@ -133,6 +144,15 @@ function AnalysisView({ videoId }: { videoId: string }) {
     () => filterClips(clips, selection, [], { ticks: labelTicks, labelsOf }),
     [clips, selection, labelTicks, labelsOf],
   );
+  const exchange = useTimelineExchange({
+    videoId,
+    videoName: data.video?.name ?? "",
+    clipTypes,
+    shown,
+    colorOf: codes.colorOf,
+    duration: () => videoRef.current?.duration || duration,
+    imported: onImported,
+  });
   // Every selected clip type has a lane, also one without clips.
   const { colorOf } = codes;
   const lanes = useMemo(
@@ -211,7 +231,27 @@ function AnalysisView({ videoId }: { videoId: string }) {
   return (
     <div className="an-page" data-page="analysis">
       {/* "Video Analizi" is the application's fixed (Turkish) title while the video loads. */}
-      <TopBar title={data.video?.name ?? "Video Analizi"} onBack={() => navigate(-1)} />
+      <TopBar title={data.video?.name ?? "Video Analizi"} onBack={() => navigate(-1)}>
+        {ready && (
+          <ExchangeButtons
+            busy={exchange.busy}
+            onExportTimeline={exchange.exportTimeline}
+            onImportTimeline={exchange.importer.start}
+            onExportCsv={exchange.exportCsv}
+          />
+        )}
+      </TopBar>
+      {exchange.importer.prepared && (
+        <ImportPreview
+          path={exchange.importer.prepared.path}
+          plan={exchange.importer.prepared.plan}
+          skipDuplicates={exchange.importer.skipDuplicates}
+          onSkipDuplicates={exchange.importer.setSkipDuplicates}
+          busy={exchange.importer.busy}
+          onConfirm={exchange.importer.confirm}
+          onClose={exchange.importer.close}
+        />
+      )}
       {ready ? (
         <>
           <div className="an-main">

@@ -31,6 +31,8 @@ import { withLabelNotes } from "../clips-shared/labelText";
 import { useClipEdit } from "../clips-shared/useClipEdit";
 import { useLabels } from "../clips-shared/useLabels";
 import { useTypeColors } from "../clips-shared/useTypeColors";
+import { ExchangeButtons } from "../exchange/ExchangeButtons";
+import { usePlaybackExchange } from "../exchange/usePlaybackExchange";
 import { FilterButton, FilterPanel } from "./ClipFilter";
 import { ClipList } from "./ClipList";
 import { EditForm } from "./EditForm";
@@ -188,6 +190,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   );
 
   const playAll = () => controller.playList(shown);
+  const exchange = usePlaybackExchange(shown, arrangement.clipTypes, colorOf);
 
   // The edit form for the card that shows it. Kept from render to render while the form does
   // not change, so that a change elsewhere on the page (the summary opening, a playlist
@@ -276,6 +279,11 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
               </button>
             )}
             <span className="pb-spacer" />
+            <ExchangeButtons
+              busy={exchange.busy}
+              onExportTimeline={exchange.exportTimeline}
+              onExportCsv={exchange.exportCsv}
+            />
             <FilterButton
               selectedCount={arrangement.filter.length}
               typeCount={arrangement.clipTypes.length}

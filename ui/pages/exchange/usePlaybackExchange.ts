@@ -1,0 +1,43 @@
+// The playback page's file actions: the shown list, in its order, to timeline files (one per
+// video or one with every clip, as the user picks) or to CSV.
+import { useState } from "react";
+import type { ProjectClip } from "../../data/clips";
+import type { ClipType } from "../../data/clipTypes";
+import { exportCsv, exportShownList } from "../../exchange/flows";
+import { nativeExchange } from "./nativeExchange";
+
+// The name offered for a file that holds the clips of several videos.
+const ALL_CLIPS_NAME = "Competition clips";
+
+export function usePlaybackExchange(
+  shown: readonly ProjectClip[],
+  clipTypes: readonly ClipType[],
+  colorOf: (clipTypeId: number) => string | undefined,
+): { busy: boolean; exportTimeline: () => void; exportCsv: () => void } {
+  const [busy, setBusy] = useState(false);
+  const run = (work: () => Promise<unknown>) => {
+    if (busy) return;
+    setBusy(true);
+    work().finally(() => setBusy(false));
+  };
+  return {
+    busy,
+    exportTimeline: () =>
+      run(() => exportShownList(nativeExchange, shown, ALL_CLIPS_NAME, clipTypes, colorOf)),
+    exportCsv: () =>
+      run(() =>
+        exportCsv(
+          nativeExchange,
+          shown.map((clip) => ({
+            videoName: clip.video_name,
+            typeName: clip.type_name,
+            start: clip.start,
+            end: clip.end,
+            note: clip.note,
+            labels: [],
+          })),
+          ALL_CLIPS_NAME,
+        ),
+      ),
+  };
+}

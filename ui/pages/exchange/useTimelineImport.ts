@@ -1,0 +1,77 @@
+// The analysis page's import: the file is read and planned, the preview shown, and on the
+// user's word every shown clip is written in one transaction.
+import { useState } from "react";
+import { listVideoClips } from "../../data/clips";
+import { listClipTypes } from "../../data/clipTypes";
+import { loadDatabase } from "../../data/database";
+import { newId } from "../../data/ids";
+import { commitImport, prepareImport } from "../../exchange/flows";
+import { type ImportPlan, importStatements } from "../../exchange/importPlan";
+import { readTimelineXml } from "../../exchange/xmlReader";
+import { addedCount } from "./ImportPreview";
+import { nativeExchange } from "./nativeExchange";
+
+export interface TimelineImport {
+  prepared: { plan: ImportPlan; path: string } | null;
+  skipDuplicates: boolean;
+  setSkipDuplicates: (skip: boolean) => void;
+  busy: boolean;
+  start: () => void;
+  confirm: () => void;
+  close: () => void;
+}
+
+export function useTimelineImport(
+  videoId: string,
+  duration: () => number,
+  imported: () => void,
+): TimelineImport {
+  const [prepared, setPrepared] = useState<{ plan: ImportPlan; path: string } | null>(null);
+  const [skipDuplicates, setSkipDuplicates] = useState(true);
+  const [busy, setBusy] = useState(false);
+
+  const start = () => {
+    if (busy) return;
+    setBusy(true);
+    prepareImport(nativeExchange, (text) => readTimelineXml(text), {
+      duration: duration(),
+      types: listClipTypes,
+      clips: () => listVideoClips(videoId),
+    })
+      .then((ready) => {
+        setSkipDuplicates(true);
+        setPrepared(ready);
+      })
+      .finally(() => setBusy(false));
+  };
+
+  const confirm = () => {
+    if (!prepared || busy) return;
+    setBusy(true);
+    const statements = importStatements(prepared.plan, videoId, skipDuplicates, newId);
+    commitImport(
+      nativeExchange,
+      async (list) => {
+        await (await loadDatabase()).transaction(list);
+      },
+      statements,
+      addedCount(prepared.plan, skipDuplicates),
+    )
+      .then((done) => {
+        if (!done) return;
+        setPrepared(null);
+        imported();
+      })
+      .finally(() => setBusy(false));
+  };
+
+  return {
+    prepared,
+    skipDuplicates,
+    setSkipDuplicates,
+    busy,
+    start,
+    confirm,
+    close: () => setPrepared(null),
+  };
+}
