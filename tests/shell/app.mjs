@@ -78,8 +78,20 @@ export function closeWindow(windowId) {
 
 // Starts build/core/tivra (or `exe`), or the probe with a page script when `probeScript` is
 // given, with `files` on the command line. Answers { child, home, env, output(), windowId,
-// stop() }.
-export async function launchApp({ probeScript, exe: program, files = [] } = {}) {
+// stop() }. Xvfb now and then refuses a new client for a moment ("cannot open the display"
+// from a start right after another application ended); such a start is tried again.
+export async function launchApp(options = {}) {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return await launchOnce(options);
+    } catch (error) {
+      if (attempt === 3 || !error.message.includes("cannot open the display")) throw error;
+      await sleep(1000);
+    }
+  }
+}
+
+async function launchOnce({ probeScript, exe: program, files = [] }) {
   const home = mkdtempSync(join(tmpdir(), "tivra-shell-"));
   const env = {
     ...process.env,
