@@ -1,11 +1,10 @@
 // The analysis page in the desktop window: the video plays, and clips are tagged with real
 // key presses (Space, S, E, Ctrl+S) sent to the window.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, test } from "node:test";
-import { launchApp, OUTPUT_DIR, screenshot, sleep, waitFor, x } from "./app.mjs";
+import { focusPage, launchWithVideo, OUTPUT_DIR, screenshot, sleep, waitFor, x } from "./app.mjs";
 
 let app;
 
@@ -13,17 +12,7 @@ after(async () => {
   await app?.stop();
 });
 
-function makeVideo(path) {
-  execFileSync("ffmpeg", [
-    ...["-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=20"],
-    ...["-f", "lavfi", "-i", "sine=frequency=440:duration=20"],
-    ...["-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt", "yuv420p"],
-    ...["-c:a", "aac", "-shortest", path],
-  ]);
-}
-
-const reports = (event) =>
-  [...app.output().matchAll(new RegExp(`PROBE ${event} (.*)`, "g"))].map((m) => m[1]);
+const reports = (event) => app.reports(event);
 const playerTime = () => Number(reports("time").at(-1) ?? 0);
 
 async function key(name) {
@@ -32,25 +21,11 @@ async function key(name) {
 }
 
 test("clips are tagged in the desktop window with the keyboard while the video plays", async () => {
-  const dir = execFileSync("mktemp", ["-d", "/tmp/tivra-analysis-XXXXXX"]).toString().trim();
-  const videoPath = join(dir, "final.mp4");
-  makeVideo(videoPath);
-  const probe = join(dir, "probe.js");
-  writeFileSync(
-    probe,
-    `window.__TIVRA_PROBE__ = ${JSON.stringify({ videoPath })};\n` +
-      readFileSync(new URL("./probes/analysis.js", import.meta.url), "utf8"),
-  );
-  app = await launchApp({ probeScript: probe });
-  await waitFor("the page with its video", () => {
-    assert.deepEqual(reports("failed"), [], app.output());
-    return reports("ready")[0];
-  });
+  app = await launchWithVideo("analysis", { video: { keyframes: 25 } });
   await waitFor("the stored clip's card", () => reports("clips").length > 0);
 
   // Focus on the page (the title in the top bar), then the keys.
-  x("xdotool", "windowfocus", "--sync", app.windowId);
-  x("xdotool", "mousemove", "--window", app.windowId, "700", "26", "click", "1");
+  focusPage(app);
   await key("space");
   await waitFor("the video playing", () => playerTime() > 1);
   const before = playerTime();

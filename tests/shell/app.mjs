@@ -1,7 +1,8 @@
 // Helpers for the window tests: start the real application (or the probe) in temporary
 // folders under the Xvfb display, find its window, read its geometry, take screenshots.
+import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
-import { mkdirSync, mkdtempSync } from "node:fs";
+import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
@@ -20,6 +21,73 @@ export async function waitFor(what, check, timeoutMs = 60_000) {
     if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
     await sleep(100);
   }
+}
+
+// A fresh temporary folder for one test's files.
+export const tempFolder = (name) => mkdtempSync(join(tmpdir(), `tivra-${name}-`));
+
+// A short H.264 MP4 made fresh for the run: a test pattern (or another lavfi `source`, with
+// its own options: "color=c=blue"), with
+// a 440 Hz AAC tone unless `audio` is false, and a key frame every `keyframes` frames when given.
+export function makeVideo(path, options = {}) {
+  const { seconds = 20, size = "640x360", source = "testsrc2", audio = true, keyframes } = options;
+  const tone = audio ? ["-f", "lavfi", "-i", `sine=frequency=440:duration=${seconds}`] : [];
+  execFileSync("ffmpeg", [
+    ...["-v", "error", "-y", "-f", "lavfi"],
+    ...[
+      "-i",
+      `${source}${source.includes("=") ? ":" : "="}size=${size}:rate=25:duration=${seconds}`,
+    ],
+    ...tone,
+    ...["-c:v", "libx264", "-preset", "ultrafast"],
+    ...(keyframes ? ["-g", String(keyframes)] : []),
+    ...["-pix_fmt", "yuv420p"],
+    ...(audio ? ["-c:a", "aac", "-shortest"] : []),
+    path,
+  ]);
+}
+
+// Writes the page script probes/<name>.js into `dir` with its settings and the shared
+// probes/common.js in front; answers its path.
+export function writeProbe(dir, name, settings) {
+  const probe = join(dir, `${name}-probe.js`);
+  const script = (file) => readFileSync(new URL(`./probes/${file}.js`, import.meta.url), "utf8");
+  writeFileSync(
+    probe,
+    `window.__TIVRA_PROBE__ = ${JSON.stringify(settings)};\n${script("common")}${script(name)}`,
+  );
+  return probe;
+}
+
+// The values a page script reported as "PROBE <event> <value>" lines, in order; only whole
+// lines count, so a long value is never read half written.
+export const probeReports = (output, event) =>
+  [...output.matchAll(new RegExp(`PROBE ${event} (.*)\n`, "g"))].map((m) => m[1]);
+
+// Starts the page script probes/<name>.js with a video made for the run (`video`: makeVideo's
+// options) and waits until it reports "ready"; answers the application. A start that fails
+// is stopped and its output is in the error.
+export async function launchWithVideo(name, { fileName = "final.mp4", video = {} } = {}) {
+  const dir = tempFolder(name);
+  const videoPath = join(dir, fileName);
+  makeVideo(videoPath, video);
+  const app = await launchApp({ probeScript: writeProbe(dir, name, { videoPath }) });
+  try {
+    await waitFor("the page with its video", () => {
+      assert.deepEqual(app.reports("failed"), [], app.output());
+      return app.reports("ready")[0];
+    });
+  } catch (error) {
+    await app.stop();
+    throw new Error(`${error.message}; the application wrote:\n${app.output()}`);
+  }
+  return app;
+}
+
+// Puts the keyboard focus on the page: the window, then a click on the top bar's title.
+export function focusPage(app) {
+  x("xdotool", "windowfocus", "--sync", app.windowId);
+  x("xdotool", "mousemove", "--window", app.windowId, "700", "26", "click", "1");
 }
 
 export function geometry(windowId) {
@@ -138,6 +206,7 @@ async function launchOnce({ probeScript, exe: program, files = [] }) {
     env,
     windowId,
     output: () => output,
+    reports: (event) => probeReports(output, event),
     stop: async () => {
       if (child.exitCode !== null) return;
       const exited = new Promise((r) => child.once("exit", r));

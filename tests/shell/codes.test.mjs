@@ -1,11 +1,10 @@
 // The code keys in the desktop window: one key press while the video plays tags a clip around
 // the play head.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, test } from "node:test";
-import { launchApp, OUTPUT_DIR, screenshot, sleep, waitFor, x } from "./app.mjs";
+import { focusPage, launchWithVideo, OUTPUT_DIR, screenshot, sleep, waitFor, x } from "./app.mjs";
 
 let app;
 
@@ -13,34 +12,14 @@ after(async () => {
   await app?.stop();
 });
 
-const reports = (event) =>
-  [...app.output().matchAll(new RegExp(`PROBE ${event} (.*)`, "g"))].map((m) => m[1]);
+const reports = (event) => app.reports(event);
 const playerTime = () => Number(reports("time").at(-1) ?? 0);
 
 test("one key press tags a clip in the desktop window while the video plays", async () => {
-  const dir = execFileSync("mktemp", ["-d", "/tmp/tivra-codes-XXXXXX"]).toString().trim();
-  const videoPath = join(dir, "final.mp4");
-  execFileSync("ffmpeg", [
-    ...["-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=20"],
-    ...["-f", "lavfi", "-i", "sine=frequency=440:duration=20"],
-    ...["-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt", "yuv420p"],
-    ...["-c:a", "aac", "-shortest", videoPath],
-  ]);
-  const probe = join(dir, "probe.js");
-  writeFileSync(
-    probe,
-    `window.__TIVRA_PROBE__ = ${JSON.stringify({ videoPath })};\n` +
-      readFileSync(new URL("./probes/codes.js", import.meta.url), "utf8"),
-  );
-  app = await launchApp({ probeScript: probe });
-  await waitFor("the page with its video", () => {
-    assert.deepEqual(reports("failed"), [], app.output());
-    return reports("ready")[0];
-  });
+  app = await launchWithVideo("codes", { video: { keyframes: 25 } });
 
   // Focus on the page (the title in the top bar), play, then the clip type's key.
-  x("xdotool", "windowfocus", "--sync", app.windowId);
-  x("xdotool", "mousemove", "--window", app.windowId, "700", "26", "click", "1");
+  focusPage(app);
   x("xdotool", "key", "--clearmodifiers", "space");
   await waitFor("the video playing", () => playerTime() > 4);
   const pressed = reports("press").length;

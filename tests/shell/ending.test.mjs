@@ -8,7 +8,7 @@ import net from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, test } from "node:test";
-import { closeWindow, launchApp, waitFor } from "./app.mjs";
+import { closeWindow, launchApp, makeVideo, waitFor } from "./app.mjs";
 
 let app;
 const sockets = [];
@@ -52,10 +52,7 @@ async function startBusyApp() {
   // A video the player streams, and a named pipe no one writes to: FFmpeg opening it as its
   // input waits until it is ended.
   const video = join(dir, "match.mp4");
-  execFileSync("ffmpeg", [
-    ...["-v", "error", "-f", "lavfi", "-i", "testsrc2=size=320x240:rate=25:duration=20"],
-    ...["-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", video],
-  ]);
+  makeVideo(video, { size: "320x240", audio: false });
   const pipe = join(dir, "stalled.mp4");
   execFileSync("mkfifo", [pipe]);
   const probeScript = join(dir, "ending-probe.js");

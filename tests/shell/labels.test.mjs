@@ -1,11 +1,10 @@
 // The label keys in the desktop window: a clip type's key tags a clip, a label's key labels it,
 // and another label of the same group takes its place.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, test } from "node:test";
-import { launchApp, OUTPUT_DIR, screenshot, sleep, waitFor, x } from "./app.mjs";
+import { focusPage, launchWithVideo, OUTPUT_DIR, screenshot, sleep, waitFor, x } from "./app.mjs";
 
 let app;
 
@@ -13,34 +12,14 @@ after(async () => {
   await app?.stop();
 });
 
-const reports = (event) =>
-  [...app.output().matchAll(new RegExp(`PROBE ${event} (.*)`, "g"))].map((m) => m[1]);
+const reports = (event) => app.reports(event);
 const playerTime = () => Number(reports("time").at(-1) ?? 0);
 
 test("two key presses type and label a clip in the desktop window", async () => {
-  const dir = execFileSync("mktemp", ["-d", "/tmp/tivra-labels-XXXXXX"]).toString().trim();
-  const videoPath = join(dir, "final.mp4");
-  execFileSync("ffmpeg", [
-    ...["-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=20"],
-    ...["-f", "lavfi", "-i", "sine=frequency=440:duration=20"],
-    ...["-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt", "yuv420p"],
-    ...["-c:a", "aac", "-shortest", videoPath],
-  ]);
-  const probe = join(dir, "probe.js");
-  writeFileSync(
-    probe,
-    `window.__TIVRA_PROBE__ = ${JSON.stringify({ videoPath })};\n` +
-      readFileSync(new URL("./probes/labels.js", import.meta.url), "utf8"),
-  );
-  app = await launchApp({ probeScript: probe });
-  await waitFor("the page with its video", () => {
-    assert.deepEqual(reports("failed"), [], app.output());
-    return reports("ready")[0];
-  });
+  app = await launchWithVideo("labels", { video: { keyframes: 25 } });
 
   // Focus on the page (the title in the top bar), play, then the clip type's key.
-  x("xdotool", "windowfocus", "--sync", app.windowId);
-  x("xdotool", "mousemove", "--window", app.windowId, "700", "26", "click", "1");
+  focusPage(app);
   x("xdotool", "key", "--clearmodifiers", "space");
   await waitFor("the video playing", () => playerTime() > 4);
   const stored = (label) => {

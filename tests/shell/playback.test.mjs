@@ -2,11 +2,18 @@
 // videos plays them through the web view's own media stack, loading a stream only when the
 // video changes (driven by probes/playback.js).
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, test } from "node:test";
-import { launchApp, OUTPUT_DIR, screenshot, waitFor } from "./app.mjs";
+import {
+  launchApp,
+  makeVideo,
+  OUTPUT_DIR,
+  screenshot,
+  tempFolder,
+  waitFor,
+  writeProbe,
+} from "./app.mjs";
 
 let app;
 
@@ -15,27 +22,13 @@ after(async () => {
   await app?.stop();
 });
 
-function makeVideo(path, source) {
-  execFileSync("ffmpeg", [
-    ...["-v", "error", "-y", "-f", "lavfi", "-i", `${source}size=320x240:rate=25:duration=5`],
-    ...["-f", "lavfi", "-i", "sine=frequency=440:duration=5"],
-    ...["-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"],
-    ...["-c:a", "aac", "-shortest", path],
-  ]);
-}
-
 test("Play All in the desktop window runs across two videos and only seeks within one", async () => {
-  const dir = execFileSync("mktemp", ["-d", "/tmp/tivra-playback-XXXXXX"]).toString().trim();
+  const dir = tempFolder("playback");
   const videoA = join(dir, "match a.mp4");
   const videoB = join(dir, "match b.mp4");
-  makeVideo(videoA, "testsrc2=");
-  makeVideo(videoB, "color=c=blue:");
-  const probe = join(dir, "probe.js");
-  writeFileSync(
-    probe,
-    `window.__TIVRA_PROBE__ = ${JSON.stringify({ videoA, videoB })};\n` +
-      readFileSync(new URL("./probes/playback.js", import.meta.url), "utf8"),
-  );
+  makeVideo(videoA, { seconds: 5, size: "320x240" });
+  makeVideo(videoB, { seconds: 5, size: "320x240", source: "color=c=blue" });
+  const probe = writeProbe(dir, "playback", { videoA, videoB });
 
   app = await launchApp({ probeScript: probe });
   const lines = () => [...app.output().matchAll(/PROBE (.*)$/gm)].map((m) => m[1]);

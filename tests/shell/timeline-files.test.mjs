@@ -3,13 +3,21 @@
 // file that no dialog answered; a timeline exported through the native save dialog is imported
 // through the native open dialog.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
 import { existsSync, readFileSync, writeFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { join } from "node:path";
 import { after, test } from "node:test";
 import { fileURLToPath, pathToFileURL } from "node:url";
-import { launchApp, screenshot, sleep, waitFor, x } from "./app.mjs";
+import {
+  launchApp,
+  makeVideo,
+  screenshot,
+  sleep,
+  tempFolder,
+  waitFor,
+  writeProbe,
+  x,
+} from "./app.mjs";
 
 const root = fileURLToPath(new URL("../..", import.meta.url));
 const fixtures = join(root, "tests/fixtures/timelines");
@@ -19,8 +27,7 @@ after(async () => {
   await app?.stop();
 });
 
-const reportsOf = (event) =>
-  [...app.output().matchAll(new RegExp(`PROBE ${event} (.*)`, "g"))].map((m) => JSON.parse(m[1]));
+const reportsOf = (event) => app.reports(event).map((value) => JSON.parse(value));
 
 const newestTitled = (title) => {
   try {
@@ -133,19 +140,11 @@ test("WebKit's parser refuses entity files, reads written files back, and unchos
 
 test("a timeline saved through the native save dialog is imported through the open dialog", async () => {
   await app?.stop();
-  const dir = execFileSync("mktemp", ["-d", "/tmp/tivra-timeline-XXXXXX"]).toString().trim();
+  const dir = tempFolder("timeline");
   const videoPath = join(dir, "final.mp4");
-  execFileSync("ffmpeg", [
-    ...["-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=320x180:rate=25:duration=8"],
-    ...["-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", videoPath],
-  ]);
-  const probe = join(dir, "probe.js");
+  makeVideo(videoPath, { seconds: 8, size: "320x180", audio: false });
   const goOn = join(dir, "go-on");
-  writeFileSync(
-    probe,
-    `window.__TIVRA_PROBE__ = ${JSON.stringify({ videoPath, goOn })};\n` +
-      readFileSync(new URL("./probes/timeline-window.js", import.meta.url), "utf8"),
-  );
+  const probe = writeProbe(dir, "timeline-window", { videoPath, goOn });
   app = await launchApp({ probeScript: probe });
   const failed = () => assert.deepEqual(reportsOf("failed"), [], app.output());
 

@@ -1,11 +1,10 @@
 // The player's transport in the desktop window (WebKit): real key presses change the speed
 // with the pitch kept and step one frame of a 25 fps video at a time.
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, test } from "node:test";
-import { launchApp, OUTPUT_DIR, screenshot, sleep, waitFor, x } from "./app.mjs";
+import { focusPage, launchWithVideo, OUTPUT_DIR, screenshot, sleep, waitFor, x } from "./app.mjs";
 
 let app;
 
@@ -13,17 +12,7 @@ after(async () => {
   await app?.stop();
 });
 
-function makeVideo(path) {
-  execFileSync("ffmpeg", [
-    ...["-v", "error", "-y", "-f", "lavfi", "-i", "testsrc2=size=640x360:rate=25:duration=12"],
-    ...["-f", "lavfi", "-i", "sine=frequency=440:duration=12"],
-    ...["-c:v", "libx264", "-preset", "ultrafast", "-g", "25", "-pix_fmt", "yuv420p"],
-    ...["-c:a", "aac", "-shortest", path],
-  ]);
-}
-
-const reports = (event) =>
-  [...app.output().matchAll(new RegExp(`PROBE ${event} (.*)`, "g"))].map((m) => m[1]);
+const reports = (event) => app.reports(event);
 
 async function key(name) {
   x("xdotool", "key", "--clearmodifiers", name);
@@ -38,23 +27,12 @@ async function seekWith(name) {
 }
 
 test("speed and frame steps with the keyboard in the desktop window", async () => {
-  const dir = execFileSync("mktemp", ["-d", "/tmp/tivra-transport-XXXXXX"]).toString().trim();
-  const videoPath = join(dir, "derby.mp4");
-  makeVideo(videoPath);
-  const probe = join(dir, "probe.js");
-  writeFileSync(
-    probe,
-    `window.__TIVRA_PROBE__ = ${JSON.stringify({ videoPath })};\n` +
-      readFileSync(new URL("./probes/transport.js", import.meta.url), "utf8"),
-  );
-  app = await launchApp({ probeScript: probe });
+  app = await launchWithVideo("transport", {
+    fileName: "derby.mp4",
+    video: { seconds: 12, keyframes: 25 },
+  });
   try {
-    await waitFor("the page with its video", () => {
-      assert.deepEqual(reports("failed"), [], app.output());
-      return reports("ready")[0];
-    });
-    x("xdotool", "windowfocus", "--sync", app.windowId);
-    x("xdotool", "mousemove", "--window", app.windowId, "700", "26", "click", "1");
+    focusPage(app);
 
     // Frame steps: one 25 fps frame (0.04 s) each way.
     assert.ok(Math.abs((await seekWith("Right")) - 5) < 0.01);
