@@ -60,23 +60,69 @@ function useChange(changed: () => void) {
   };
 }
 
+type Change = ReturnType<typeof useChange>;
+
+// A name (and key) read from the fields: refused with a message, or written as one change.
+async function submit<T extends object>(
+  change: Change,
+  input: T | { refusal: string },
+  [label, failed]: readonly [string, string],
+  write: (input: T) => Promise<unknown>,
+) {
+  if ("refusal" in input) {
+    messageBox(input.refusal);
+    return false;
+  }
+  return change(label, failed, async () => {
+    await write(input);
+    return true;
+  });
+}
+
+// Moves `id` one place among `ids` and stores the new order.
+function reorder(
+  change: Change,
+  ids: string[],
+  id: string,
+  by: -1 | 1,
+  [label, failed]: readonly [string, string],
+  store: (ids: string[]) => Promise<void>,
+) {
+  const order = moved(ids, id, by);
+  if (!order) return;
+  change(label, failed, async () => {
+    await store(order);
+    return true;
+  });
+}
+
+// Deletes after a question that says how many clips carry what goes.
+function removeAsking(
+  change: Change,
+  [label, failed]: readonly [string, string],
+  question: (clips: number) => string,
+  title: string,
+  count: () => Promise<number>,
+  remove: () => Promise<void>,
+) {
+  return change(label, failed, async () => {
+    const yes = await askDialog(question(await count()), { title, kind: "warning" });
+    if (!yes) return false;
+    await remove();
+    return true;
+  });
+}
+
 export function LabelsSection({ set, typeKeys, changed }: LabelsSectionProps) {
   const [newGroup, setNewGroup] = useState("");
   const change = useChange(changed);
 
   const addGroup = async () => {
-    const input = readName(newGroup, "Group");
-    if ("refusal" in input) {
-      messageBox(input.refusal);
-      return;
-    }
-    const done = await change(
-      "Error adding label group:",
-      "Failed to add label group. Name might already exist.",
-      async () => {
-        await addLabelGroup(input.name, null, false);
-        return true;
-      },
+    const done = await submit(
+      change,
+      readName(newGroup, "Group"),
+      ["Error adding label group:", "Failed to add label group. Name might already exist."],
+      (input) => addLabelGroup(input.name, null, false),
     );
     if (done) setNewGroup("");
   };
@@ -117,8 +163,6 @@ export function LabelsSection({ set, typeKeys, changed }: LabelsSectionProps) {
   );
 }
 
-type Change = ReturnType<typeof useChange>;
-
 interface GroupPanelProps {
   group: LabelGroup;
   set: LabelSet;
@@ -143,60 +187,38 @@ function GroupPanel({ group, set, typeKeys, change }: GroupPanelProps) {
     setEditing(true);
   };
   const save = async () => {
-    const input = readName(name, "Group");
-    if ("refusal" in input) {
-      messageBox(input.refusal);
-      return;
-    }
-    const done = await change(
-      "Error updating label group:",
-      "Failed to update label group.",
-      async () => {
-        await updateLabelGroup(group.id, input.name, readColor(color), several);
-        return true;
-      },
+    const done = await submit(
+      change,
+      readName(name, "Group"),
+      ["Error updating label group:", "Failed to update label group."],
+      (input) => updateLabelGroup(group.id, input.name, readColor(color), several),
     );
     if (done) setEditing(false);
   };
-  const move = (by: -1 | 1) => {
-    const ids = moved(
+  const move = (by: -1 | 1) =>
+    reorder(
+      change,
       set.groups.map((g) => g.id),
       group.id,
       by,
+      ["Error ordering label groups:", "Failed to reorder label groups."],
+      orderLabelGroups,
     );
-    if (!ids) return;
-    change("Error ordering label groups:", "Failed to reorder label groups.", async () => {
-      await orderLabelGroups(ids);
-      return true;
-    });
-  };
   const remove = () =>
-    change("Error deleting label group:", "Failed to delete label group.", async () => {
-      const count = await countGroupClips(group.id);
-      const yes = await askDialog(deleteGroupQuestion(group.name, labels.length, count), {
-        title: "Delete Label Group",
-        kind: "warning",
-      });
-      if (!yes) return false;
-      await deleteLabelGroup(group.id);
-      return true;
-    });
+    removeAsking(
+      change,
+      ["Error deleting label group:", "Failed to delete label group."],
+      (clips) => deleteGroupQuestion(group.name, labels.length, clips),
+      "Delete Label Group",
+      () => countGroupClips(group.id),
+      () => deleteLabelGroup(group.id),
+    );
   const add = async () => {
-    const input = readLabel(newLabel, newKey, [
-      ...typeKeys,
-      ...labelKeyHolders(set.groups, set.labels),
-    ]);
-    if ("refusal" in input) {
-      messageBox(input.refusal);
-      return;
-    }
-    const done = await change(
-      "Error adding label:",
-      "Failed to add label. Name might already exist in this group.",
-      async () => {
-        await addLabel(group.id, input.name, input.hotkey);
-        return true;
-      },
+    const done = await submit(
+      change,
+      readLabel(newLabel, newKey, [...typeKeys, ...labelKeyHolders(set.groups, set.labels)]),
+      ["Error adding label:", "Failed to add label. Name might already exist in this group."],
+      (input) => addLabel(group.id, input.name, input.hotkey),
     );
     if (done) {
       setNewLabel("");
@@ -238,16 +260,7 @@ function GroupPanel({ group, set, typeKeys, change }: GroupPanelProps) {
               />
               Several per clip
             </label>
-            <button type="button" className="tv-row-button tv-row-button--save" onClick={save}>
-              Save
-            </button>
-            <button
-              type="button"
-              className="tv-row-button tv-row-button--cancel"
-              onClick={() => setEditing(false)}
-            >
-              Cancel
-            </button>
+            <SaveCancel onSave={save} onCancel={() => setEditing(false)} />
           </>
         ) : (
           <>
@@ -262,13 +275,7 @@ function GroupPanel({ group, set, typeKeys, change }: GroupPanelProps) {
               {group.several ? "several per clip" : "one per clip"}
             </span>
             <span className="tv-spacer" />
-            <MoveButtons onMove={move} />
-            <IconButton tone="edit" label="Edit group" onClick={startEdit}>
-              <PencilIcon size={14} />
-            </IconButton>
-            <IconButton tone="delete" label="Delete group" onClick={remove}>
-              <BinIcon size={14} />
-            </IconButton>
+            <RowActions noun="group" onMove={move} onEdit={startEdit} onDelete={remove} />
           </>
         )}
       </div>
@@ -315,7 +322,28 @@ function GroupPanel({ group, set, typeKeys, change }: GroupPanelProps) {
   );
 }
 
-function MoveButtons({ onMove }: { onMove: (by: -1 | 1) => void }) {
+function SaveCancel({ onSave, onCancel }: { onSave: () => void; onCancel: () => void }) {
+  return (
+    <>
+      <button type="button" className="tv-row-button tv-row-button--save" onClick={onSave}>
+        Save
+      </button>
+      <button type="button" className="tv-row-button tv-row-button--cancel" onClick={onCancel}>
+        Cancel
+      </button>
+    </>
+  );
+}
+
+interface RowActionsProps {
+  // "group" or "label", in the buttons' names.
+  noun: string;
+  onMove: (by: -1 | 1) => void;
+  onEdit: () => void;
+  onDelete: () => void;
+}
+
+function RowActions({ noun, onMove, onEdit, onDelete }: RowActionsProps) {
   return (
     <>
       <button type="button" className="tv-move-button" title="Move up" onClick={() => onMove(-1)}>
@@ -324,6 +352,12 @@ function MoveButtons({ onMove }: { onMove: (by: -1 | 1) => void }) {
       <button type="button" className="tv-move-button" title="Move down" onClick={() => onMove(1)}>
         ↓
       </button>
+      <IconButton tone="edit" label={`Edit ${noun}`} onClick={onEdit}>
+        <PencilIcon size={14} />
+      </IconButton>
+      <IconButton tone="delete" label={`Delete ${noun}`} onClick={onDelete}>
+        <BinIcon size={14} />
+      </IconButton>
     </>
   );
 }
@@ -349,40 +383,32 @@ function LabelRow({ label, labels, set, typeKeys, editing, onEdit, change }: Lab
   };
   const save = async () => {
     const others = [...typeKeys, ...labelKeyHolders(set.groups, set.labels, label.id)];
-    const input = readLabel(name, key, others);
-    if ("refusal" in input) {
-      messageBox(input.refusal);
-      return;
-    }
-    const done = await change("Error updating label:", "Failed to update label.", async () => {
-      await updateLabel(label.id, input.name, input.hotkey);
-      return true;
-    });
+    const done = await submit(
+      change,
+      readLabel(name, key, others),
+      ["Error updating label:", "Failed to update label."],
+      (input) => updateLabel(label.id, input.name, input.hotkey),
+    );
     if (done) onEdit(false);
   };
-  const move = (by: -1 | 1) => {
-    const ids = moved(
+  const move = (by: -1 | 1) =>
+    reorder(
+      change,
       labels.map((l) => l.id),
       label.id,
       by,
+      ["Error ordering labels:", "Failed to reorder labels."],
+      orderLabels,
     );
-    if (!ids) return;
-    change("Error ordering labels:", "Failed to reorder labels.", async () => {
-      await orderLabels(ids);
-      return true;
-    });
-  };
   const remove = () =>
-    change("Error deleting label:", "Failed to delete label.", async () => {
-      const count = await countLabelClips(label.id);
-      const yes = await askDialog(deleteLabelQuestion(label.name, count), {
-        title: "Delete Label",
-        kind: "warning",
-      });
-      if (!yes) return false;
-      await deleteLabel(label.id);
-      return true;
-    });
+    removeAsking(
+      change,
+      ["Error deleting label:", "Failed to delete label."],
+      (clips) => deleteLabelQuestion(label.name, clips),
+      "Delete Label",
+      () => countLabelClips(label.id),
+      () => deleteLabel(label.id),
+    );
 
   if (editing) {
     return (
@@ -402,16 +428,7 @@ function LabelRow({ label, labels, set, typeKeys, editing, onEdit, change }: Lab
           value={key}
           onChange={(event) => setKey(event.target.value)}
         />
-        <button type="button" className="tv-row-button tv-row-button--save" onClick={save}>
-          Save
-        </button>
-        <button
-          type="button"
-          className="tv-row-button tv-row-button--cancel"
-          onClick={() => onEdit(false)}
-        >
-          Cancel
-        </button>
+        <SaveCancel onSave={save} onCancel={() => onEdit(false)} />
       </li>
     );
   }
@@ -422,13 +439,7 @@ function LabelRow({ label, labels, set, typeKeys, editing, onEdit, change }: Lab
         {hotkeyLabel(label.hotkey) || "–"}
       </span>
       <span className="tv-spacer" />
-      <MoveButtons onMove={move} />
-      <IconButton tone="edit" label="Edit label" onClick={open}>
-        <PencilIcon size={14} />
-      </IconButton>
-      <IconButton tone="delete" label="Delete label" onClick={remove}>
-        <BinIcon size={14} />
-      </IconButton>
+      <RowActions noun="label" onMove={move} onEdit={open} onDelete={remove} />
     </li>
   );
 }
