@@ -3,13 +3,11 @@
 // frame at the new time (ready state HAVE_CURRENT_DATA); the two servers take turns seek by seek, each with
 // its own player, over the same random times. Prints median and p95 and the ratios
 // ours/nginx (goal: ≤ 1.0).
-import { execFileSync, spawn } from "node:child_process";
+import { execFileSync } from "node:child_process";
 import {
-  closeSync,
   existsSync,
   mkdirSync,
   mkdtempSync,
-  openSync,
   readFileSync,
   renameSync,
   rmSync,
@@ -17,36 +15,29 @@ import {
 } from "node:fs";
 import http from "node:http";
 import { createRequire } from "node:module";
-import net from "node:net";
 import { cpus, loadavg, tmpdir } from "node:os";
 import { basename, dirname, join, resolve } from "node:path";
+import {
+  issueUrl,
+  median,
+  NGINX_PORT,
+  option,
+  percentile,
+  sleep,
+  startNginx,
+  startOurs,
+} from "../lib/servers.mjs";
 
 const require = createRequire(join(process.cwd(), "ui/package.json"));
 const { chromium } = require("@playwright/test");
 
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-function option(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  return at >= 0 ? process.argv[at + 1] : fallback;
-}
 const BUILD = resolve(option("build", "build"));
 const SEEKS = Number(option("seeks", 50));
 const WEBKIT = process.argv.includes("--webkit");
-const NGINX_PORT = 48764;
 const PAGE_PORT = 48763;
 const CACHE = resolve("test-output/bench-seek");
 const VIDEO = join(CACHE, "match-1080p-gop2s.mp4");
 const DURATION = 600;
-
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const m = s.length >> 1;
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
-const percentile = (xs, p) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s[Math.min(s.length - 1, Math.ceil((p / 100) * s.length) - 1)];
-};
 
 // 10 minutes of 1080p at 25 fps, H.264 with a key frame every 2 s (50 frames), moov first.
 function makeVideo() {
@@ -69,88 +60,6 @@ function makeVideo() {
     ...["-movflags", "+faststart", part],
   ]);
   renameSync(part, VIDEO);
-}
-
-function waitForPort(port, timeoutMs = 10_000) {
-  const end = Date.now() + timeoutMs;
-  return new Promise((resolveWait, reject) => {
-    const attempt = () => {
-      const socket = net.connect(port, "127.0.0.1");
-      socket.once("connect", () => {
-        socket.destroy();
-        resolveWait();
-      });
-      socket.once("error", () => {
-        if (Date.now() > end) reject(new Error(`nothing listens on port ${port}`));
-        else setTimeout(attempt, 50);
-      });
-    };
-    attempt();
-  });
-}
-
-async function startNginx(dir, root) {
-  mkdirSync(dir, { recursive: true });
-  const conf = join(dir, "nginx.conf");
-  writeFileSync(
-    conf,
-    `daemon off;
-worker_processes 1;
-pid ${dir}/nginx.pid;
-error_log ${dir}/error.log;
-events { worker_connections 256; }
-http {
-  access_log off;
-  sendfile on;
-  tcp_nopush on;
-  types { video/mp4 mp4; }
-  client_body_temp_path ${dir}/body;
-  server {
-    listen 127.0.0.1:${NGINX_PORT};
-    root ${root};
-    location / { }
-  }
-}
-`,
-  );
-  const child = spawn("nginx", ["-p", dir, "-c", conf, "-e", join(dir, "error.log")], {
-    stdio: "ignore",
-  });
-  await waitForPort(NGINX_PORT);
-  return child;
-}
-
-async function startOurs(home) {
-  for (const sub of ["config", "tmp", "cache"]) mkdirSync(join(home, sub), { recursive: true });
-  const logPath = join(home, "devserver.log");
-  const log = openSync(logPath, "w");
-  const child = spawn(join(BUILD, "devserver/tivra-devserver"), [], {
-    env: {
-      ...process.env,
-      XDG_CONFIG_HOME: join(home, "config"),
-      XDG_CACHE_HOME: join(home, "cache"),
-      TMPDIR: join(home, "tmp"),
-    },
-    stdio: ["ignore", log, "inherit"],
-  });
-  closeSync(log);
-  for (const end = Date.now() + 10_000; Date.now() < end; await sleep(50)) {
-    const out = readFileSync(logPath, "utf8");
-    const m = out.match(/TIVRA_DEVSERVER_READY (\S+) token=(\S+)/);
-    if (m && out.includes("✅ Video server")) return { child, url: m[1], token: m[2] };
-  }
-  throw new Error("tivra-devserver did not start");
-}
-
-async function issueUrl(front, path) {
-  const res = await fetch(`${front.url}ipc`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Tivra-Token": front.token },
-    body: JSON.stringify({ cmd: "get_video_stream_url", args: { path } }),
-  });
-  const body = await res.json();
-  if (!body.ok) throw new Error(body.error);
-  return body.value;
 }
 
 // Seek times from a fixed seed, so every run (and both servers) seek to the same places.
@@ -197,7 +106,7 @@ async function main() {
   makeVideo();
   const work = mkdtempSync(join(tmpdir(), "tivra-bench-seek-"));
   const nginx = await startNginx(join(work, "nginx"), dirname(VIDEO));
-  const ours = await startOurs(join(work, "ours"));
+  const ours = await startOurs(BUILD, join(work, "ours"));
   const pageServer = http
     .createServer((_req, res) => res.end("<!doctype html><title>seek</title>"))
     .listen(PAGE_PORT, "127.0.0.1");

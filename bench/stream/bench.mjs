@@ -8,48 +8,40 @@
 //   options: --build DIR (default build)  --size-mib N (1024)  --rounds N (5)  --ranges N (200)
 //            --realtime  time the ranges with both servers and curl under SCHED_FIFO (root
 //                        only), so that other load on the machine does not decide the figures
-import { execFile, spawn } from "node:child_process";
+import { execFile } from "node:child_process";
 import { randomFillSync } from "node:crypto";
 import {
   chmodSync,
   closeSync,
-  mkdirSync,
   mkdtempSync,
   openSync,
   readFileSync,
   rmSync,
-  writeFileSync,
   writeSync,
 } from "node:fs";
 import net from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import { promisify } from "node:util";
+import {
+  issueUrl,
+  median,
+  NGINX_PORT,
+  option,
+  percentile,
+  sleep,
+  startNginx,
+  startOurs,
+} from "../lib/servers.mjs";
 
 const run = promisify(execFile);
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
-function option(name, fallback) {
-  const at = process.argv.indexOf(`--${name}`);
-  return at >= 0 ? process.argv[at + 1] : fallback;
-}
 const BUILD = resolve(option("build", "build"));
 const SIZE = Number(option("size-mib", 1024)) * 1024 * 1024;
 const ROUNDS = Number(option("rounds", 5));
 const RANGES = Number(option("ranges", 200));
 const REALTIME = process.argv.includes("--realtime");
 const RANGE_LENGTH = 1024 * 1024;
-const NGINX_PORT = 48764;
-
-const median = (xs) => {
-  const s = [...xs].sort((a, b) => a - b);
-  const m = s.length >> 1;
-  return s.length % 2 ? s[m] : (s[m - 1] + s[m]) / 2;
-};
-const percentile = (xs, p) => {
-  const s = [...xs].sort((a, b) => a - b);
-  return s[Math.min(s.length - 1, Math.ceil((p / 100) * s.length) - 1)];
-};
 
 // A file of random bytes, so neither server gains from zero pages.
 function makeFile(path, size) {
@@ -60,91 +52,6 @@ function makeFile(path, size) {
     writeSync(fd, chunk, 0, Math.min(chunk.length, size - written));
   }
   closeSync(fd);
-}
-
-function waitForPort(port, timeoutMs = 10_000) {
-  const end = Date.now() + timeoutMs;
-  return new Promise((resolveWait, reject) => {
-    const attempt = () => {
-      const socket = net.connect(port, "127.0.0.1");
-      socket.once("connect", () => {
-        socket.destroy();
-        resolveWait();
-      });
-      socket.once("error", () => {
-        if (Date.now() > end) reject(new Error(`nothing listens on port ${port}`));
-        else setTimeout(attempt, 50);
-      });
-    };
-    attempt();
-  });
-}
-
-async function startNginx(dir, root) {
-  mkdirSync(dir, { recursive: true });
-  const conf = join(dir, "nginx.conf");
-  writeFileSync(
-    conf,
-    `daemon off;
-worker_processes 1;
-pid ${dir}/nginx.pid;
-error_log ${dir}/error.log;
-events { worker_connections 256; }
-http {
-  access_log off;
-  sendfile on;
-  tcp_nopush on;
-  client_body_temp_path ${dir}/body;
-  server {
-    listen 127.0.0.1:${NGINX_PORT};
-    root ${root};
-    location / { }
-  }
-}
-`,
-  );
-  const child = spawn("nginx", ["-p", dir, "-c", conf, "-e", join(dir, "error.log")], {
-    stdio: "ignore",
-  });
-  await waitForPort(NGINX_PORT);
-  return child;
-}
-
-async function startOurs(home) {
-  mkdirSync(join(home, "config"), { recursive: true });
-  mkdirSync(join(home, "tmp"), { recursive: true });
-  // The log lines go to a file, so no reader of a pipe competes with the servers for the CPU.
-  const logPath = join(home, "devserver.log");
-  const log = openSync(logPath, "w");
-  const child = spawn(join(BUILD, "devserver/tivra-devserver"), [], {
-    env: { ...process.env, XDG_CONFIG_HOME: join(home, "config"), TMPDIR: join(home, "tmp") },
-    stdio: ["ignore", log, "inherit"],
-  });
-  closeSync(log);
-  let exited = null;
-  child.once("exit", (code) => {
-    exited = code;
-  });
-  for (const end = Date.now() + 10_000; Date.now() < end; await sleep(50)) {
-    const out = readFileSync(logPath, "utf8");
-    const m = out.match(/TIVRA_DEVSERVER_READY (\S+) token=(\S+)/);
-    if (out.includes("❌ Video server"))
-      throw new Error(`the stream server did not start:\n${out}`);
-    if (m && out.includes("✅ Video server")) return { child, url: m[1], token: m[2] };
-    if (exited !== null) throw new Error(`tivra-devserver exited with ${exited}:\n${out}`);
-  }
-  throw new Error("tivra-devserver did not start");
-}
-
-async function issueUrl(front, path) {
-  const res = await fetch(`${front.url}ipc`, {
-    method: "POST",
-    headers: { "Content-Type": "application/json", "X-Tivra-Token": front.token },
-    body: JSON.stringify({ cmd: "get_video_stream_url", args: { path } }),
-  });
-  const body = await res.json();
-  if (!body.ok) throw new Error(body.error);
-  return body.value;
 }
 
 // One whole-file download: bytes per second.
@@ -243,7 +150,7 @@ async function main() {
     makeFile(file, SIZE);
     console.log("done");
     nginx = await startNginx(join(work, "nginx"), work);
-    ours = await startOurs(join(work, "home"));
+    ours = await startOurs(BUILD, join(work, "home"));
     const servers = {
       ours: await issueUrl(ours, file),
       nginx: `http://127.0.0.1:${NGINX_PORT}/match.mp4`,
