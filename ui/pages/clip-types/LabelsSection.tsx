@@ -137,15 +137,12 @@ export function LabelsSection({ set, typeKeys, changed }: LabelsSectionProps) {
           </p>
         </div>
         <div className="tv-labels-add">
-          <input
-            className="tv-row-field"
-            aria-label="New group name"
+          <AddField
+            label="New group name"
             placeholder="e.g., Outcome, Side, Player"
             value={newGroup}
-            onChange={(event) => setNewGroup(event.target.value)}
-            onKeyDown={(event) => {
-              if (event.key === "Enter") addGroup();
-            }}
+            onChange={setNewGroup}
+            onEnter={addGroup}
           />
           <button type="button" className="tv-row-button tv-row-button--save" onClick={addGroup}>
             Add Group
@@ -294,31 +291,51 @@ function GroupPanel({ group, set, typeKeys, change }: GroupPanelProps) {
         ))}
       </ul>
       <div className="tv-labels-add">
-        <input
-          className="tv-row-field"
-          aria-label="New label name"
+        <AddField
+          label="New label name"
           placeholder="New label"
           value={newLabel}
-          onChange={(event) => setNewLabel(event.target.value)}
-          onKeyDown={(event) => {
-            if (event.key === "Enter") add();
-          }}
+          onChange={setNewLabel}
+          onEnter={add}
         />
-        <input
-          className="tv-row-field tv-label-key-field"
-          aria-label="New label key"
+        <AddField
+          label="New label key"
           placeholder="Key"
           value={newKey}
-          onChange={(event) => setNewKey(event.target.value)}
-          onKeyDown={(event) => {
-            if (event.key === "Enter") add();
-          }}
+          onChange={setNewKey}
+          onEnter={add}
+          keyField
         />
         <button type="button" className="tv-row-button tv-row-button--save" onClick={add}>
           Add Label
         </button>
       </div>
     </div>
+  );
+}
+
+interface AddFieldProps {
+  label: string;
+  placeholder: string;
+  value: string;
+  onChange: (value: string) => void;
+  // Enter adds, as the button beside the field does.
+  onEnter: () => void;
+  keyField?: boolean;
+}
+
+function AddField({ label, placeholder, value, onChange, onEnter, keyField }: AddFieldProps) {
+  return (
+    <input
+      className={keyField ? "tv-row-field tv-label-key-field" : "tv-row-field"}
+      aria-label={label}
+      placeholder={placeholder}
+      value={value}
+      onChange={(event) => onChange(event.target.value)}
+      onKeyDown={(event) => {
+        if (event.key === "Enter") onEnter();
+      }}
+    />
   );
 }
 
