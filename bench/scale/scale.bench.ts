@@ -10,7 +10,7 @@ import type { Page } from "@playwright/test";
 import { type Devserver, OUTPUT_DIR, test } from "../../tests/e2e/fixtures";
 import { card, dragHandle } from "../../tests/e2e/playbackProject";
 import { type ActionTimes, type ArmOptions, armAction, installLoadProbe } from "./probes";
-import { type Goal, type Row, table } from "./report";
+import { type Goal, type Row, stats, table } from "./report";
 import {
   FIRST_VIDEO,
   LARGE,
@@ -120,20 +120,25 @@ async function listToTop(page: Page): Promise<void> {
   });
 }
 
-// The ids of the clip cards wholly inside the window, top to bottom.
+// The ids of the clip cards whose top is inside the window, top to bottom.
 function cardsInView(page: Page): Promise<string[]> {
   return page.evaluate(() =>
     [...document.querySelectorAll('[data-testid="clip-card"]')]
       .filter((element) => {
         const box = element.getBoundingClientRect();
-        return box.height > 0 && box.top >= 0 && box.bottom <= window.innerHeight;
+        return box.height > 0 && box.top >= 0 && box.top < window.innerHeight;
       })
       .map((element) => element.getAttribute("data-clip-id") ?? ""),
   );
 }
 
+// The first card in view; with none, the list is brought to the top first.
 async function firstInView(page: Page): Promise<string> {
-  const [first] = await cardsInView(page);
+  let [first] = await cardsInView(page);
+  if (!first) {
+    await listToTop(page);
+    [first] = await cardsInView(page);
+  }
   if (!first) throw new Error("no clip card in view");
   return first;
 }
@@ -386,7 +391,7 @@ for (const [size, season] of SIZES) {
           await page.waitForTimeout(50);
         }
         await page.getByTestId("marks").filter({ hasText: "START: - | END: -" }).waitFor();
-        await page.waitForTimeout(300);
+        await page.waitForTimeout(100);
         return times;
       });
       await removeTaggedClips(db);
@@ -401,10 +406,19 @@ test("JS heap with 5000 clips, and across page switches", async ({ page, devserv
   await playbackShown(page, LARGE.clips);
   const first = await heapMB(page);
   record("heap: playback page (MB)", "large", first);
-  const trail = [first];
+  // The median of the slopes between every two readings: a reading that one collection left
+  // high does not tilt it.
+  const slope = (ys: readonly number[]) => {
+    const slopes = ys.flatMap((a, i) => ys.slice(i + 1).map((b, k) => (b - a) / (k + 1)));
+    return slopes.length === 0 ? 0 : stats(slopes).median;
+  };
   const playback = `/projects/${PROJECT}/playback`;
   const analysis = `/videos/${FIRST_VIDEO}/analysis`;
-  for (let i = 1; i <= SWITCHES; i++) {
+  // A first round trip loads what each page loads once (its code, the shared caches); from
+  // there the heap is read after every round trip, and the growth over SWITCHES switches is
+  // the slope of those readings times the round trips.
+  const trail: number[] = [];
+  for (let i = 1; i <= SWITCHES + 2; i++) {
     if (i % 2 === 1) {
       await routeTo(page, analysis);
       await analysisShown(page, LARGE.onFirstVideo);
@@ -412,13 +426,12 @@ test("JS heap with 5000 clips, and across page switches", async ({ page, devserv
     } else {
       await routeTo(page, playback);
       await playbackShown(page, LARGE.clips);
-      if (i % 4 === 0) trail.push(await heapMB(page));
+      trail.push(await heapMB(page));
     }
   }
-  const last = trail[trail.length - 1];
-  record(`heap: growth over ${SWITCHES} switches (MB)`, "large", last - first);
+  record(`heap: growth over ${SWITCHES} switches (MB)`, "large", (slope(trail) * SWITCHES) / 2);
   heapNotes.push(
-    `heap on the playback page every 2 round trips (MB): ${trail.map((v) => v.toFixed(1)).join(" → ")}`,
+    `heap on the playback page after load, then after each round trip (MB): ${[first, ...trail].map((v) => v.toFixed(1)).join(" ")}`,
   );
 });
 
@@ -430,7 +443,7 @@ const GOALS: Record<string, Goal> = {
   "page: library, usable": { atMost: 400, unit: "ms" },
   "heap: playback page (MB)": { atMost: 80, unit: "MB" },
   "heap: analysis page (MB)": { atMost: 80, unit: "MB" },
-  [`heap: growth over ${SWITCHES} switches (MB)`]: { atMost: 2, unit: "MB" },
+  [`heap: growth over ${SWITCHES} switches (MB)`]: { atMost: 1, unit: "MB" },
 };
 const ACTION_GOAL: Goal = { atMost: 50, unit: "ms", ratio: 2 };
 // Shown for what they tell, held to no goal.
