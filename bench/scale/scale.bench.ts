@@ -97,13 +97,12 @@ async function repeat(
   page: Page,
   name: string,
   size: Size,
-  measure: (i: number) => Promise<ActionTimes | number>,
+  measure: (i: number) => Promise<ActionTimes>,
 ): Promise<void> {
   try {
     for (let i = 0; i <= REPS; i++) {
       const times = await measure(i);
-      if (i === 0) continue;
-      record(name, size, typeof times === "number" ? times : times.frame);
+      if (i > 0) record(name, size, times.frame);
     }
   } catch (error) {
     await failed(page, name, size, error);
