@@ -10,7 +10,7 @@ import type { Page } from "@playwright/test";
 import { type Devserver, OUTPUT_DIR, test } from "../../tests/e2e/fixtures";
 import { card, dragHandle } from "../../tests/e2e/playbackProject";
 import { type ActionTimes, type ArmOptions, armAction, installLoadProbe } from "./probes";
-import { type Goal, type Row, stats, table } from "./report";
+import { type Goal, type Row, stats, table, verdict } from "./report";
 import {
   FIRST_VIDEO,
   LARGE,
@@ -448,6 +448,16 @@ const ACTION_GOAL: Goal = { atMost: 50, unit: "ms", ratio: 2 };
 // Shown for what they tell, held to no goal.
 const NO_GOAL = ["content shown", "with its read"];
 
+// "every figure within its goal", or how many missed it.
+function summary(rows: readonly Row[]): string {
+  const held = rows.map(verdict).filter((v) => v === "PASS" || v === "FAIL");
+  const missed = held.filter((v) => v === "FAIL").length;
+  const all = problems.length === 0 ? "" : " (some figures NOT MEASURED)";
+  return missed === 0
+    ? `every figure within its goal: ${held.length} of ${held.length}${all}`
+    : `${missed} of ${held.length} figures miss their goal${all}`;
+}
+
 test.afterAll(() => {
   const rows: Row[] = [...samples.entries()].map(([name, values]) => ({
     name,
@@ -466,8 +476,11 @@ test.afterAll(() => {
       `against ${LARGE.clips} clips (${LARGE.onFirstVideo} on it, ${LARGE.libraryVideos} videos)`,
     `pages: median / p95 of ${LOADS} loads, ms from navigation; actions: median / p95 of ${REPS}, ms from the input to the end of the next frame`,
     ...table(rows, { small: `${SMALL.clips} clips`, large: `${LARGE.clips} clips` }),
+    "the playlist switch with the read excluded starts when the playlist's items reach the page " +
+      "(the SQL bridge's answer, parsed); pages are held to their usable time",
     ...heapNotes,
     ...problems.map((p) => `NOT MEASURED: ${p}`),
+    summary(rows),
     `load average ${load(startLoad)} at the start, ${load(loadavg())} at the end, ${cpus().length} cores; ` +
       `${((Date.now() - startedAt) / 1000).toFixed(0)} s`,
   ];
