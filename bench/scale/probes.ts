@@ -120,7 +120,8 @@ export type Until =
 export interface ArmOptions {
   // The input event whose time stamp starts the measure: "click", "keydown", "pointerup",
   // "change"; "playlistRead" starts when the playlist's items arrive from the SQL bridge
-  // instead (the database read left out), the change of the list being the input.
+  // instead (the database read left out), the change of the list being the input; a page
+  // that shows the playlist without reading it (rows it kept) is timed from the change.
   start: "click" | "keydown" | "pointerup" | "change" | "playlistRead";
   until: Until;
 }
@@ -138,6 +139,7 @@ export interface ActionTimes {
 export function armAction({ start, until }: ArmOptions): void {
   const w = window as unknown as {
     __scaleAction?: Promise<ActionTimes>;
+    __scalePlaylistReading?: () => void;
     __scalePlaylistRead?: (at: number) => void;
     __scaleFetchWrapped?: boolean;
   };
@@ -210,9 +212,12 @@ export function armAction({ start, until }: ArmOptions): void {
   if (start === "playlistRead" && !w.__scaleFetchWrapped) {
     const fetchOriginal = window.fetch.bind(window);
     window.fetch = async (resource, init) => {
-      const answer = await fetchOriginal(resource, init);
       const body = typeof init?.body === "string" ? init.body : "";
-      if (resource !== "/ipc" || !body.includes("FROM project_playlist_items")) return answer;
+      if (resource !== "/ipc" || !body.includes("FROM project_playlist_items")) {
+        return fetchOriginal(resource, init);
+      }
+      w.__scalePlaylistReading?.();
+      const answer = await fetchOriginal(resource, init);
       const parsed: unknown = JSON.parse(await answer.text());
       return {
         status: answer.status,
@@ -229,6 +234,8 @@ export function armAction({ start, until }: ArmOptions): void {
   w.__scaleAction = new Promise<ActionTimes>((resolve, reject) => {
     let input: number | null = null;
     let t0: number | null = null;
+    // While the playlist's items are on their way, the page cannot show them yet.
+    let reading = false;
     let finished = false;
     const timer = setTimeout(() => {
       observer.disconnect();
@@ -246,7 +253,7 @@ export function armAction({ start, until }: ArmOptions): void {
       resolve({ shown: shownAt - from, frame: frame - from, total: frame - (input ?? from) });
     };
     const observer = new MutationObserver(() => {
-      if (t0 !== null && done()) finish();
+      if (t0 !== null && !reading && done()) finish();
     });
     observer.observe(document.body, { childList: true, subtree: true, characterData: true });
     const inputType = start === "playlistRead" ? "change" : start;
@@ -254,7 +261,7 @@ export function armAction({ start, until }: ArmOptions): void {
       inputType,
       (event) => {
         input = event.timeStamp;
-        if (start !== "playlistRead") t0 = input;
+        t0 = input;
         if (until.kind === "input") {
           // Bubbling to the window comes after the page's own handlers.
           window.addEventListener("input", () => finish(), { once: true });
@@ -263,8 +270,13 @@ export function armAction({ start, until }: ArmOptions): void {
       { capture: true, once: true },
     );
     if (start === "playlistRead") {
+      w.__scalePlaylistReading = () => {
+        w.__scalePlaylistReading = undefined;
+        reading = true;
+      };
       w.__scalePlaylistRead = (at) => {
         w.__scalePlaylistRead = undefined;
+        reading = false;
         t0 = at;
         // The page may already show the new order in the same task.
         queueMicrotask(() => {
