@@ -1,6 +1,7 @@
 // The export and import flows with their native calls passed in, so that their decisions can
 // be followed without a window: which dialogs are shown, what is written and what is told.
 import type { Statement } from "../data/database";
+import type { LabelSet } from "../data/labels";
 import type { SaveDialogOptions } from "../widgets/dialogs";
 import { type CsvClip, writeCsv } from "./csv";
 import { byVideo, type ExportedClip, fileNameFor, timelineOf } from "./exportTimeline";
@@ -137,6 +138,8 @@ export interface ImportTarget {
   duration: number;
   types: () => Promise<ExistingType[]>;
   clips: () => Promise<ExistingClip[]>;
+  // The stored labels; an import without them attaches none.
+  labels?: () => Promise<LabelSet>;
 }
 
 // Asks for a file, reads and plans it; null (after telling the user why, unless they
@@ -166,8 +169,15 @@ export async function prepareImport(
     return null;
   }
   try {
-    const [types, clips] = await Promise.all([target.types(), target.clips()]);
-    return { plan: planImport(result.timeline, { duration: target.duration, types, clips }), path };
+    const [types, clips, labels] = await Promise.all([
+      target.types(),
+      target.clips(),
+      target.labels?.(),
+    ]);
+    return {
+      plan: planImport(result.timeline, { duration: target.duration, types, clips, labels }),
+      path,
+    };
   } catch (error) {
     console.error("Timeline import error:", error);
     deps.message(EXCHANGE_TEXTS.importFailed + String(error));

@@ -150,6 +150,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
     clipTypes,
     shown,
     colorOf: codes.colorOf,
+    labels,
     duration: () => videoRef.current?.duration || duration,
     imported: onImported,
   });

@@ -1,7 +1,7 @@
 // What an import will do, shown before anything is written: the clips it adds, the clip
-// types it creates, the instances it skips with the reason, and, when the video holds some of
-// the clips already, whether to skip those.
-import type { ImportPlan } from "../../exchange/importPlan";
+// types it creates, the labels it attaches and those it cannot, the instances it skips with
+// the reason, and, when the video holds some of the clips already, whether to skip those.
+import { type ImportPlan, labelOutcome } from "../../exchange/importPlan";
 import { fileName } from "../../lib/fileName";
 import { Modal } from "../../widgets/Modal";
 import "./exchange.css";
@@ -10,6 +10,7 @@ import "./exchange.css";
 const SHOWN_SKIPS = 200;
 
 const clipsText = (n: number) => `${n} ${n === 1 ? "clip" : "clips"}`;
+const labelsText = (n: number) => `${n} ${n === 1 ? "label" : "labels"}`;
 
 export function addedCount(plan: ImportPlan, skipDuplicates: boolean): number {
   return plan.clips.length - (skipDuplicates ? plan.duplicates.length : 0);
@@ -28,6 +29,7 @@ interface ImportPreviewProps {
 export function ImportPreview(props: ImportPreviewProps) {
   const { plan, skipDuplicates, busy } = props;
   const added = addedCount(plan, skipDuplicates);
+  const labels = labelOutcome(plan, skipDuplicates);
   return (
     <Modal
       isOpen
@@ -61,6 +63,27 @@ export function ImportPreview(props: ImportPreviewProps) {
             </>
           )}
         </div>
+        {(labels.attached > 0 || labels.notAttached.length > 0) && (
+          <div data-testid="preview-labels">
+            <p data-testid="preview-attached">
+              {labels.attached > 0
+                ? `${labelsText(labels.attached)} will be attached to the new clips.`
+                : "No label will be attached."}
+            </p>
+            {labels.notAttached.length > 0 && (
+              <>
+                <p>{`Labels not attached (${labels.notAttached.length}); an import creates no labels:`}</p>
+                <ul className="ex-labels">
+                  {labels.notAttached.map((label) => (
+                    <li key={`${label.text}\u001F${label.reason}`}>
+                      {`${label.text} — ${label.reason} (${clipsText(label.clips)})`}
+                    </li>
+                  ))}
+                </ul>
+              </>
+            )}
+          </div>
+        )}
         {plan.duplicates.length > 0 && (
           <label className="ex-duplicates" data-testid="preview-duplicates">
             <input

@@ -1,10 +1,12 @@
 // The analysis page's import: the file is read and planned, the preview shown, and on the
-// user's word every shown clip is written in one transaction.
+// user's word every shown clip is written, with the stored labels its file labels name, in one
+// transaction.
 import { useState } from "react";
 import { listVideoClips } from "../../data/clips";
 import { listClipTypes } from "../../data/clipTypes";
 import { loadDatabase } from "../../data/database";
 import { newId } from "../../data/ids";
+import { listLabelsOrNone } from "../../data/labels";
 import { commitImport, prepareImport } from "../../exchange/flows";
 import { type ImportPlan, importStatements } from "../../exchange/importPlan";
 import { readTimelineXml } from "../../exchange/xmlReader";
@@ -37,6 +39,7 @@ export function useTimelineImport(
       duration: duration(),
       types: listClipTypes,
       clips: () => listVideoClips(videoId),
+      labels: listLabelsOrNone,
     })
       .then((ready) => {
         setSkipDuplicates(true);
