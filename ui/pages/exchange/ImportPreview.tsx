@@ -64,7 +64,7 @@ export function ImportPreview(props: ImportPreviewProps) {
           )}
         </div>
         {(labels.attached > 0 || labels.notAttached.length > 0) && (
-          <div data-testid="preview-labels">
+          <div className="ex-label-outcome" data-testid="preview-labels">
             <p data-testid="preview-attached">
               {labels.attached > 0
                 ? `${labelsText(labels.attached)} will be attached to the new clips.`
