@@ -168,7 +168,15 @@ describe("preparing an import", () => {
       groups: [{ id: "g", name: "Outcome", sort_order: 1, color: null, several: false }],
       labels: [{ id: "l", group_id: "g", name: "Goal", sort_order: 1, hotkey: null }],
     });
-    const prepared = await prepareImport(deps, read, { ...target, labels });
+    const steps: string[] = [];
+    const prepared = await prepareImport(deps, read, { ...target, labels }, async (text) => {
+      steps.push(text);
+    });
+    expect(steps).toEqual([
+      EXCHANGE_TEXTS.reading,
+      EXCHANGE_TEXTS.parsing,
+      EXCHANGE_TEXTS.comparing,
+    ]);
     expect(prepared?.path).toBe("/in/t.xml");
     expect(prepared?.plan.newTypes.map((t) => t.name)).toEqual(["Attack"]);
     expect(prepared?.plan.clips[0].labelIds).toEqual(["l"]);

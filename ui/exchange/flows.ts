@@ -19,6 +19,10 @@ export const EXCHANGE_TEXTS = {
   tooLarge: "The file is larger than 50 MB; it was not read.",
   importFailed: "The import failed and nothing was written: ",
   imported: (clips: number) => `Imported ${clips} ${clips === 1 ? "clip" : "clips"}.`,
+  // Shown beside the buttons while a chosen file is read and checked.
+  reading: "Reading the file…",
+  parsing: "Reading the instances…",
+  comparing: "Comparing with this video's clips…",
   splitQuestion:
     "The shown clips come from several videos. Write one file per video, or one file with every clip?",
   splitTitle: "Export Timeline",
@@ -143,16 +147,19 @@ export interface ImportTarget {
 }
 
 // Asks for a file, reads and plans it; null (after telling the user why, unless they
-// cancelled) when there is nothing to preview. Nothing is written here.
+// cancelled) when there is nothing to preview. Nothing is written here. `progress` tells each
+// step before it starts (a large file takes seconds) and answers once the text can be seen.
 export async function prepareImport(
   deps: ExchangeDeps,
   read: (text: string) => ReadResult,
   target: ImportTarget,
+  progress: (text: string) => Promise<void> = async () => {},
 ): Promise<{ plan: ImportPlan; path: string } | null> {
   const path = await deps.openDialog({ title: "Import Timeline", filters: XML_FILTERS });
   if (path === null) return null;
   let text: string;
   try {
+    await progress(EXCHANGE_TEXTS.reading);
     text = await deps.readTextFile(path);
   } catch (error) {
     console.error("Timeline read error:", error);
@@ -163,12 +170,14 @@ export async function prepareImport(
     deps.message(EXCHANGE_TEXTS.tooLarge);
     return null;
   }
+  await progress(EXCHANGE_TEXTS.parsing);
   const result = read(text);
   if (!result.ok) {
     deps.message(result.message);
     return null;
   }
   try {
+    await progress(EXCHANGE_TEXTS.comparing);
     const [types, clips, labels] = await Promise.all([
       target.types(),
       target.clips(),
