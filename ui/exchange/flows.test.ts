@@ -172,11 +172,7 @@ describe("preparing an import", () => {
     const prepared = await prepareImport(deps, read, { ...target, labels }, async (text) => {
       steps.push(text);
     });
-    expect(steps).toEqual([
-      EXCHANGE_TEXTS.reading,
-      EXCHANGE_TEXTS.parsing,
-      EXCHANGE_TEXTS.comparing,
-    ]);
+    expect(steps).toEqual([EXCHANGE_TEXTS.reading]);
     expect(prepared?.path).toBe("/in/t.xml");
     expect(prepared?.plan.newTypes.map((t) => t.name)).toEqual(["Attack"]);
     expect(prepared?.plan.clips[0].labelIds).toEqual(["l"]);

@@ -21,8 +21,6 @@ export const EXCHANGE_TEXTS = {
   imported: (clips: number) => `Imported ${clips} ${clips === 1 ? "clip" : "clips"}.`,
   // Shown beside the buttons while a chosen file is read and checked.
   reading: "Reading the file…",
-  parsing: "Reading the instances…",
-  comparing: "Comparing with this video's clips…",
   splitQuestion:
     "The shown clips come from several videos. Write one file per video, or one file with every clip?",
   splitTitle: "Export Timeline",
@@ -147,8 +145,9 @@ export interface ImportTarget {
 }
 
 // Asks for a file, reads and plans it; null (after telling the user why, unless they
-// cancelled) when there is nothing to preview. Nothing is written here. `progress` tells each
-// step before it starts (a large file takes seconds) and answers once the text can be seen.
+// cancelled) when there is nothing to preview. Nothing is written here. `progress` tells, once a
+// file is chosen, that it is being read and checked (a large file takes seconds), and answers
+// once the text can be seen; one text, as every change redraws the page.
 export async function prepareImport(
   deps: ExchangeDeps,
   read: (text: string) => ReadResult,
@@ -170,14 +169,12 @@ export async function prepareImport(
     deps.message(EXCHANGE_TEXTS.tooLarge);
     return null;
   }
-  await progress(EXCHANGE_TEXTS.parsing);
   const result = read(text);
   if (!result.ok) {
     deps.message(result.message);
     return null;
   }
   try {
-    await progress(EXCHANGE_TEXTS.comparing);
     const [types, clips, labels] = await Promise.all([
       target.types(),
       target.clips(),

@@ -1,12 +1,14 @@
 // What an import will do, shown before anything is written: the clips it adds, the clip
 // types it creates, the labels it attaches and those it cannot, the instances it skips with
 // the reason, and, when the video holds some of the clips already, whether to skip those.
+import { useMemo } from "react";
 import { type ImportPlan, labelOutcome } from "../../exchange/importPlan";
 import { fileName } from "../../lib/fileName";
 import { Modal } from "../../widgets/Modal";
 import "./exchange.css";
 
-// Longer lists of skipped instances are cut, with the number left out.
+// Longer lists of skipped instances (and of labels not attached) are cut, with the number
+// left out.
 const SHOWN_SKIPS = 200;
 
 const clipsText = (n: number) => `${n} ${n === 1 ? "clip" : "clips"}`;
@@ -29,7 +31,7 @@ interface ImportPreviewProps {
 export function ImportPreview(props: ImportPreviewProps) {
   const { plan, skipDuplicates, busy } = props;
   const added = addedCount(plan, skipDuplicates);
-  const labels = labelOutcome(plan, skipDuplicates);
+  const labels = useMemo(() => labelOutcome(plan, skipDuplicates), [plan, skipDuplicates]);
   return (
     <Modal
       isOpen
@@ -74,11 +76,14 @@ export function ImportPreview(props: ImportPreviewProps) {
               <>
                 <p>{`Labels not attached (${labels.notAttached.length}); an import creates no labels:`}</p>
                 <ul className="ex-labels">
-                  {labels.notAttached.map((label) => (
+                  {labels.notAttached.slice(0, SHOWN_SKIPS).map((label) => (
                     <li key={`${label.text}\u001F${label.reason}`}>
                       {`${label.text} — ${label.reason} (${clipsText(label.clips)})`}
                     </li>
                   ))}
+                  {labels.notAttached.length > SHOWN_SKIPS && (
+                    <li>{`… and ${labels.notAttached.length - SHOWN_SKIPS} more`}</li>
+                  )}
                 </ul>
               </>
             )}
