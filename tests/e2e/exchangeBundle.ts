@@ -6,7 +6,8 @@ import { build, type Rolldown } from "vite";
 
 const uiDir = join(__dirname, "../../ui");
 
-export async function exchangeBundle(): Promise<string> {
+// `entry` names what the script exports (the reader, writer and CSV unless given).
+export async function exchangeBundle(entry = join(__dirname, "exchangeEntry.ts")): Promise<string> {
   const output = await build({
     configFile: false,
     root: uiDir,
@@ -15,7 +16,7 @@ export async function exchangeBundle(): Promise<string> {
       write: false,
       minify: false,
       lib: {
-        entry: join(__dirname, "exchangeEntry.ts"),
+        entry,
         formats: ["iife"],
         name: "TivraExchange",
         fileName: () => "exchange.js",

@@ -241,12 +241,20 @@ test("a coded video exported from one database is imported onto a colleague's co
   await db.execute(
     "INSERT INTO clip_type_codes (clip_type_id, color) VALUES (1, '#EC4899'), (2, '#14B8A6')",
   );
+  await db.execute(
+    "INSERT INTO label_groups (id, name, sort_order, allow_several, created_at) VALUES ('g', 'Outcome', 1, 0, datetime('now'))",
+  );
+  await db.execute(
+    "INSERT INTO labels (id, group_id, name, sort_order, created_at) VALUES ('l', 'g', 'Goal', 1, datetime('now'))",
+  );
+  await db.execute("INSERT INTO clip_labels (clip_id, label_id) VALUES ('c1', 'l')");
   const original = await db.select<StoredClip>(STORED_CLIPS, ["A"]);
   expect(original).toHaveLength(3);
 
   const file = join(devserver.tmpDir, "match a.xml");
   await devserver.queueDialogAnswers(file);
   await page.goto(`${devserver.url}videos/A/analysis`);
+  await expect(page.getByTestId("clip-label")).toHaveText(["Goal"]);
   await analysisButton(page, "Export timeline…").click();
   await expect.poll(() => messages(devserver)).toEqual(["Exported 3 clips to 1 file."]);
   const shownSave = (await devserver.shownDialogs()).find((d) => d.kind === "save");
@@ -270,6 +278,11 @@ test("a coded video exported from one database is imported onto a colleague's co
   );
   await expect(preview.getByTestId("preview-types")).toContainText("New clip types (2):");
   await expect(preview.locator(".ex-types li")).toHaveText(["Attack", "Defence"]);
+  // Their database has no labels: the file's label is named, not created.
+  await expect(preview.getByTestId("preview-attached")).toHaveText("No label will be attached.");
+  await expect(preview.locator(".ex-labels li")).toHaveText([
+    "Outcome: Goal — no such label (1 clip)",
+  ]);
   await screenshot(page, "timeline-import-preview.png");
   // Nothing is written before the user says so.
   expect(await theirs.select("SELECT id FROM clips")).toEqual([]);
@@ -293,6 +306,110 @@ test("a coded video exported from one database is imported onto a colleague's co
   await page.keyboard.press("Escape");
   await expect(preview).toBeHidden();
   expect(await theirs.select("SELECT id FROM clips")).toHaveLength(3);
+});
+
+// Each clip's labels as "type start–end group: label", in a stable order.
+const LABELLED = `SELECT ct.name || ' ' || c.start || '–' || c.end || ' ' || g.name || ': ' || l.name AS row
+  FROM clip_labels cl JOIN clips c ON c.id = cl.clip_id JOIN clip_types ct ON ct.id = c.clip_type_id
+  JOIN labels l ON l.id = cl.label_id JOIN label_groups g ON g.id = l.group_id
+  WHERE c.video_id = $1 ORDER BY c.start, g.sort_order, l.sort_order`;
+
+test("labels travel with the clips: exported from one video, attached on another where they exist", async ({
+  page,
+  devserver,
+}) => {
+  const { db } = await seedProject(devserver);
+  const groups: [string, string, boolean, [string, string][]][] = [
+    [
+      "outcome",
+      "Outcome",
+      false,
+      [
+        ["goal", "Goal"],
+        ["shot", 'Shot "on" <target>'],
+      ],
+    ],
+    [
+      "tags",
+      "Tags & co",
+      true,
+      [
+        ["counter", "counter"],
+        ["rtl", "هجمة"],
+        ["press", "⚽ press"],
+      ],
+    ],
+  ];
+  for (const [i, [id, name, several, labels]] of groups.entries()) {
+    await db.execute(
+      "INSERT INTO label_groups (id, name, sort_order, allow_several, created_at) VALUES ($1, $2, $3, $4, datetime('now'))",
+      [id, name, i + 1, several ? 1 : 0],
+    );
+    for (const [j, [labelId, labelName]] of labels.entries()) {
+      await db.execute(
+        "INSERT INTO labels (id, group_id, name, sort_order, created_at) VALUES ($1, $2, $3, $4, datetime('now'))",
+        [labelId, id, labelName, j + 1],
+      );
+    }
+  }
+  for (const [clip, label] of [
+    ["c1", "press"],
+    ["c1", "goal"],
+    ["c1", "counter"],
+    ["c4", "rtl"],
+    ["c4", "shot"],
+  ]) {
+    await db.execute("INSERT INTO clip_labels (clip_id, label_id) VALUES ($1, $2)", [clip, label]);
+  }
+
+  const file = join(devserver.tmpDir, "labelled.xml");
+  const csvPath = join(devserver.tmpDir, "labelled.csv");
+  await devserver.queueDialogAnswers(file);
+  await page.goto(`${devserver.url}videos/A/analysis`);
+  await expect(page.getByTestId("clip-label")).toHaveCount(5);
+  await analysisButton(page, "Export timeline…").click();
+  await expect.poll(() => messages(devserver)).toEqual(["Exported 3 clips to 1 file."]);
+  const xml = readFileSync(file, "utf8");
+  expect(xml).toContain(
+    "<label><group>Outcome</group><text>Goal</text></label>\n      <label><group>Tags &amp; co</group><text>counter</text></label>",
+  );
+  expect(xml).toContain(
+    "<label><group>Outcome</group><text>Shot &quot;on&quot; &lt;target&gt;</text></label>",
+  );
+  await devserver.queueDialogAnswers(csvPath);
+  await analysisButton(page, "Export CSV").click();
+  await expect.poll(() => messages(devserver)).toHaveLength(2);
+  const csv = readFileSync(csvPath, "utf8").split("\r\n");
+  // Labels in label order, "Group: Label" joined by "; ", quoted where a quote needs it.
+  expect(csv[1]).toMatch(/,Early press,Outcome: Goal; Tags & co: counter; Tags & co: ⚽ press$/);
+  expect(csv[2]).toMatch(/,,"Outcome: Shot ""on"" <target>; Tags & co: هجمة"$/);
+
+  // The colleague has no "⚽ press": the preview names it, the import goes on without it.
+  await db.execute("DELETE FROM clip_labels WHERE label_id = 'press'");
+  await db.execute("DELETE FROM labels WHERE id = 'press'");
+  const expected = await db.select<{ row: string }>(LABELLED, ["A"]);
+  expect(expected).toHaveLength(4);
+
+  await devserver.queueDialogAnswers(file);
+  await page.goto(`${devserver.url}videos/B/analysis`);
+  await expect(page.getByTestId("clip-card")).toHaveCount(3);
+  await analysisButton(page, "Import timeline…").click();
+  const preview = page.getByTestId("import-preview");
+  await expect(preview.getByTestId("preview-added")).toHaveText(
+    "3 clips will be added to this video.",
+  );
+  await expect(preview.getByTestId("preview-attached")).toHaveText(
+    "4 labels will be attached to the new clips.",
+  );
+  await expect(preview.locator(".ex-labels li")).toHaveText([
+    "Tags & co: ⚽ press — no such label (1 clip)",
+  ]);
+  await screenshot(page, "timeline-import-labels.png");
+  expect(await db.select(LABELLED, ["B"])).toEqual([]);
+  await page.getByRole("button", { name: "Import 3 clips" }).click();
+  await expect(preview).toBeHidden();
+  await expect(page.getByTestId("clip-card")).toHaveCount(6);
+  expect(await db.select(LABELLED, ["B"])).toEqual(expected);
 });
 
 test("the preview lists what is skipped and why; a failed import writes nothing", async ({
@@ -362,8 +479,16 @@ test("the playback page writes its shown list per video or in one file, and as C
   page,
   devserver,
 }) => {
-  await seedProject(devserver);
+  const { db } = await seedProject(devserver);
+  await db.execute(
+    "INSERT INTO label_groups (id, name, sort_order, allow_several, created_at) VALUES ('g', 'Side', 1, 0, datetime('now'))",
+  );
+  await db.execute(
+    "INSERT INTO labels (id, group_id, name, sort_order, created_at) VALUES ('l', 'g', 'Left', 1, datetime('now'))",
+  );
+  await db.execute("INSERT INTO clip_labels (clip_id, label_id) VALUES ('c1', 'l')");
   await openPlayback(page, devserver);
+  await expect(page.getByTestId("clip-label")).toHaveText(["Left"]);
   const perVideo = [join(devserver.tmpDir, "a.xml"), join(devserver.tmpDir, "b.xml")];
   await devserver.queueDialogAnswers("One file per video", ...perVideo);
   await page.getByRole("button", { name: "Export timeline…" }).click();
@@ -373,6 +498,9 @@ test("the playback page writes its shown list per video or in one file, and as C
   // Loaded order: by type, then start; each file keeps the list's order.
   expect(starts(perVideo[0])).toEqual([0.5, 3, 1.5]);
   expect(starts(perVideo[1])).toEqual([1, 2.2, 4]);
+  expect(readFileSync(perVideo[0], "utf8")).toContain(
+    "<code>Attack</code>\n      <label><group>Side</group><text>Left</text></label>\n      <free_text>Early press</free_text>",
+  );
   const saves = (await devserver.shownDialogs()).filter((d) => d.kind === "save");
   expect(saves.map((d) => (d.options as { defaultPath: string }).defaultPath)).toEqual([
     "Match A.xml",
@@ -381,7 +509,7 @@ test("the playback page writes its shown list per video or in one file, and as C
 
   const csvPath = join(devserver.tmpDir, "clips.csv");
   await devserver.queueDialogAnswers(csvPath);
-  await page.getByRole("button", { name: "Export CSV" }).click();
+  await page.getByTestId("exchange-buttons").getByRole("button", { name: "Export CSV" }).click();
   await expect.poll(() => messages(devserver)).toContain("Exported 6 clips to 1 file.");
   const csv = readFileSync(csvPath, "utf8");
   const lines = csv.slice(1).split("\r\n");
@@ -389,7 +517,7 @@ test("the playback page writes its shown list per video or in one file, and as C
     "Video,Clip type,Start (s),End (s),Duration (s),Start,End,Duration,Note,Labels",
   );
   expect(lines[1]).toBe(
-    "Match A,Attack,0.5,1.3,0.8,0:00:00.500,0:00:01.300,0:00:00.800,Early press,",
+    "Match A,Attack,0.5,1.3,0.8,0:00:00.500,0:00:01.300,0:00:00.800,Early press,Side: Left",
   );
   expect(lines).toHaveLength(8);
   expect(page.url()).toContain(`/projects/${PROJECT}/playback`);

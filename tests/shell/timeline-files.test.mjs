@@ -156,7 +156,7 @@ test("a timeline saved through the native save dialog is imported through the op
   writeFileSync(goOn, "");
   assert.match(
     readFileSync(target, "utf8"),
-    /<free_text>Run &amp; &lt;shot&gt; &quot;wide&quot; 🎯<\/free_text>/,
+    /<label><group>Outcome &amp; more<\/group><text>Goal ⚽<\/text><\/label>\n\s*<free_text>Run &amp; &lt;shot&gt; &quot;wide&quot; 🎯<\/free_text>/,
   );
 
   await waitFor("the import", () => failed() || reportsOf("importing").length > 0);
@@ -168,8 +168,10 @@ test("a timeline saved through the native save dialog is imported through the op
   screenshot("shell-timeline-import.png");
   assert.match(reportsOf("preview")[0], /2 clips will be added to this video\./);
   assert.match(reportsOf("preview")[0], /New clip types \(1\):Press/);
+  assert.match(reportsOf("preview")[0], /1 label will be attached to the new clips\./);
   const stored = await waitFor("the stored clips", () => failed() || reportsOf("stored")[0]);
   await closeMessage();
   assert.deepEqual(stored.v2, stored.v1);
   assert.equal(stored.v2.length, 2);
+  assert.equal(stored.v2[0].labels, "Goal ⚽");
 });

@@ -150,14 +150,32 @@ describe("preparing an import", () => {
     const read: (text: string) => ReadResult = () => ({
       ok: true,
       timeline: {
-        instances: [{ id: "1", code: "Attack", start: 1, end: 2, note: "", labels: [] }],
+        instances: [
+          {
+            id: "1",
+            code: "Attack",
+            start: 1,
+            end: 2,
+            note: "",
+            labels: [{ group: "Outcome", text: "Goal" }],
+          },
+        ],
         skipped: [],
         rows: [],
       },
     });
-    const prepared = await prepareImport(deps, read, target);
+    const labels = async () => ({
+      groups: [{ id: "g", name: "Outcome", sort_order: 1, color: null, several: false }],
+      labels: [{ id: "l", group_id: "g", name: "Goal", sort_order: 1, hotkey: null }],
+    });
+    const steps: string[] = [];
+    const prepared = await prepareImport(deps, read, { ...target, labels }, async (text) => {
+      steps.push(text);
+    });
+    expect(steps).toEqual([EXCHANGE_TEXTS.reading]);
     expect(prepared?.path).toBe("/in/t.xml");
     expect(prepared?.plan.newTypes.map((t) => t.name)).toEqual(["Attack"]);
+    expect(prepared?.plan.clips[0].labelIds).toEqual(["l"]);
     expect(log).toEqual([["open"]]);
   });
 

@@ -1,6 +1,7 @@
 // The export and import flows with their native calls passed in, so that their decisions can
 // be followed without a window: which dialogs are shown, what is written and what is told.
 import type { Statement } from "../data/database";
+import type { LabelSet } from "../data/labels";
 import type { SaveDialogOptions } from "../widgets/dialogs";
 import { type CsvClip, writeCsv } from "./csv";
 import { byVideo, type ExportedClip, fileNameFor, timelineOf } from "./exportTimeline";
@@ -18,6 +19,8 @@ export const EXCHANGE_TEXTS = {
   tooLarge: "The file is larger than 50 MB; it was not read.",
   importFailed: "The import failed and nothing was written: ",
   imported: (clips: number) => `Imported ${clips} ${clips === 1 ? "clip" : "clips"}.`,
+  // Shown beside the buttons while a chosen file is read and checked.
+  reading: "Reading the file…",
   splitQuestion:
     "The shown clips come from several videos. Write one file per video, or one file with every clip?",
   splitTitle: "Export Timeline",
@@ -137,19 +140,25 @@ export interface ImportTarget {
   duration: number;
   types: () => Promise<ExistingType[]>;
   clips: () => Promise<ExistingClip[]>;
+  // The stored labels; an import without them attaches none.
+  labels?: () => Promise<LabelSet>;
 }
 
 // Asks for a file, reads and plans it; null (after telling the user why, unless they
-// cancelled) when there is nothing to preview. Nothing is written here.
+// cancelled) when there is nothing to preview. Nothing is written here. `progress` tells, once a
+// file is chosen, that it is being read and checked (a large file takes seconds), and answers
+// once the text can be seen; one text, as every change redraws the page.
 export async function prepareImport(
   deps: ExchangeDeps,
   read: (text: string) => ReadResult,
   target: ImportTarget,
+  progress: (text: string) => Promise<void> = async () => {},
 ): Promise<{ plan: ImportPlan; path: string } | null> {
   const path = await deps.openDialog({ title: "Import Timeline", filters: XML_FILTERS });
   if (path === null) return null;
   let text: string;
   try {
+    await progress(EXCHANGE_TEXTS.reading);
     text = await deps.readTextFile(path);
   } catch (error) {
     console.error("Timeline read error:", error);
@@ -166,8 +175,15 @@ export async function prepareImport(
     return null;
   }
   try {
-    const [types, clips] = await Promise.all([target.types(), target.clips()]);
-    return { plan: planImport(result.timeline, { duration: target.duration, types, clips }), path };
+    const [types, clips, labels] = await Promise.all([
+      target.types(),
+      target.clips(),
+      target.labels?.(),
+    ]);
+    return {
+      plan: planImport(result.timeline, { duration: target.duration, types, clips, labels }),
+      path,
+    };
   } catch (error) {
     console.error("Timeline import error:", error);
     deps.message(EXCHANGE_TEXTS.importFailed + String(error));

@@ -4,10 +4,14 @@ import {
   beyondVideo,
   INSERT_IMPORTED_CLIP,
   INSERT_IMPORTED_COLOR,
+  INSERT_IMPORTED_LABEL,
   INSERT_IMPORTED_TYPE,
   importStatements,
+  labelOutcome,
   planImport,
 } from "./importPlan";
+import { LABEL_REASONS } from "./labelMapping";
+import type { ExchangeLabel } from "./timeline";
 import type { ReadInstance, ReadTimeline } from "./xmlReader";
 
 const instance = (
@@ -16,13 +20,14 @@ const instance = (
   start: number,
   end: number,
   note = "",
+  labels: ExchangeLabel[] = [],
 ): ReadInstance => ({
   id,
   code,
   start,
   end,
   note,
-  labels: [],
+  labels,
 });
 
 const types = [
@@ -110,6 +115,93 @@ describe("importStatements", () => {
       (s) => s.query === INSERT_IMPORTED_CLIP,
     );
     expect(clips.map((s) => s.values[2])).toEqual(["Corner"]);
+  });
+});
+
+describe("labels", () => {
+  const labels = {
+    groups: [
+      { id: "g1", name: "Outcome", sort_order: 1, color: null, several: false },
+      { id: "g2", name: "Tags", sort_order: 2, color: null, several: true },
+    ],
+    labels: [
+      { id: "goal", group_id: "g1", name: "Goal", sort_order: 1, hotkey: null },
+      { id: "saved", group_id: "g1", name: "Saved", sort_order: 2, hotkey: null },
+      { id: "counter", group_id: "g2", name: "counter", sort_order: 1, hotkey: null },
+    ],
+  };
+  const goal = { group: "Outcome", text: "Goal" };
+  const penalty = { group: "Outcome", text: "Penalty" };
+  const plan = planImport(
+    {
+      instances: [
+        instance("1", "Attack", 1, 2, "", [goal, { group: null, text: "counter" }, penalty]),
+        instance("2", "Attack", 3, 4, "", [goal, { group: "Outcome", text: "Saved" }, penalty]),
+        instance("3", "Corner", 5, 6, "", [{ group: null, text: "near post" }, penalty, penalty]),
+      ],
+      skipped: [],
+      rows: [],
+    },
+    { duration: 0, types, clips: [{ type_name: "Attack", start: 1, end: 2 }], labels },
+  );
+
+  it("puts the stored labels each instance names on its clip, in the same transaction", () => {
+    let n = 0;
+    const statements = importStatements(plan, "v", false, () => `id-${++n}`);
+    const labelRows = statements
+      .filter((s) => s.query === INSERT_IMPORTED_LABEL)
+      .map((s) => s.values);
+    expect(labelRows).toEqual([
+      ["id-1", "goal"],
+      ["id-1", "counter"],
+      ["id-2", "goal"],
+    ]);
+    // Each clip's labels follow the clip itself.
+    const clip2 = statements.findIndex((s) => s.values[0] === "id-2");
+    expect(statements[clip2 + 1]).toEqual({
+      query: INSERT_IMPORTED_LABEL,
+      values: ["id-2", "goal"],
+    });
+
+    // A clip left out as a duplicate takes its labels with it.
+    n = 0;
+    const skipping = importStatements(plan, "v", true, () => `id-${++n}`);
+    expect(skipping.filter((s) => s.query === INSERT_IMPORTED_LABEL).map((s) => s.values)).toEqual([
+      ["id-1", "goal"],
+    ]);
+  });
+
+  it("counts the labels attached and lists the others once each, with their clips", () => {
+    expect(labelOutcome(plan, false)).toEqual({
+      attached: 3,
+      notAttached: [
+        { text: "Outcome: Penalty", reason: LABEL_REASONS.notFound, clips: 3 },
+        { text: "Outcome: Saved", reason: LABEL_REASONS.oneOfGroup, clips: 1 },
+        { text: "near post", reason: LABEL_REASONS.notFound, clips: 1 },
+      ],
+    });
+    expect(labelOutcome(plan, true)).toEqual({
+      attached: 1,
+      notAttached: [
+        { text: "Outcome: Saved", reason: LABEL_REASONS.oneOfGroup, clips: 1 },
+        { text: "Outcome: Penalty", reason: LABEL_REASONS.notFound, clips: 2 },
+        { text: "near post", reason: LABEL_REASONS.notFound, clips: 1 },
+      ],
+    });
+  });
+
+  it("attaches nothing where no labels are stored (a database of an earlier release)", () => {
+    const bare = planImport(
+      { instances: [instance("1", "Attack", 1, 2, "", [goal])], skipped: [], rows: [] },
+      { duration: 0, types, clips: [] },
+    );
+    expect(bare.clips[0].labelIds).toEqual([]);
+    expect(labelOutcome(bare, true).notAttached).toEqual([
+      { text: "Outcome: Goal", reason: LABEL_REASONS.notFound, clips: 1 },
+    ]);
+    expect(
+      importStatements(bare, "v", true, () => "id").some((s) => s.query === INSERT_IMPORTED_LABEL),
+    ).toBe(false);
   });
 });
 

@@ -2,8 +2,10 @@
 // adds, the clip types it creates, what it skips and why, and which clips the video has
 // already.
 import type { Statement } from "../data/database";
+import type { LabelSet } from "../data/labels";
 import { CREATE_CLIP_TYPE_CODES } from "../data/schema";
 import { clipTimeText } from "../lib/timeText";
+import { exchangeLabelText, labelFinder, mapClipLabels, type UnmappedLabel } from "./labelMapping";
 import type { ReadTimeline, SkippedInstance } from "./xmlReader";
 
 export interface ExistingType {
@@ -24,6 +26,9 @@ export interface PlannedClip {
   start: number;
   end: number;
   note: string;
+  // The stored labels the clip gets, and the file's labels it does not get, with the reason.
+  labelIds: string[];
+  unmapped: UnmappedLabel[];
 }
 
 export interface NewType {
@@ -80,10 +85,18 @@ export const beyondVideo = (duration: number) =>
 
 export function planImport(
   read: ReadTimeline,
-  video: { duration: number; types: readonly ExistingType[]; clips: readonly ExistingClip[] },
+  video: {
+    duration: number;
+    types: readonly ExistingType[];
+    clips: readonly ExistingClip[];
+    // The stored labels the file's labels are matched against; none when left out.
+    labels?: LabelSet;
+  },
 ): ImportPlan {
   const skipped = [...read.skipped];
   const clips: PlannedClip[] = [];
+  const labels = video.labels ?? { groups: [], labels: [] };
+  const find = labelFinder(labels);
   for (const instance of read.instances) {
     // A length the player has not told yet (0) lets every start through.
     if (video.duration > 0 && instance.start > video.duration) {
@@ -91,7 +104,8 @@ export function planImport(
       continue;
     }
     const { id, code, start, end, note } = instance;
-    clips.push({ id, code, start, end, note });
+    const { ids, unmapped } = mapClipLabels(instance.labels, find, labels.groups);
+    clips.push({ id, code, start, end, note, labelIds: ids, unmapped });
   }
   const held = heldClips(video.clips);
   const duplicates = clips.filter((clip) => held(clip.code, clip.start, clip.end));
@@ -121,6 +135,46 @@ export function planImport(
   return { clips, duplicates, newTypes, skipped };
 }
 
+// The clips the import adds: all of the plan's, or all but the duplicates.
+export function addedClips(plan: ImportPlan, skipDuplicates: boolean): PlannedClip[] {
+  if (!skipDuplicates || plan.duplicates.length === 0) return plan.clips;
+  const skip = new Set(plan.duplicates);
+  return plan.clips.filter((clip) => !skip.has(clip));
+}
+
+export interface NotAttached {
+  // "Outcome: Goal", or the text alone for a label without a group.
+  text: string;
+  reason: string;
+  // How many of the added clips name it.
+  clips: number;
+}
+
+// How many labels the added clips get, and the file's labels they do not get: one entry per
+// label and reason, in order of first appearance.
+export function labelOutcome(
+  plan: ImportPlan,
+  skipDuplicates: boolean,
+): { attached: number; notAttached: NotAttached[] } {
+  let attached = 0;
+  const notAttached = new Map<string, NotAttached>();
+  for (const clip of addedClips(plan, skipDuplicates)) {
+    attached += clip.labelIds.length;
+    // A clip that names a label twice counts once for it.
+    const seen = new Set<string>();
+    for (const { label, reason } of clip.unmapped) {
+      const text = exchangeLabelText(label);
+      const key = `${label.group === null ? "-" : "+"}${text}\u001F${reason}`;
+      if (seen.has(key)) continue;
+      seen.add(key);
+      const entry = notAttached.get(key);
+      if (entry) entry.clips += 1;
+      else notAttached.set(key, { text, reason, clips: 1 });
+    }
+  }
+  return { attached, notAttached: [...notAttached.values()] };
+}
+
 export const INSERT_IMPORTED_TYPE =
   "INSERT INTO clip_types (name, sort_order, created_at) VALUES ($1, $2, datetime('now'))";
 export const INSERT_IMPORTED_COLOR =
@@ -129,9 +183,12 @@ export const INSERT_IMPORTED_COLOR =
 export const INSERT_IMPORTED_CLIP =
   "INSERT INTO clips (id, video_id, clip_type_id, start, end, note, created_at) " +
   "SELECT $1, $2, id, $4, $5, $6, datetime('now') FROM clip_types WHERE name = $3";
+// A label deleted while the preview was open is not put on the clip.
+export const INSERT_IMPORTED_LABEL =
+  "INSERT OR IGNORE INTO clip_labels (clip_id, label_id) SELECT $1, id FROM labels WHERE id = $2";
 
 // The statements of the import, for one transaction: the new types with their colours, then
-// the clips (without the duplicates when `skipDuplicates`).
+// the clips (without the duplicates when `skipDuplicates`), each followed by its labels.
 export function importStatements(
   plan: ImportPlan,
   videoId: string,
@@ -149,13 +206,15 @@ export function importStatements(
       statements.push({ query: INSERT_IMPORTED_COLOR, values: [type.name, type.color] });
     }
   }
-  const skip = new Set(skipDuplicates ? plan.duplicates : []);
-  for (const clip of plan.clips) {
-    if (skip.has(clip)) continue;
+  for (const clip of addedClips(plan, skipDuplicates)) {
+    const id = newId();
     statements.push({
       query: INSERT_IMPORTED_CLIP,
-      values: [newId(), videoId, clip.code, clip.start, clip.end, clip.note],
+      values: [id, videoId, clip.code, clip.start, clip.end, clip.note],
     });
+    for (const labelId of clip.labelIds) {
+      statements.push({ query: INSERT_IMPORTED_LABEL, values: [id, labelId] });
+    }
   }
   return statements;
 }

@@ -59,12 +59,21 @@ export function readSeconds(text: string): number | null {
   return Number.isFinite(value) ? value : null;
 }
 
-const childElements = (parent: Element, name: string): Element[] =>
-  Array.from(parent.children).filter((child) => child.localName === name);
+// Walks the children by sibling links: asking an element for its `children` makes the engine
+// keep a collection for it, which for every label of a large file costs seconds.
+function childElements(parent: Element, name: string): Element[] {
+  const found: Element[] = [];
+  for (let child = parent.firstElementChild; child; child = child.nextElementSibling) {
+    if (child.localName === name) found.push(child);
+  }
+  return found;
+}
 
 const childText = (parent: Element, name: string): string | null => {
-  const found = childElements(parent, name)[0];
-  return found ? (found.textContent ?? "").trim() : null;
+  for (let child = parent.firstElementChild; child; child = child.nextElementSibling) {
+    if (child.localName === name) return (child.textContent ?? "").trim();
+  }
+  return null;
 };
 
 const INSTANCE_FIELDS = new Set(["ID", "start", "end", "code", "free_text"]);

@@ -1,10 +1,11 @@
 // Page script for the window test of timeline files through the real dialogs: stores two clip
-// types, the video named by window.__TIVRA_PROBE__.videoPath twice (v1 with two clips, v2
-// without), exports v1's timeline from its analysis page and imports the file onto v2's.
+// types, a label, the video named by window.__TIVRA_PROBE__.videoPath twice (v1 with two
+// clips, one labelled; v2 without), exports v1's timeline from its analysis page and imports
+// the file onto v2's.
 // The test answers the native dialogs, and creates the file `goOn` once it has closed the
 // export's message, so that the import's dialog does not open behind it. Reports on the console as "PROBE <event> <json>":
 // "exporting" and "importing" when a file dialog is about to show, "preview" with the
-// preview's text, "stored" with each video's clips once the import is done.
+// preview's text, "stored" with each video's clips and their labels once the import is done.
 (() => {
   const { videoPath, goOn } = window.__TIVRA_PROBE__;
   const report = (event, value = "") => console.log(`PROBE ${event} ${JSON.stringify(value)}`);
@@ -65,7 +66,26 @@
       "INSERT INTO clips (id, video_id, clip_type_id, start, end, note, created_at) VALUES ('c2', 'v1', 2, 4, 6.001, '', datetime('now'))",
     );
 
+    // A label on the first clip; both videos share the database, so the import finds it.
+    await execute(
+      "CREATE TABLE IF NOT EXISTS label_groups (id TEXT PRIMARY KEY, name TEXT NOT NULL UNIQUE, sort_order INTEGER NOT NULL, color TEXT, allow_several INTEGER NOT NULL DEFAULT 0, created_at TEXT NOT NULL)",
+    );
+    await execute(
+      "CREATE TABLE IF NOT EXISTS labels (id TEXT PRIMARY KEY, group_id TEXT NOT NULL, name TEXT NOT NULL, sort_order INTEGER NOT NULL, hotkey TEXT UNIQUE, created_at TEXT NOT NULL, UNIQUE(group_id, name))",
+    );
+    await execute(
+      "CREATE TABLE IF NOT EXISTS clip_labels (clip_id TEXT NOT NULL, label_id TEXT NOT NULL, PRIMARY KEY (clip_id, label_id))",
+    );
+    await execute(
+      "INSERT INTO label_groups (id, name, sort_order, created_at) VALUES ('g', 'Outcome & more', 1, datetime('now'))",
+    );
+    await execute(
+      "INSERT INTO labels (id, group_id, name, sort_order, created_at) VALUES ('l', 'g', 'Goal ⚽', 1, datetime('now'))",
+    );
+    await execute("INSERT INTO clip_labels (clip_id, label_id) VALUES ('c1', 'l')");
+
     await open("v1");
+    await until(() => document.querySelector('[data-testid="clip-label"]'));
     report("exporting");
     button("Export timeline…").click();
     for (let ready = false; !ready; await sleep(200)) {
@@ -84,7 +104,7 @@
     const stored = {};
     for (const id of ["v1", "v2"]) {
       stored[id] = await select(
-        "SELECT ct.name, c.start, c.end, c.note FROM clips c JOIN clip_types ct ON ct.id = c.clip_type_id WHERE c.video_id = $1 ORDER BY c.start",
+        "SELECT ct.name, c.start, c.end, c.note, (SELECT group_concat(l.name) FROM clip_labels cl JOIN labels l ON l.id = cl.label_id WHERE cl.clip_id = c.id) AS labels FROM clips c JOIN clip_types ct ON ct.id = c.clip_type_id WHERE c.video_id = $1 ORDER BY c.start",
         [id],
       );
     }

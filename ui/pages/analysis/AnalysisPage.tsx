@@ -150,6 +150,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
     clipTypes,
     shown,
     colorOf: codes.colorOf,
+    labels,
     duration: () => videoRef.current?.duration || duration,
     imported: onImported,
   });
@@ -237,6 +238,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
             busy={exchange.busy}
             onExportTimeline={exchange.exportTimeline}
             onImportTimeline={exchange.importer.start}
+            status={exchange.importer.progress}
             onExportCsv={exchange.exportCsv}
           />
         )}

@@ -8,6 +8,8 @@ interface ExchangeButtonsProps {
   onExportCsv: () => void;
   // Only where clips can be added (the analysis page).
   onImportTimeline?: () => void;
+  // What a long file action is doing, shown beside the buttons.
+  status?: string | null;
 }
 
 export function ExchangeButtons({
@@ -15,9 +17,15 @@ export function ExchangeButtons({
   onExportTimeline,
   onExportCsv,
   onImportTimeline,
+  status,
 }: ExchangeButtonsProps) {
   return (
     <div className="ex-buttons" data-testid="exchange-buttons">
+      {status && (
+        <span className="ex-status" role="status" data-testid="exchange-status">
+          {status}
+        </span>
+      )}
       <Button variant="secondary" size="sm" disabled={busy} onClick={onExportTimeline}>
         Export timeline…
       </Button>

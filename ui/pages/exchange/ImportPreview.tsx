@@ -1,15 +1,18 @@
 // What an import will do, shown before anything is written: the clips it adds, the clip
-// types it creates, the instances it skips with the reason, and, when the video holds some of
-// the clips already, whether to skip those.
-import type { ImportPlan } from "../../exchange/importPlan";
+// types it creates, the labels it attaches and those it cannot, the instances it skips with
+// the reason, and, when the video holds some of the clips already, whether to skip those.
+import { useMemo } from "react";
+import { type ImportPlan, labelOutcome } from "../../exchange/importPlan";
 import { fileName } from "../../lib/fileName";
 import { Modal } from "../../widgets/Modal";
 import "./exchange.css";
 
-// Longer lists of skipped instances are cut, with the number left out.
+// Longer lists of skipped instances (and of labels not attached) are cut, with the number
+// left out.
 const SHOWN_SKIPS = 200;
 
 const clipsText = (n: number) => `${n} ${n === 1 ? "clip" : "clips"}`;
+const labelsText = (n: number) => `${n} ${n === 1 ? "label" : "labels"}`;
 
 export function addedCount(plan: ImportPlan, skipDuplicates: boolean): number {
   return plan.clips.length - (skipDuplicates ? plan.duplicates.length : 0);
@@ -28,6 +31,7 @@ interface ImportPreviewProps {
 export function ImportPreview(props: ImportPreviewProps) {
   const { plan, skipDuplicates, busy } = props;
   const added = addedCount(plan, skipDuplicates);
+  const labels = useMemo(() => labelOutcome(plan, skipDuplicates), [plan, skipDuplicates]);
   return (
     <Modal
       isOpen
@@ -61,6 +65,30 @@ export function ImportPreview(props: ImportPreviewProps) {
             </>
           )}
         </div>
+        {(labels.attached > 0 || labels.notAttached.length > 0) && (
+          <div className="ex-label-outcome" data-testid="preview-labels">
+            <p data-testid="preview-attached">
+              {labels.attached > 0
+                ? `${labelsText(labels.attached)} will be attached to the new clips.`
+                : "No label will be attached."}
+            </p>
+            {labels.notAttached.length > 0 && (
+              <>
+                <p>{`Labels not attached (${labels.notAttached.length}); an import creates no labels:`}</p>
+                <ul className="ex-labels">
+                  {labels.notAttached.slice(0, SHOWN_SKIPS).map((label) => (
+                    <li key={`${label.text}\u001F${label.reason}`}>
+                      {`${label.text} — ${label.reason} (${clipsText(label.clips)})`}
+                    </li>
+                  ))}
+                  {labels.notAttached.length > SHOWN_SKIPS && (
+                    <li>{`… and ${labels.notAttached.length - SHOWN_SKIPS} more`}</li>
+                  )}
+                </ul>
+              </>
+            )}
+          </div>
+        )}
         {plan.duplicates.length > 0 && (
           <label className="ex-duplicates" data-testid="preview-duplicates">
             <input

@@ -1,10 +1,11 @@
-// The playback page's file actions: the shown list, in its order, to timeline files (one per
-// video or one with every clip, as the user picks) or to CSV.
+// The playback page's file actions: the shown list, in its order and with its labels, to
+// timeline files (one per video or one with every clip, as the user picks) or to CSV.
 import { useState } from "react";
 import type { ProjectClip } from "../../data/clips";
 import type { ClipType } from "../../data/clipTypes";
 import { exportCsv, exportShownList } from "../../exchange/flows";
 import { nativeExchange } from "./nativeExchange";
+import { exchangeLabelsOf, type ShownLabels } from "./pageLabels";
 
 // The name offered for a file that holds the clips of several videos.
 const ALL_CLIPS_NAME = "Competition clips";
@@ -13,6 +14,7 @@ export function usePlaybackExchange(
   shown: readonly ProjectClip[],
   clipTypes: readonly ClipType[],
   colorOf: (clipTypeId: number) => string | undefined,
+  labels: ShownLabels,
 ): { busy: boolean; exportTimeline: () => void; exportCsv: () => void } {
   const [busy, setBusy] = useState(false);
   const run = (work: () => Promise<unknown>) => {
@@ -20,10 +22,19 @@ export function usePlaybackExchange(
     setBusy(true);
     work().finally(() => setBusy(false));
   };
+  const labelsOf = exchangeLabelsOf(labels);
   return {
     busy,
     exportTimeline: () =>
-      run(() => exportShownList(nativeExchange, shown, ALL_CLIPS_NAME, clipTypes, colorOf)),
+      run(() =>
+        exportShownList(
+          nativeExchange,
+          shown.map((clip) => ({ ...clip, labels: labelsOf(clip.id) })),
+          ALL_CLIPS_NAME,
+          clipTypes,
+          colorOf,
+        ),
+      ),
     exportCsv: () =>
       run(() =>
         exportCsv(
@@ -34,7 +45,7 @@ export function usePlaybackExchange(
             start: clip.start,
             end: clip.end,
             note: clip.note,
-            labels: [],
+            labels: labelsOf(clip.id),
           })),
           ALL_CLIPS_NAME,
         ),

@@ -1,10 +1,11 @@
-// The analysis page's file actions: the shown clips of its video to a timeline file or CSV,
-// and a timeline file onto the video.
+// The analysis page's file actions: the shown clips of its video, with their labels, to a
+// timeline file or CSV, and a timeline file onto the video.
 import { useState } from "react";
 import type { Clip } from "../../data/clips";
 import type { ClipType } from "../../data/clipTypes";
 import { exportCsv, exportTimelines } from "../../exchange/flows";
 import { nativeExchange } from "./nativeExchange";
+import { exchangeLabelsOf, type ShownLabels } from "./pageLabels";
 import { type TimelineImport, useTimelineImport } from "./useTimelineImport";
 
 interface AnalysisExchangeInput {
@@ -13,6 +14,7 @@ interface AnalysisExchangeInput {
   clipTypes: readonly ClipType[];
   shown: readonly Clip[];
   colorOf: (clipTypeId: number) => string | undefined;
+  labels: ShownLabels;
   duration: () => number;
   imported: () => void;
 }
@@ -26,6 +28,7 @@ export function useTimelineExchange(input: AnalysisExchangeInput): {
   const [exporting, setExporting] = useState(false);
   const importer = useTimelineImport(input.videoId, input.duration, input.imported);
   const busy = exporting || importer.busy;
+  const labelsOf = exchangeLabelsOf(input.labels);
 
   const run = (work: () => Promise<unknown>) => {
     if (busy) return;
@@ -40,7 +43,12 @@ export function useTimelineExchange(input: AnalysisExchangeInput): {
       run(() =>
         exportTimelines(
           nativeExchange,
-          [{ name: input.videoName, clips: input.shown }],
+          [
+            {
+              name: input.videoName,
+              clips: input.shown.map((clip) => ({ ...clip, labels: labelsOf(clip.id) })),
+            },
+          ],
           input.clipTypes,
           input.colorOf,
         ),
@@ -55,7 +63,7 @@ export function useTimelineExchange(input: AnalysisExchangeInput): {
             start: clip.start,
             end: clip.end,
             note: clip.note,
-            labels: [],
+            labels: labelsOf(clip.id),
           })),
           input.videoName,
         ),

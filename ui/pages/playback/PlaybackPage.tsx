@@ -190,7 +190,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   );
 
   const playAll = () => controller.playList(shown);
-  const exchange = usePlaybackExchange(shown, arrangement.clipTypes, colorOf);
+  const exchange = usePlaybackExchange(shown, arrangement.clipTypes, colorOf, labels);
 
   // The edit form for the card that shows it. Kept from render to render while the form does
   // not change, so that a change elsewhere on the page (the summary opening, a playlist
