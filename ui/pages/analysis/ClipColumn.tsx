@@ -94,19 +94,19 @@ function CardList(props: ClipColumnProps & { columnRef: RefObject<HTMLElement | 
     if (top !== listTop) setListTop(top);
   });
 
-  const focusedId = useRef<string | null>(null);
-  const kept = useRef({ shown, editedId });
-  kept.current = { shown, editedId };
-  const rangeExtractor = useCallback((range: Range) => {
-    const indexes = defaultRangeExtractor(range);
-    const { shown: list, editedId: edited } = kept.current;
-    for (const id of [focusedId.current, edited]) {
-      if (id === null) continue;
-      const index = list.findIndex((clip) => clip.id === id);
-      if (index >= 0 && !indexes.includes(index)) indexes.push(index);
-    }
-    return indexes.sort((a, b) => a - b);
-  }, []);
+  const [focusedId, setFocusedId] = useState<string | null>(null);
+  const rangeExtractor = useCallback(
+    (range: Range) => {
+      const indexes = defaultRangeExtractor(range);
+      for (const id of [focusedId, editedId]) {
+        if (id === null) continue;
+        const index = shown.findIndex((clip) => clip.id === id);
+        if (index >= 0 && !indexes.includes(index)) indexes.push(index);
+      }
+      return indexes.sort((a, b) => a - b);
+    },
+    [shown, focusedId, editedId],
+  );
 
   const virtualizer = useVirtualizer({
     count: shown.length,
@@ -121,11 +121,11 @@ function CardList(props: ClipColumnProps & { columnRef: RefObject<HTMLElement | 
 
   const onFocus = (event: FocusEvent<HTMLUListElement>) => {
     const item = (event.target as Element).closest<HTMLElement>("[data-clip-id]");
-    focusedId.current = item?.dataset.clipId ?? null;
+    setFocusedId(item?.dataset.clipId ?? null);
   };
   const onBlur = (event: FocusEvent<HTMLUListElement>) => {
     if (!event.currentTarget.contains(event.relatedTarget as Node | null)) {
-      focusedId.current = null;
+      setFocusedId(null);
     }
   };
 
