@@ -86,13 +86,22 @@ export function ClipColumn(props: ClipColumnProps) {
 function CardList(props: ClipColumnProps & { columnRef: RefObject<HTMLElement | null> }) {
   const { shown, currentId, editedId, columnRef } = props;
   const listRef = useRef<HTMLUListElement>(null);
-  // Where the list starts within the column's scrolled content; the filter panel above it
-  // opens and closes.
+  // Where the list starts within the column's scrolled content; it moves when what stands
+  // above it changes size (the filter panel opens and closes). Read as the browser reports
+  // those changes, so that no render waits for the page to be laid out.
   const [listTop, setListTop] = useState(0);
   useLayoutEffect(() => {
-    const top = listRef.current?.offsetTop ?? 0;
-    if (top !== listTop) setListTop(top);
-  });
+    const list = listRef.current;
+    if (!list) return;
+    const measure = () => setListTop(list.offsetTop);
+    measure();
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(measure);
+    for (let above = list.previousElementSibling; above; above = above.previousElementSibling) {
+      observer.observe(above);
+    }
+    return () => observer.disconnect();
+  }, []);
 
   const [focusedId, setFocusedId] = useState<string | null>(null);
   const rangeExtractor = useCallback(

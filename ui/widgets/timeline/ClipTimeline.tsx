@@ -118,8 +118,8 @@ export function ClipTimeline<C extends TimelineClip>(props: ClipTimelineProps<C>
   }, [drag]);
   const onHandlePress = useCallback(() => drag.press(), [drag]);
 
-  const onBarClick = useCallback((laneIndex: number, clipIndex: number) => {
-    const clip = latest.current.props.lanes[laneIndex]?.clips[clipIndex];
+  const onBarClick = useCallback((laneIndex: number, clipId: string) => {
+    const clip = latest.current.props.lanes[laneIndex]?.clips.find((c) => c.id === clipId);
     if (clip) latest.current.props.onGoToClip(clip);
   }, []);
   const onPlayLane = useCallback((laneIndex: number) => {

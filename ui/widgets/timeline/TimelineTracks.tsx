@@ -43,19 +43,17 @@ function laneStyle(height: number, color: string | undefined): CSSProperties {
 
 interface BarProps {
   clip: TimelineClip;
-  index: number;
   zoom: number;
   top: number;
   height: number;
 }
 
-const Bar = memo(function Bar({ clip, index, zoom, top, height }: BarProps) {
+const Bar = memo(function Bar({ clip, zoom, top, height }: BarProps) {
   const box = barBox(clip.start, clip.end, zoom);
   return (
     <div
       className="tl-bar"
       data-testid="timeline-bar"
-      data-clip-index={index}
       data-clip-id={clip.id}
       title={barTooltip(clip)}
       style={{ marginLeft: box.left, width: box.width, marginTop: top, height }}
@@ -75,8 +73,8 @@ interface LaneTrackProps {
 
 // One lane and its bars. The bars share the lane's single grid cell, each moved into place by
 // its margins: unlike absolutely positioned boxes they need no paint layer each, which keeps
-// the browser's per-frame work independent of the number of clips. Bars carry their position
-// in the lane; clicks are handled once for all of them by the tracks. Bars far from the
+// the browser's per-frame work independent of the number of clips. Bars carry their clip's
+// id; clicks are handled once for all of them by the tracks. Bars far from the
 // visible part of the track are not drawn, so a zoom step or a new clip costs what the visible
 // part holds.
 const LaneTrack = memo(function LaneTrack({
@@ -88,19 +86,18 @@ const LaneTrack = memo(function LaneTrack({
   stretch,
 }: LaneTrackProps) {
   const bars: ReactElement[] = [];
-  lane.clips.forEach((clip, i) => {
-    if (stretch && !barInStretch(barBox(clip.start, clip.end, zoom), stretch)) return;
+  for (const clip of lane.clips) {
+    if (stretch && !barInStretch(barBox(clip.start, clip.end, zoom), stretch)) continue;
     bars.push(
       <Bar
         key={clip.id}
         clip={clip}
-        index={i}
         zoom={zoom}
         top={settings.barTop}
         height={settings.barHeight}
       />,
     );
-  });
+  }
   return (
     <div
       className={last ? "tl-lane" : "tl-lane tl-separator"}
@@ -119,8 +116,8 @@ interface TracksProps {
   zoom: number;
   settings: TimelineSettings;
   stretch: Stretch | null;
-  // A click on a bar, given by lane and position within the lane.
-  onBarClick: (laneIndex: number, clipIndex: number) => void;
+  // A click on a bar, given by lane and clip id.
+  onBarClick: (laneIndex: number, clipId: string) => void;
   // A click on the ruler or on a lane outside the bars, at window x `pointerX`.
   onTrackClick: (pointerX: number) => void;
 }
@@ -137,10 +134,10 @@ export const TimelineTracks = memo(function TimelineTracks({
 }: TracksProps) {
   const onClick = (event: MouseEvent<HTMLDivElement>) => {
     const target = event.target as Element;
-    const bar = target.closest<HTMLElement>("[data-clip-index]");
+    const bar = target.closest<HTMLElement>("[data-clip-id]");
     const lane = bar?.closest<HTMLElement>("[data-lane-index]");
     if (bar && lane) {
-      onBarClick(Number(lane.dataset.laneIndex), Number(bar.dataset.clipIndex));
+      onBarClick(Number(lane.dataset.laneIndex), bar.dataset.clipId ?? "");
     } else {
       onTrackClick(event.clientX);
     }
