@@ -4,7 +4,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { INSERT_CLIP, UPDATE_CLIP } from "../../ui/data/clips";
+import { INSERT_CLIP, SELECT_VIDEO_CLIPS, UPDATE_CLIP } from "../../ui/data/clips";
 import { SELECT_VIDEO } from "../../ui/data/videos";
 import { clipTimeText } from "../../ui/lib/timeText";
 import { failCalls, holdCalls, messages, type PageCall, screenshot, shownDialogs } from "./calls";
@@ -222,6 +222,48 @@ test.describe("tagging", () => {
     await expect.poll(() => messages(devserver)).toEqual(["Please select START and END."]);
     expect(inserts.held()).toBe(1);
     expect((await stored(db)).map((c) => [c.start, c.end])).toEqual([[1, 2.5]]);
+  });
+
+  test("a stored clip shows before the reload answers; a failed insert shows nothing and keeps marks and note", async ({
+    page,
+    devserver,
+  }) => {
+    const db = await open(devserver, page);
+    await moveTo(page, 1);
+    await page.keyboard.press("s");
+    await moveTo(page, 2.5);
+    await page.keyboard.press("e");
+    await page.getByTestId("note-field").fill("Counter");
+    await page.getByTestId("note-field").blur();
+
+    // The reload held: card and bar come with the insert's answer.
+    const reloads = await holdCalls(
+      page,
+      ({ cmd, query }) => cmd === "plugin:sql|select" && query === SELECT_VIDEO_CLIPS,
+    );
+    await page.keyboard.press("Control+s");
+    await expect.poll(reloads.held).toBe(1);
+    await expect(cards(page)).toHaveCount(1);
+    await expect(page.getByTestId("timeline-bar")).toHaveCount(1);
+    await expect(cards(page).getByTestId("clip-note")).toHaveText("Counter");
+    await expect(marks(page)).toHaveText("START: - | END: -");
+    reloads.release();
+    const [clip] = await stored(db);
+    await expect(card(page, clip.id).getByTestId("clip-times")).toHaveText("0:01.00-0:02.50");
+
+    await moveTo(page, 4);
+    await page.keyboard.press("s");
+    await moveTo(page, 5);
+    await page.keyboard.press("e");
+    await page.getByTestId("note-field").fill("Press");
+    await page.getByTestId("note-field").blur();
+    await failCalls(page, "plugin:sql|execute", "disk I/O error", { query: INSERT_CLIP, times: 1 });
+    await page.keyboard.press("Control+s");
+    await expect(marks(page)).toHaveText("START: 0:04.00 | END: 0:05.00");
+    await expect(page.getByTestId("note-field")).toHaveValue("Press");
+    await expect(cards(page)).toHaveCount(1);
+    await expect(page.getByTestId("timeline-bar")).toHaveCount(1);
+    expect(await stored(db)).toHaveLength(1);
   });
 
   test("the note field keeps its keys; the note is stored without surrounding blanks", async ({

@@ -353,3 +353,43 @@ test("a failed insert keeps the dialog open with its name", async ({
   await expect(nameField(page)).toHaveValue("Final");
   await expect.poll(() => consoleLines).toContain("Error adding video: database is locked");
 });
+
+test("a long library draws its cards as they come into sight, in order, and they work", async ({
+  page,
+  devserver,
+}) => {
+  const db = await createTables(devserver);
+  const count = 150;
+  await db.execute(
+    `WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < $1)
+     INSERT INTO videos (id, name, path, bookmark, created_at)
+     SELECT 'v' || i, 'Match ' || i, '/m/match' || i || '.mp4', NULL,
+            datetime('2024-06-01 12:00:00', '-' || i || ' minutes') FROM n`,
+    [count],
+  );
+  await page.goto(`${devserver.url}videos`);
+  await expect(cardNames(page).first()).toHaveText("Match 1");
+  expect(await page.getByTestId("video-card").count()).toBeLessThan(count);
+  await expect(card(page, `Match ${count}`)).toHaveCount(0);
+
+  await page.mouse.move(640, 500);
+  await expect(async () => {
+    await page.mouse.wheel(0, 4000);
+    await expect(card(page, `Match ${count}`)).toBeInViewport({ timeout: 500 });
+  }).toPass();
+  const names = await cardNames(page).allTextContents();
+  const numbers = names.map((name) => Number(name.replace("Match ", "")));
+  expect(numbers).toEqual([...numbers].sort((a, b) => a - b));
+  await expect(card(page, `Match ${count}`).locator(".tv-file-strip")).toHaveText(
+    `📁 match${count}.mp4`,
+  );
+
+  await card(page, `Match ${count}`).getByRole("button", { name: "Edit" }).click();
+  const editor = page.getByRole("textbox", { name: "Video name" });
+  await expect(editor).toBeFocused();
+  await editor.fill("Season opener");
+  await page.getByRole("button", { name: "Save" }).click();
+  await expect
+    .poll(() => db.select("SELECT name FROM videos WHERE id = $1", [`v${count}`]))
+    .toEqual([{ name: "Season opener" }]);
+});

@@ -33,6 +33,7 @@ import { useLabelPanel } from "./labels/useLabelPanel";
 import { PlayerArea } from "./PlayerArea";
 import { TimelineStrip } from "./TimelineStrip";
 import { TopBar } from "./TopBar";
+import { sqliteNow } from "./tagging";
 import { createTimeStore } from "./timeStore";
 import { useAnalysisData } from "./useAnalysisData";
 import { useMarkLoop } from "./useMarkLoop";
@@ -85,7 +86,25 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
   const editLabelsRef = useRef(editLabels);
   editLabelsRef.current = editLabels;
   const hasLabels = labels.set.labels.length > 0;
-  const tagging = useTagging(videoId, videoRef, reloadClips, (id) => labelPanel.stored(id));
+  const tagging = useTagging(videoId, videoRef, reloadClips, (id) => labelPanel.stored(id), {
+    add: (id, clip) => {
+      const type = clipTypes.find((t) => t.id === clip.clipTypeId);
+      if (!type) return;
+      patchClips((list) =>
+        placeClip(list, {
+          id,
+          video_id: clip.videoId,
+          clip_type_id: type.id,
+          type_name: type.name,
+          sort_order: type.sort_order,
+          start: clip.start,
+          end: clip.end,
+          note: clip.note,
+          created_at: sqliteNow(),
+        }),
+      );
+    },
+  });
   const clipTypeIds = useMemo(() => clipTypes.map((type) => type.id), [clipTypes]);
   const edit = useClipEdit({
     texts: EDIT_TEXTS,

@@ -1,6 +1,15 @@
 // The left column: the clip type filter, the button that plays the shown clips, and the
 // shown clips as cards.
-import type { ReactNode } from "react";
+import { defaultRangeExtractor, type Range, useVirtualizer } from "@tanstack/react-virtual";
+import {
+  type FocusEvent,
+  type ReactNode,
+  type RefObject,
+  useCallback,
+  useLayoutEffect,
+  useRef,
+  useState,
+} from "react";
 import type { Clip } from "../../data/clips";
 import type { ClipType } from "../../data/clipTypes";
 import type { Label, LabelGroup } from "../../data/labels";
@@ -31,10 +40,15 @@ interface ClipColumnProps {
   onDelete: (clip: Clip) => void;
 }
 
+// A card's height before it has been measured, and the space between cards.
+const CARD_ESTIMATE = 104;
+const CARD_GAP = 8;
+
 export function ClipColumn(props: ClipColumnProps) {
-  const { shown, currentId, editedId } = props;
+  const { shown } = props;
+  const columnRef = useRef<HTMLElement>(null);
   return (
-    <aside className="an-column" data-testid="clip-column">
+    <aside className="an-column" data-testid="clip-column" ref={columnRef}>
       <FilterPanel
         clipTypes={props.clipTypes}
         selection={props.selection}
@@ -60,10 +74,91 @@ export function ClipColumn(props: ClipColumnProps) {
       {shown.length === 0 ? (
         <div className="an-no-clips">No clips yet</div>
       ) : (
-        <div className="an-cards">
-          {shown.map((clip) => (
+        <CardList {...props} columnRef={columnRef} />
+      )}
+    </aside>
+  );
+}
+
+// The cards. Only those in and near the column's visible part are drawn, in list order, so a
+// long list costs what its visible part costs; the card that holds the keyboard focus and the
+// edited card stay drawn while scrolled away, so neither the focus nor the form is lost.
+function CardList(props: ClipColumnProps & { columnRef: RefObject<HTMLElement | null> }) {
+  const { shown, currentId, editedId, columnRef } = props;
+  const listRef = useRef<HTMLUListElement>(null);
+  // Where the list starts within the column's scrolled content; it moves when what stands
+  // above it changes size (the filter panel opens and closes). Read as the browser reports
+  // those changes, so that no render waits for the page to be laid out.
+  const [listTop, setListTop] = useState(0);
+  useLayoutEffect(() => {
+    const list = listRef.current;
+    if (!list) return;
+    const measure = () => setListTop(list.offsetTop);
+    measure();
+    if (typeof ResizeObserver === "undefined") return;
+    const observer = new ResizeObserver(measure);
+    for (let above = list.previousElementSibling; above; above = above.previousElementSibling) {
+      observer.observe(above);
+    }
+    return () => observer.disconnect();
+  }, []);
+
+  const [focusedId, setFocusedId] = useState<string | null>(null);
+  const rangeExtractor = useCallback(
+    (range: Range) => {
+      const indexes = defaultRangeExtractor(range);
+      for (const id of [focusedId, editedId]) {
+        if (id === null) continue;
+        const index = shown.findIndex((clip) => clip.id === id);
+        if (index >= 0 && !indexes.includes(index)) indexes.push(index);
+      }
+      return indexes.sort((a, b) => a - b);
+    },
+    [shown, focusedId, editedId],
+  );
+
+  const virtualizer = useVirtualizer({
+    count: shown.length,
+    getScrollElement: () => columnRef.current,
+    estimateSize: () => CARD_ESTIMATE,
+    getItemKey: (index) => shown[index]?.id ?? index,
+    gap: CARD_GAP,
+    overscan: 4,
+    scrollMargin: listTop,
+    rangeExtractor,
+  });
+
+  const onFocus = (event: FocusEvent<HTMLUListElement>) => {
+    const item = (event.target as Element).closest<HTMLElement>("[data-clip-id]");
+    setFocusedId(item?.dataset.clipId ?? null);
+  };
+  const onBlur = (event: FocusEvent<HTMLUListElement>) => {
+    if (!event.currentTarget.contains(event.relatedTarget as Node | null)) {
+      setFocusedId(null);
+    }
+  };
+
+  return (
+    <ul
+      ref={listRef}
+      className="an-cards"
+      style={{ height: virtualizer.getTotalSize() }}
+      onFocus={onFocus}
+      onBlur={onBlur}
+    >
+      {virtualizer.getVirtualItems().map((item) => {
+        const clip = shown[item.index];
+        return (
+          <li
+            key={item.key}
+            ref={virtualizer.measureElement}
+            className="an-card-slot"
+            aria-setsize={shown.length}
+            aria-posinset={item.index + 1}
+            data-index={item.index}
+            style={{ transform: `translateY(${item.start - listTop}px)` }}
+          >
             <ClipCard
-              key={clip.id}
               clip={clip}
               current={clip.id === currentId}
               color={props.colorOf?.(clip.clip_type_id)}
@@ -75,9 +170,9 @@ export function ClipColumn(props: ClipColumnProps) {
               onEdit={props.onEdit}
               onDelete={props.onDelete}
             />
-          ))}
-        </div>
-      )}
-    </aside>
+          </li>
+        );
+      })}
+    </ul>
   );
 }

@@ -9,6 +9,9 @@ export interface Draft {
   note: string;
 }
 
+// The time now as SQLite writes datetime('now'), for a clip shown before its row is read back.
+export const sqliteNow = (): string => new Date().toISOString().slice(0, 19).replace("T", " ");
+
 export type DraftCheck = { ok: true; clip: NewClip } | { ok: false; message: string };
 
 export function checkDraft(draft: Draft): DraftCheck {

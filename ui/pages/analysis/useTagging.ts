@@ -1,7 +1,7 @@
 // The tagging flow: START and END marks at the player's time, the clip type and the note of
 // the next clip, and saving it.
 import { type RefObject, useCallback, useRef, useState } from "react";
-import { insertClipWithId } from "../../data/clips";
+import { insertClipWithId, type NewClip } from "../../data/clips";
 import { newId } from "../../data/ids";
 import { useSyncedState } from "../../hooks/useSyncedState";
 import { messageBox } from "../../widgets/dialogs";
@@ -19,12 +19,19 @@ export interface Tagging {
   save(): void;
 }
 
+// The page's list, which shows a stored clip as soon as the insert has answered, ahead of the
+// reload after it.
+export interface ShownClips {
+  add(id: string, clip: NewClip): void;
+}
+
 export function useTagging(
   videoId: string,
   videoRef: RefObject<HTMLVideoElement | null>,
   reloadClips: () => void,
   // Told the id of each clip stored.
   onStored?: (clipId: string) => void,
+  shownClips?: ShownClips,
 ): Tagging {
   const [start, setStart, startRef] = useSyncedState<number | null>(null);
   const [end, setEnd, endRef] = useSyncedState<number | null>(null);
@@ -32,6 +39,8 @@ export function useTagging(
   const [clipTypeId, setClipTypeId, clipTypeRef] = useSyncedState<number | null>(null);
   const storedRef = useRef(onStored);
   storedRef.current = onStored;
+  const shownRef = useRef(shownClips);
+  shownRef.current = shownClips;
 
   // The player's time; 0 while there is no player.
   const now = useCallback(() => videoRef.current?.currentTime ?? 0, [videoRef]);
@@ -43,6 +52,7 @@ export function useTagging(
       insert: async (clip) => {
         const id = newId();
         await insertClipWithId(id, clip);
+        shownRef.current?.add(id, clip);
         storedRef.current?.(id);
       },
       notify: messageBox,

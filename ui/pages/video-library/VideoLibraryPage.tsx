@@ -18,11 +18,16 @@ import { PlayerPanel } from "../videos-shared/PlayerPanel";
 import { LIBRARY_PLAY_TEXTS } from "../videos-shared/streamUrl";
 import { useVideoActions } from "../videos-shared/useVideoActions";
 import { VideoCard } from "../videos-shared/VideoCard";
+import { NearViewSlot } from "./NearViewSlot";
 import { proposedName } from "./offeredFiles";
 import { mayAdd } from "./playableCheck";
 import { useOfferedFiles } from "./useOfferedFiles";
 import "../fields.css";
 import "../videos-shared/videos.css";
+
+// The cards drawn at once, more than a large window shows at the top of the page; the others
+// as they come near the visible part.
+const EAGER_CARDS = 24;
 
 export const VIDEO_FILTER: DialogFilter = {
   name: "Video",
@@ -148,16 +153,17 @@ export default function VideoLibraryPage() {
           />
         ) : (
           <CardGrid minColumnWidth={320} gap={20}>
-            {videos.map((video) => (
-              <VideoCard
-                key={video.id}
-                video={video}
-                look="library"
-                editing={actions.editingFor(video)}
-                onPlay={() => actions.play(video)}
-                onEdit={() => actions.startEdit(video)}
-                onDelete={() => actions.remove(video)}
-              />
+            {videos.map((video, i) => (
+              <NearViewSlot key={video.id} eager={i < EAGER_CARDS}>
+                <VideoCard
+                  video={video}
+                  look="library"
+                  editing={actions.editingFor(video)}
+                  onPlay={() => actions.play(video)}
+                  onEdit={() => actions.startEdit(video)}
+                  onDelete={() => actions.remove(video)}
+                />
+              </NearViewSlot>
             ))}
           </CardGrid>
         )}

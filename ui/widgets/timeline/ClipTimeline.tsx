@@ -3,8 +3,10 @@ import { clipTimeText } from "../../lib/timeText";
 import {
   contentWidth,
   drawableDuration,
+  drawnStretch,
   followScrollLeft,
   pointerTime,
+  type Stretch,
   timeToContentX,
   ZOOM_START,
   zoomIn,
@@ -71,6 +73,16 @@ export function ClipTimeline<C extends TimelineClip>(props: ClipTimelineProps<C>
   const [zoom, setZoom] = useState(ZOOM_START);
   const [follow, setFollow] = useState(true);
   const scrollRef = useRef<HTMLDivElement>(null);
+  // The stretch of track whose bars are drawn; all bars where there is no window to measure.
+  const [stretch, setStretch] = useState<Stretch | null>(() =>
+    typeof window === "undefined" ? null : drawnStretch(0, window.innerWidth),
+  );
+  const measureStretch = useCallback(() => {
+    const box = scrollRef.current;
+    if (!box) return;
+    const next = drawnStretch(box.scrollLeft, box.clientWidth);
+    setStretch((held) => (held && held.from === next.from && held.to === next.to ? held : next));
+  }, []);
 
   // The drawn lanes keep their identity while they draw the same.
   const drawnLanesRef = useRef<readonly TimelineLane<C>[]>([]);
@@ -106,8 +118,8 @@ export function ClipTimeline<C extends TimelineClip>(props: ClipTimelineProps<C>
   }, [drag]);
   const onHandlePress = useCallback(() => drag.press(), [drag]);
 
-  const onBarClick = useCallback((laneIndex: number, clipIndex: number) => {
-    const clip = latest.current.props.lanes[laneIndex]?.clips[clipIndex];
+  const onBarClick = useCallback((laneIndex: number, clipId: string) => {
+    const clip = latest.current.props.lanes[laneIndex]?.clips.find((c) => c.id === clipId);
     if (clip) latest.current.props.onGoToClip(clip);
   }, []);
   const onPlayLane = useCallback((laneIndex: number) => {
@@ -121,12 +133,29 @@ export function ClipTimeline<C extends TimelineClip>(props: ClipTimelineProps<C>
   const shown = timelineShown(settings, duration, hasClipTypes, lanes.length);
   const width = contentWidth(shown ? duration : 0, zoom);
 
-  // Follow mode keeps the play head in the middle of the box.
+  // Follow mode keeps the play head in the middle of the box; the bars there are drawn before
+  // the frame is painted.
   useLayoutEffect(() => {
     const box = scrollRef.current;
     if (!follow || !shown || !box) return;
     box.scrollLeft = followScrollLeft(playHeadTime, zoom, box.clientWidth, width);
-  }, [follow, shown, playHeadTime, zoom, width]);
+    measureStretch();
+  }, [follow, shown, playHeadTime, zoom, width, measureStretch]);
+
+  // The user's own scrolling and a box that changes its width move the drawn stretch as well.
+  useLayoutEffect(() => {
+    const box = scrollRef.current;
+    if (!shown || !box) return;
+    measureStretch();
+    box.addEventListener("scroll", measureStretch, { passive: true });
+    const resize =
+      typeof ResizeObserver === "undefined" ? null : new ResizeObserver(measureStretch);
+    resize?.observe(box);
+    return () => {
+      box.removeEventListener("scroll", measureStretch);
+      resize?.disconnect();
+    };
+  }, [shown, measureStretch]);
 
   if (!shown) return null;
   return (
@@ -158,6 +187,7 @@ export function ClipTimeline<C extends TimelineClip>(props: ClipTimelineProps<C>
             duration={duration}
             zoom={zoom}
             settings={settings}
+            stretch={stretch}
             onBarClick={onBarClick}
             onTrackClick={seekAt}
           />

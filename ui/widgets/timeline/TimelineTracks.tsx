@@ -1,6 +1,14 @@
-import { type CSSProperties, type MouseEvent, memo } from "react";
+import { type CSSProperties, type MouseEvent, memo, type ReactElement } from "react";
 import { clipTimeText, rulerTimeText } from "../../lib/timeText";
-import { barBox, RULER_HEIGHT, rulerTicks, timeToTrackX, trackWidth } from "./geometry";
+import {
+  barBox,
+  barInStretch,
+  RULER_HEIGHT,
+  rulerTicks,
+  type Stretch,
+  timeToTrackX,
+  trackWidth,
+} from "./geometry";
 import type { TimelineSettings } from "./settings";
 import type { TimelineClip, TimelineLane } from "./types";
 
@@ -33,19 +41,63 @@ function laneStyle(height: number, color: string | undefined): CSSProperties {
   return color ? ({ height, "--tl-bar-fill": `${color}CC` } as CSSProperties) : { height };
 }
 
+interface BarProps {
+  clip: TimelineClip;
+  zoom: number;
+  top: number;
+  height: number;
+}
+
+const Bar = memo(function Bar({ clip, zoom, top, height }: BarProps) {
+  const box = barBox(clip.start, clip.end, zoom);
+  return (
+    <div
+      className="tl-bar"
+      data-testid="timeline-bar"
+      data-clip-id={clip.id}
+      title={barTooltip(clip)}
+      style={{ marginLeft: box.left, width: box.width, marginTop: top, height }}
+    />
+  );
+});
+
 interface LaneTrackProps {
   lane: TimelineLane;
   index: number;
   last: boolean;
   zoom: number;
   settings: TimelineSettings;
+  // Only bars within this stretch are drawn; all of them without one.
+  stretch: Stretch | null;
 }
 
 // One lane and its bars. The bars share the lane's single grid cell, each moved into place by
 // its margins: unlike absolutely positioned boxes they need no paint layer each, which keeps
-// the browser's per-frame work independent of the number of clips. Bars carry their position
-// in the lane; clicks are handled once for all of them by the tracks.
-const LaneTrack = memo(function LaneTrack({ lane, index, last, zoom, settings }: LaneTrackProps) {
+// the browser's per-frame work independent of the number of clips. Bars carry their clip's
+// id; clicks are handled once for all of them by the tracks. Bars far from the
+// visible part of the track are not drawn, so a zoom step or a new clip costs what the visible
+// part holds.
+const LaneTrack = memo(function LaneTrack({
+  lane,
+  index,
+  last,
+  zoom,
+  settings,
+  stretch,
+}: LaneTrackProps) {
+  const bars: ReactElement[] = [];
+  for (const clip of lane.clips) {
+    if (stretch && !barInStretch(barBox(clip.start, clip.end, zoom), stretch)) continue;
+    bars.push(
+      <Bar
+        key={clip.id}
+        clip={clip}
+        zoom={zoom}
+        top={settings.barTop}
+        height={settings.barHeight}
+      />,
+    );
+  }
   return (
     <div
       className={last ? "tl-lane" : "tl-lane tl-separator"}
@@ -53,25 +105,7 @@ const LaneTrack = memo(function LaneTrack({ lane, index, last, zoom, settings }:
       data-lane-index={index}
       style={laneStyle(settings.laneHeight, lane.color)}
     >
-      {lane.clips.map((clip, i) => {
-        const box = barBox(clip.start, clip.end, zoom);
-        return (
-          <div
-            key={clip.id}
-            className="tl-bar"
-            data-testid="timeline-bar"
-            data-clip-index={i}
-            data-clip-id={clip.id}
-            title={barTooltip(clip)}
-            style={{
-              marginLeft: box.left,
-              width: box.width,
-              marginTop: settings.barTop,
-              height: settings.barHeight,
-            }}
-          />
-        );
-      })}
+      {bars}
     </div>
   );
 });
@@ -81,8 +115,9 @@ interface TracksProps {
   duration: number;
   zoom: number;
   settings: TimelineSettings;
-  // A click on a bar, given by lane and position within the lane.
-  onBarClick: (laneIndex: number, clipIndex: number) => void;
+  stretch: Stretch | null;
+  // A click on a bar, given by lane and clip id.
+  onBarClick: (laneIndex: number, clipId: string) => void;
   // A click on the ruler or on a lane outside the bars, at window x `pointerX`.
   onTrackClick: (pointerX: number) => void;
 }
@@ -93,15 +128,16 @@ export const TimelineTracks = memo(function TimelineTracks({
   duration,
   zoom,
   settings,
+  stretch,
   onBarClick,
   onTrackClick,
 }: TracksProps) {
   const onClick = (event: MouseEvent<HTMLDivElement>) => {
     const target = event.target as Element;
-    const bar = target.closest<HTMLElement>("[data-clip-index]");
+    const bar = target.closest<HTMLElement>("[data-clip-id]");
     const lane = bar?.closest<HTMLElement>("[data-lane-index]");
     if (bar && lane) {
-      onBarClick(Number(lane.dataset.laneIndex), Number(bar.dataset.clipIndex));
+      onBarClick(Number(lane.dataset.laneIndex), bar.dataset.clipId ?? "");
     } else {
       onTrackClick(event.clientX);
     }
@@ -124,6 +160,7 @@ export const TimelineTracks = memo(function TimelineTracks({
           last={i === lanes.length - 1}
           zoom={zoom}
           settings={settings}
+          stretch={stretch}
         />
       ))}
     </div>

@@ -87,6 +87,28 @@ export function zoomText(zoom: number): string {
   return `${Math.floor(zoom + 0.5)}x`;
 }
 
+// The stretch of track, in track x, whose bars are drawn: what a scroll box of visible width
+// `boxWidth` scrolled sideways by `scrollLeft` shows, and a step either side. It moves in whole
+// steps of at least a box width, so that scrolling and a following play head draw the bars
+// anew only now and then, and a bar comes into sight already drawn.
+export interface Stretch {
+  from: number;
+  to: number;
+}
+
+const MIN_STRETCH_STEP = 400;
+
+export function drawnStretch(scrollLeft: number, boxWidth: number): Stretch {
+  const step = Math.max(boxWidth, MIN_STRETCH_STEP);
+  const first = Math.floor(Math.max(scrollLeft, 0) / step);
+  return { from: (first - 1) * step, to: (first + 2) * step };
+}
+
+// Whether a bar lies at least partly within the stretch.
+export function barInStretch(box: BarBox, stretch: Stretch): boolean {
+  return box.left < stretch.to && box.left + box.width > stretch.from;
+}
+
 // Horizontal scroll offset that centres the play head in a box of visible width `boxWidth`,
 // kept within the scrollable range.
 export function followScrollLeft(

@@ -4,6 +4,7 @@
 // previous one is answered stores its own clip, and an undo waits for the insert it undoes.
 import type { Clip, NewClip } from "../../../data/clips";
 import type { CodeMode } from "../../../data/clipTypeCodes";
+import { sqliteNow } from "../tagging";
 import { type Stretch, storedNotice, stretchText, toggleStretch, windowStretch } from "./codeRules";
 
 export interface CodeType {
@@ -42,7 +43,6 @@ export interface CodeController {
 }
 
 // SQLite's datetime('now') form, for the clip shown before the database has stamped it.
-const sqliteNow = () => new Date().toISOString().slice(0, 19).replace("T", " ");
 
 export function createCodeController(deps: CodeDeps): CodeController {
   const open = new Map<number, number>();
