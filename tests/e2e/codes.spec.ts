@@ -355,6 +355,13 @@ test.describe("code keys on the analysis page", () => {
         [clip.start, clip.end],
       ]);
     await screenshot(page, "analysis-codes.png");
+
+    // The shortcuts panel lists the code keys after the tagging keys.
+    await page.keyboard.press("?");
+    const panel = page.getByTestId("shortcuts-panel");
+    await expect(panel).toContainText("Tag Attack: 5 s before, 8 s after");
+    await expect(panel).toContainText("Start, then end, a clip of Set piece");
+    await page.keyboard.press("Escape");
   });
 
   test("start / stop across a seek back, Ctrl+Z newest first, keys ignored in the note field", async ({

@@ -24,6 +24,7 @@ import { ClipColumn } from "./ClipColumn";
 import { CodeNotice } from "./codes/CodeNotice";
 import { CodePanel } from "./codes/CodePanel";
 import { placeClip } from "./codes/codeRules";
+import { codeShortcutRows } from "./codes/codeShortcuts";
 import { useCodes } from "./codes/useCodes";
 import { EditForm } from "./EditForm";
 import type { KeyAction } from "./keyRouting";
@@ -156,6 +157,15 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
   const codeKeys = useMemo(
     () => new Set(codes.codes.flatMap((code) => (code.hotkey === null ? [] : [code.hotkey]))),
     [codes.codes],
+  );
+  const keyShortcuts = useMemo(
+    () =>
+      codeShortcutRows(
+        codes.codes,
+        (id) => clipTypes.find((type) => type.id === id)?.name,
+        labels.set,
+      ),
+    [codes.codes, clipTypes, labels.set],
   );
   const labelPanel = useLabelPanel(labels, clips, codeKeys);
 
@@ -325,6 +335,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
               onDuration={setDuration}
               onTimeUpdate={playback.onTimeUpdate}
               onEnded={playback.onEnded}
+              keyShortcuts={keyShortcuts}
             >
               <CodePanel
                 clipTypes={clipTypes}

@@ -1,5 +1,5 @@
 // The player with its own controls, the line of keyboard hints and the tagging bar.
-import { type ReactNode, type RefObject, useEffect } from "react";
+import { type ReactNode, type RefObject, useEffect, useMemo } from "react";
 import type { ClipType } from "../../data/clipTypes";
 import { durationOf, stopPlayer } from "../../widgets/player/player";
 import { TransportBar } from "../../widgets/player/TransportBar";
@@ -30,6 +30,8 @@ interface PlayerAreaProps {
   onDuration: (seconds: number) => void;
   onTimeUpdate: () => void;
   onEnded: () => void;
+  // The clip types' and labels' own keys, listed after the tagging keys in the panel.
+  keyShortcuts: readonly ShortcutRow[];
   // Shown under the tagging bar.
   children?: ReactNode;
 }
@@ -44,6 +46,7 @@ export function PlayerArea({
   onDuration,
   onTimeUpdate,
   onEnded,
+  keyShortcuts,
   children,
 }: PlayerAreaProps) {
   useStallWatchdog(videoRef);
@@ -56,6 +59,7 @@ export function PlayerArea({
     return () => stopPlayer(video);
   }, [videoRef, streamUrl]);
   const reportDuration = () => onDuration(durationOf(videoRef.current));
+  const shortcuts = useMemo(() => [...TAGGING_SHORTCUTS, ...keyShortcuts], [keyShortcuts]);
   return (
     <section className="an-player-area">
       <PlayerStage videoRef={videoRef} path={videoPath} className="an-player-box">
@@ -75,7 +79,7 @@ export function PlayerArea({
       <TransportBar
         transport={transport}
         loopTitle="Repeat between the START and END marks"
-        pageShortcuts={TAGGING_SHORTCUTS}
+        pageShortcuts={shortcuts}
       />
       <div className="an-hint" data-testid="hint-line">
         {HINT_LINE}
