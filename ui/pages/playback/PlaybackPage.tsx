@@ -189,7 +189,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
     [],
   );
 
-  const playAll = () => controller.playList(shown);
+  const playAll = useCallback(() => controller.playList(shown), [controller, shown]);
   const exchange = usePlaybackExchange(shown, arrangement.clipTypes, colorOf);
 
   // The edit form for the card that shows it. Kept from render to render while the form does

@@ -11,6 +11,7 @@ import { filterClips, toggleType } from "../../clips-shared/filter";
 import { type LabelTicks, NO_TICKS, toggleLabelTick } from "../../clips-shared/labelFilter";
 import { arrangementFromItems } from "../playlists/arrangementRules";
 import { ORIGINAL } from "../playlists/original";
+import { keepSameRows } from "./sameRows";
 import { alignOrder, arrangeShown, reorder } from "./shownList";
 
 export interface Arrangement {
@@ -64,10 +65,12 @@ export type ArrangeAction =
 function change(state: Arrangement, action: ArrangeAction): Arrangement {
   switch (action.type) {
     case "clipsLoaded": {
-      const existing = new Set(action.clips.map((clip) => clip.id));
+      const clips = keepSameRows(state.clips, action.clips);
+      if (clips === state.clips) return state;
+      const existing = new Set(clips.map((clip) => clip.id));
       return {
         ...state,
-        clips: action.clips,
+        clips,
         hidden: state.hidden.filter((id) => existing.has(id)),
       };
     }
