@@ -65,6 +65,8 @@ const CARD_GAP = 10;
 // Cards drawn beyond each edge of the visible part, so Tab and Shift+Tab always find the next
 // card in the page.
 const CARDS_BEYOND_VIEW = 4;
+// A list this short is drawn whole: it costs little, and nothing jumps as cards are measured.
+const WHOLE_LIST_UP_TO = 30;
 
 // Drawn again only when one of its properties changes.
 export const ClipList = memo(function ClipList({
@@ -154,7 +156,9 @@ function VirtualCards({
   const count = ids.length;
   const rangeExtractor = useCallback(
     (range: Range) =>
-      mountedIndexes(defaultRangeExtractor(range), [draggedIndex, focusedIndex], count),
+      count <= WHOLE_LIST_UP_TO
+        ? Array.from({ length: count }, (_, index) => index)
+        : mountedIndexes(defaultRangeExtractor(range), [draggedIndex, focusedIndex], count),
     [draggedIndex, focusedIndex, count],
   );
   const getItemKey = useCallback((index: number) => ids[index], [ids]);
