@@ -111,6 +111,10 @@ test("the last card in view dragged below the fold scrolls the page and is store
     .toBeGreaterThan(2500);
   await page.mouse.move(x, viewHeight / 2, { steps: 10 });
   await page.waitForTimeout(200);
+  // The dragged card went along, under the pointer, far from its own place in the list.
+  await expect(card(page, last.id)).toHaveCSS("opacity", "0.6");
+  const carried = await card(page, last.id).getByTestId("drag-handle").boundingBox();
+  expect(Math.abs((carried?.y ?? 0) - viewHeight / 2)).toBeLessThan(150);
   await page.mouse.up();
   await page.evaluate(() => new Promise((resolve) => setTimeout(resolve, 60)));
 
