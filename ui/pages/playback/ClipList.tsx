@@ -1,20 +1,37 @@
 // The heading and the cards of the shown list, which can be reordered by dragging a card's
 // handle line; or the empty state.
+//
+// Only the cards in and near the visible part of the page are drawn: a competition holds
+// thousands of clips, and a hide, a filter change or a drop must answer at once. The list
+// keeps its full height, so the page scrolls as if every card were there; the dragged card
+// and the card holding the keyboard focus stay drawn while the page scrolls away from them.
 import {
   closestCenter,
   DndContext,
   type DragEndEvent,
+  type DragStartEvent,
   PointerSensor,
   useSensor,
   useSensors,
 } from "@dnd-kit/core";
 import { SortableContext, verticalListSortingStrategy } from "@dnd-kit/sortable";
-import { memo, type ReactNode, useEffect, useRef, useState } from "react";
+import { defaultRangeExtractor, type Range, useWindowVirtualizer } from "@tanstack/react-virtual";
+import {
+  type FocusEvent,
+  memo,
+  type ReactNode,
+  useCallback,
+  useMemo,
+  useRef,
+  useState,
+} from "react";
 import type { ProjectClip } from "../../data/clips";
 import type { Label, LabelGroup } from "../../data/labels";
 import { EmptyView } from "../../widgets/EmptyView";
 import { FilmIcon } from "../../widgets/icons";
 import { ClipCard, type ClipCardProps } from "./ClipCard";
+import { mountedIndexes } from "./list/mountedRange";
+import { usePageTop } from "./list/usePageTop";
 
 // "Clips (1 clip)", "Clips (3 clips)".
 export const clipsHeading = (count: number): string =>
@@ -42,29 +59,14 @@ export interface ClipListProps
 // would make new sensors, and with them new handle listeners for every card.
 const POINTER_OPTIONS = { activationConstraint: { distance: 6 } };
 
-// A long list shows its first cards and adds more as its end scrolls into view (or "Show
-// more" is pressed), so that a filter or a hide answers at once with thousands of clips.
-export const CARDS_AT_ONCE = 200;
-
-// Calls `more` whenever the element comes within a screen of the visible part of the page.
-function useNearView(more: () => void) {
-  const ref = useRef<HTMLDivElement>(null);
-  const latest = useRef(more);
-  latest.current = more;
-  useEffect(() => {
-    const element = ref.current;
-    if (!element || typeof IntersectionObserver === "undefined") return;
-    const observer = new IntersectionObserver(
-      (entries) => {
-        if (entries.some((entry) => entry.isIntersecting)) latest.current();
-      },
-      { rootMargin: "100% 0px" },
-    );
-    observer.observe(element);
-    return () => observer.disconnect();
-  });
-  return ref;
-}
+// A card with a one-line note; cards are measured once drawn.
+const CARD_HEIGHT_GUESS = 118;
+const CARD_GAP = 10;
+// Cards drawn beyond each edge of the visible part, so Tab and Shift+Tab always find the next
+// card in the page.
+const CARDS_BEYOND_VIEW = 4;
+// A list this short is drawn whole: it costs little, and nothing jumps as cards are measured.
+const WHOLE_LIST_UP_TO = 30;
 
 // Drawn again only when one of its properties changes.
 export const ClipList = memo(function ClipList({
@@ -78,13 +80,16 @@ export const ClipList = memo(function ClipList({
 }: ClipListProps) {
   // There is no keyboard reordering; Escape cancels a drag.
   const sensors = useSensors(useSensor(PointerSensor, POINTER_OPTIONS));
+  const [draggedId, setDraggedId] = useState<string | null>(null);
+  const onDragStart = useCallback(({ active }: DragStartEvent) => {
+    setDraggedId(String(active.id));
+  }, []);
   const onDragEnd = ({ active, over }: DragEndEvent) => {
+    setDraggedId(null);
     if (over) onReorder(String(active.id), String(over.id));
   };
-  const [limit, setLimit] = useState(CARDS_AT_ONCE);
-  const cards = shown.length > limit ? shown.slice(0, limit) : shown;
-  const showMore = () => setLimit((was) => was + CARDS_AT_ONCE);
-  const moreRef = useNearView(showMore);
+  const onDragCancel = useCallback(() => setDraggedId(null), []);
+  const ids = useMemo(() => shown.map((clip) => clip.id), [shown]);
   return (
     <section>
       <h2 className="pb-heading">{clipsHeading(shown.length)}</h2>
@@ -98,37 +103,113 @@ export const ClipList = memo(function ClipList({
         <DndContext
           sensors={sensors}
           collisionDetection={closestCenter}
+          onDragStart={onDragStart}
           onDragEnd={onDragEnd}
+          onDragCancel={onDragCancel}
           accessibility={{ screenReaderInstructions: DRAG_INSTRUCTIONS }}
         >
-          <SortableContext
-            items={cards.map((clip) => clip.id)}
-            strategy={verticalListSortingStrategy}
-          >
-            <div className="pb-clip-list">
-              {cards.map((clip) => (
-                <ClipCard
-                  key={clip.id}
-                  clip={clip}
-                  color={colorOf?.(clip.clip_type_id)}
-                  editForm={editForm(clip)}
-                  labels={labelList?.(clip.id)}
-                  labelGroups={labelGroups}
-                  {...actions}
-                />
-              ))}
-            </div>
-            {cards.length < shown.length ? (
-              <div className="pb-more" ref={moreRef}>
-                <span>{`Showing ${cards.length} of ${shown.length} clips`}</span>
-                <button type="button" className="pb-row-button" onClick={showMore}>
-                  Show more
-                </button>
-              </div>
-            ) : null}
+          <SortableContext items={ids} strategy={verticalListSortingStrategy}>
+            <VirtualCards
+              shown={shown}
+              ids={ids}
+              draggedId={draggedId}
+              colorOf={colorOf}
+              editForm={editForm}
+              labelList={labelList}
+              labelGroups={labelGroups}
+              actions={actions}
+            />
           </SortableContext>
         </DndContext>
       )}
     </section>
   );
 });
+
+interface VirtualCardsProps {
+  shown: readonly ProjectClip[];
+  ids: readonly string[];
+  draggedId: string | null;
+  colorOf?: (clipTypeId: number) => string | undefined;
+  editForm: (clip: ProjectClip) => ReactNode;
+  labelList?: (clipId: string) => readonly Label[];
+  labelGroups?: readonly LabelGroup[];
+  actions: Pick<ClipCardProps, "onPlay" | "onGo" | "onEdit" | "onHide">;
+}
+
+function VirtualCards({
+  shown,
+  ids,
+  draggedId,
+  colorOf,
+  editForm,
+  labelList,
+  labelGroups,
+  actions,
+}: VirtualCardsProps) {
+  const listRef = useRef<HTMLUListElement>(null);
+  const top = usePageTop(listRef);
+  const indexOf = useMemo(() => new Map(ids.map((id, index) => [id, index])), [ids]);
+  const [focusedId, setFocusedId] = useState<string | null>(null);
+  const draggedIndex = draggedId === null ? undefined : indexOf.get(draggedId);
+  const focusedIndex = focusedId === null ? undefined : indexOf.get(focusedId);
+  const count = ids.length;
+  const rangeExtractor = useCallback(
+    (range: Range) =>
+      count <= WHOLE_LIST_UP_TO
+        ? Array.from({ length: count }, (_, index) => index)
+        : mountedIndexes(defaultRangeExtractor(range), [draggedIndex, focusedIndex], count),
+    [draggedIndex, focusedIndex, count],
+  );
+  const getItemKey = useCallback((index: number) => ids[index], [ids]);
+  const virtualizer = useWindowVirtualizer({
+    count,
+    estimateSize: () => CARD_HEIGHT_GUESS,
+    gap: CARD_GAP,
+    overscan: CARDS_BEYOND_VIEW,
+    scrollMargin: top,
+    getItemKey,
+    rangeExtractor,
+  });
+  const onFocus = (event: FocusEvent<HTMLUListElement>) => {
+    const slot = (event.target as HTMLElement).closest<HTMLElement>("[data-slot-of]");
+    setFocusedId(slot?.dataset.slotOf ?? null);
+  };
+  const onBlur = (event: FocusEvent<HTMLUListElement>) => {
+    if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setFocusedId(null);
+  };
+  return (
+    <ul
+      ref={listRef}
+      className="pb-clip-list"
+      style={{ height: virtualizer.getTotalSize() }}
+      onFocus={onFocus}
+      onBlur={onBlur}
+    >
+      {virtualizer.getVirtualItems().map((item) => {
+        const clip = shown[item.index];
+        return (
+          <li
+            key={clip.id}
+            ref={virtualizer.measureElement}
+            className="pb-clip-slot"
+            aria-setsize={count}
+            aria-posinset={item.index + 1}
+            data-index={item.index}
+            data-slot-of={clip.id}
+            style={{ top: item.start - virtualizer.options.scrollMargin }}
+          >
+            <ClipCard
+              clip={clip}
+              color={colorOf?.(clip.clip_type_id)}
+              editForm={editForm(clip)}
+              labels={labelList?.(clip.id)}
+              labelGroups={labelGroups}
+              {...actions}
+            />
+          </li>
+        );
+      })}
+    </ul>
+  );
+}

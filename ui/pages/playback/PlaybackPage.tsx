@@ -38,7 +38,13 @@ import { ClipList } from "./ClipList";
 import { EditForm } from "./EditForm";
 import { ExportControls, ExportProgressBox } from "./export/ExportControls";
 import { useHighlightExport } from "./export/useHighlightExport";
-import { type ArrangeAction, arrange, EMPTY_ARRANGEMENT, shownClips } from "./model/arrangement";
+import {
+  type ArrangeAction,
+  arrange,
+  baseList,
+  EMPTY_ARRANGEMENT,
+  shownClips,
+} from "./model/arrangement";
 import { PlaybackController } from "./model/playbackController";
 import { PlaybackTimeline } from "./PlaybackTimeline";
 import { PlayerCard } from "./PlayerCard";
@@ -101,15 +107,18 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
     },
     [filterChanged],
   );
-  // Only clip types with shown clips have a lane, its clips in loaded order.
+  // Only clip types with shown clips have a lane, its clips in loaded order. The lanes follow
+  // what is shown, not its order: a drop or a playlist with the same clips shown leaves the
+  // timeline as it is.
   const colorOf = useTypeColors(arrangement.clipTypes);
+  const { clips, clipTypes, filter, hidden, labelTicks, labelsOf } = arrangement;
   const lanes = useMemo(() => {
-    const shownIds = new Set(shown.map((clip) => clip.id));
-    const inLoadedOrder = arrangement.clips.filter((clip) => shownIds.has(clip.id));
-    return timelineLanes(arrangement.clipTypes, arrangement.filter, inLoadedOrder, false).map(
-      (lane) => ({ ...lane, color: colorOf(lane.id as number) }),
-    );
-  }, [arrangement.clipTypes, arrangement.clips, arrangement.filter, shown, colorOf]);
+    const inLoadedOrder = baseList({ clips, filter, hidden, labelTicks, labelsOf });
+    return timelineLanes(clipTypes, filter, inLoadedOrder, false).map((lane) => ({
+      ...lane,
+      color: colorOf(lane.id as number),
+    }));
+  }, [clips, clipTypes, filter, hidden, labelTicks, labelsOf, colorOf]);
 
   // What the playlist operations read when they run.
   const view = useRef<PageView>({ arrangement, shown });
@@ -189,7 +198,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
     [],
   );
 
-  const playAll = () => controller.playList(shown);
+  const playAll = useCallback(() => controller.playList(shown), [controller, shown]);
   const exchange = usePlaybackExchange(shown, arrangement.clipTypes, colorOf, labels);
 
   // The edit form for the card that shows it. Kept from render to render while the form does

@@ -2,7 +2,7 @@
 // controller itself, so time reports redraw it without the clip list. Until a clip's video is
 // in the player the timeline cannot be drawn; an empty strip of its height keeps its place,
 // so the list below does not move when it appears.
-import { useSyncExternalStore } from "react";
+import { memo, useSyncExternalStore } from "react";
 import type { ProjectClip } from "../../data/clips";
 import {
   ClipTimeline,
@@ -28,7 +28,9 @@ export const scrollBoxHeight = (laneCount: number): number =>
     RULER_HEIGHT + laneCount * PLAYBACK_TIMELINE.laneHeight,
   );
 
-export function PlaybackTimeline({
+// Drawn again on the controller's changes and when its lanes change, not on every change of
+// the page (a keystroke in an edit form).
+export const PlaybackTimeline = memo(function PlaybackTimeline({
   controller,
   lanes,
   hasClipTypes,
@@ -63,4 +65,4 @@ export function PlaybackTimeline({
       onPlayLane={(lane) => controller.playList(lane.clips)}
     />
   );
-}
+});

@@ -11,6 +11,7 @@ import { filterClips, toggleType } from "../../clips-shared/filter";
 import { type LabelTicks, NO_TICKS, toggleLabelTick } from "../../clips-shared/labelFilter";
 import { arrangementFromItems } from "../playlists/arrangementRules";
 import { ORIGINAL } from "../playlists/original";
+import { keepSameRows } from "./sameRows";
 import { alignOrder, arrangeShown, reorder } from "./shownList";
 
 export interface Arrangement {
@@ -61,13 +62,21 @@ export type ArrangeAction =
   | { type: "keep"; chosen: string }
   | { type: "playlistChosen"; playlistId: string; items: PlaylistItem[] };
 
+// The held list when the new one has the same ids in the same order, so what is built from
+// it (the timeline's lanes) is not built again.
+function sameOr(held: string[], next: string[]): string[] {
+  return held.length === next.length && held.every((id, i) => id === next[i]) ? held : next;
+}
+
 function change(state: Arrangement, action: ArrangeAction): Arrangement {
   switch (action.type) {
     case "clipsLoaded": {
-      const existing = new Set(action.clips.map((clip) => clip.id));
+      const clips = keepSameRows(state.clips, action.clips);
+      if (clips === state.clips) return state;
+      const existing = new Set(clips.map((clip) => clip.id));
       return {
         ...state,
-        clips: action.clips,
+        clips,
         hidden: state.hidden.filter((id) => existing.has(id)),
       };
     }
@@ -102,17 +111,15 @@ function change(state: Arrangement, action: ArrangeAction): Arrangement {
       return {
         ...state,
         chosen: action.chosen,
-        hidden: [],
+        hidden: sameOr(state.hidden, []),
         order: state.clips.map((clip) => clip.id),
       };
     case "keep":
       return { ...state, chosen: action.chosen };
-    case "playlistChosen":
-      return {
-        ...state,
-        chosen: action.playlistId,
-        ...arrangementFromItems(action.items, state.clips),
-      };
+    case "playlistChosen": {
+      const { order, hidden } = arrangementFromItems(action.items, state.clips);
+      return { ...state, chosen: action.playlistId, order, hidden: sameOr(state.hidden, hidden) };
+    }
   }
 }
 
@@ -125,8 +132,11 @@ export function arrange(state: Arrangement, action: ArrangeAction): Arrangement 
   };
 }
 
-// The clips the filter lets through and that are not hidden, in loaded order.
-function baseList(state: Arrangement): ProjectClip[] {
+// The clips the filter lets through and that are not hidden, in loaded order: the shown clips
+// in loaded order, whatever the custom order.
+export function baseList(
+  state: Pick<Arrangement, "clips" | "filter" | "hidden" | "labelTicks" | "labelsOf">,
+): ProjectClip[] {
   return filterClips(state.clips, state.filter, state.hidden, {
     ticks: state.labelTicks,
     labelsOf: state.labelsOf,

@@ -43,13 +43,16 @@ export function useSummary(
 
   // While a cell's clips are shown, the table keeps counting what was shown before the
   // click, so every cell stays there to be clicked.
+  // Counted only while the table is open: a closed summary costs nothing on a hide or a
+  // filter change.
   const counted = useMemo(() => {
+    if (!open) return [];
     if (!cell) return shown;
     return filterClips(arrangement.clips, cell.before.filter, arrangement.hidden, {
       ticks: cell.before.labelTicks,
       labelsOf: arrangement.labelsOf,
     });
-  }, [cell, shown, arrangement.clips, arrangement.hidden, arrangement.labelsOf]);
+  }, [open, cell, shown, arrangement.clips, arrangement.hidden, arrangement.labelsOf]);
   const summary = useMemo(
     () => summarize(counted, arrangement.clipTypes, columns, arrangement.labelsOf as ClipLabels),
     [counted, arrangement.clipTypes, columns, arrangement.labelsOf],

@@ -1,0 +1,88 @@
+// Page script for the long-list window test: seeds one video with 300 clips through the real
+// bridges, opens the playback page, scrolls to the bottom of the page and plays the last card,
+// reporting on the console: "PROBE drawn N", "PROBE done <now line> <time>".
+(() => {
+  const { videoA } = window.__TIVRA_PROBE__;
+  const COUNT = 300;
+  const report = (...parts) => console.log("PROBE", ...parts);
+  const call = window.__TIVRA_IPC__;
+  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+
+  async function until(what, check, ms = 30_000) {
+    const end = Date.now() + ms;
+    for (;;) {
+      const value = check();
+      if (value) return value;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+      await sleep(50);
+    }
+  }
+
+  async function seed() {
+    const db = await call("plugin:sql|load", { db: "sqlite:tivra-desk.db" });
+    const run = (query, values = []) => call("plugin:sql|execute", { db, query, values });
+    await run(
+      "CREATE TABLE IF NOT EXISTS projects (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT, created_at TEXT NOT NULL)",
+    );
+    await run(
+      "CREATE TABLE IF NOT EXISTS videos (id TEXT PRIMARY KEY, name TEXT NOT NULL, path TEXT NOT NULL, bookmark TEXT, file_hash TEXT, duration REAL, created_at TEXT NOT NULL)",
+    );
+    await run(
+      "CREATE TABLE IF NOT EXISTS project_videos (id TEXT PRIMARY KEY, project_id TEXT NOT NULL, video_id TEXT NOT NULL, created_at TEXT NOT NULL, UNIQUE(project_id, video_id))",
+    );
+    await run(
+      "CREATE TABLE IF NOT EXISTS clips (id TEXT PRIMARY KEY, video_id TEXT NOT NULL, clip_type_id INTEGER NOT NULL, start REAL NOT NULL, end REAL NOT NULL, note TEXT, created_at TEXT NOT NULL)",
+    );
+    await run(
+      "CREATE TABLE IF NOT EXISTS clip_types (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, sort_order INTEGER NOT NULL, created_at TEXT NOT NULL)",
+    );
+    await run("INSERT INTO projects VALUES ('p1', 'League', '', '2024-05-01T10:00:00.000Z')");
+    await run(
+      "INSERT INTO videos (id, name, path, bookmark, created_at) VALUES ('A', 'Match A', $1, $1, datetime('now'))",
+      [videoA],
+    );
+    await run("INSERT INTO project_videos VALUES ('l1', 'p1', 'A', datetime('now'))");
+    await run("INSERT INTO clip_types VALUES (1, 'Attack', 1, datetime('now'))");
+    // Clip k from 0.015 k s to 0.015 k + 0.5 s; the last one ends at 4.985 s.
+    await run(
+      `WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $1 - 1)
+       INSERT INTO clips SELECT 'n' || substr('00' || i, -3), 'A', 1, i * 15 / 1000.0,
+         (i * 15 + 500) / 1000.0, CASE i % 3 WHEN 0 THEN 'Note ' || i ELSE '' END, datetime('now') FROM n`,
+      [COUNT],
+    );
+  }
+
+  const cards = () => document.querySelectorAll('[data-testid="clip-card"]');
+  const card = (id) => document.querySelector(`[data-testid="clip-card"][data-clip-id="${id}"]`);
+
+  async function start() {
+    await seed();
+    history.pushState(null, "", "/projects/p1/playback");
+    dispatchEvent(new PopStateEvent("popstate"));
+    await until("the list", () =>
+      [...document.querySelectorAll("h2")].find((h) => h.textContent === `Clips (${COUNT} clips)`),
+    );
+    await until("the first card", () => card("n000"));
+    report("drawn", cards().length);
+    // To the end of the page, a screen at a time, as a wheel would.
+    while (window.scrollY + window.innerHeight < document.documentElement.scrollHeight - 2) {
+      window.scrollBy(0, window.innerHeight * 0.8);
+      await sleep(30);
+    }
+    const last = await until("the last card", () => card("n299"));
+    report(
+      "drawn at the end",
+      cards().length,
+      card("n000") ? "with the first" : "without the first",
+    );
+    const play = [...last.querySelectorAll("button")].find((b) => b.textContent === "▶ Play");
+    play.click();
+    const video = document.querySelector('[data-testid="player"]');
+    const nowLine = () => document.querySelector('[data-testid="now-line"]')?.textContent ?? "";
+    await until("the last clip", () => nowLine().includes("0:04.48 - 0:04.98"));
+    await until("its end", () => video.paused && video.currentTime >= 4.98);
+    report("done", nowLine(), video.currentTime.toFixed(2));
+  }
+
+  window.addEventListener("load", () => start().catch((e) => report("failed", String(e))));
+})();
