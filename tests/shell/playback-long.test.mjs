@@ -1,11 +1,18 @@
 // A long clip list in the desktop window: only the cards near the view are drawn, the page
 // scrolls to the last card and that clip plays (driven by probes/playback-long.js).
 import assert from "node:assert/strict";
-import { execFileSync } from "node:child_process";
-import { readFileSync, writeFileSync } from "node:fs";
+import { writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { after, test } from "node:test";
-import { launchApp, OUTPUT_DIR, screenshot, waitFor } from "./app.mjs";
+import {
+  launchApp,
+  makeVideo,
+  OUTPUT_DIR,
+  screenshot,
+  tempFolder,
+  waitFor,
+  writeProbe,
+} from "./app.mjs";
 
 let app;
 
@@ -14,25 +21,11 @@ after(async () => {
   await app?.stop();
 });
 
-function makeVideo(path, source) {
-  execFileSync("ffmpeg", [
-    ...["-v", "error", "-y", "-f", "lavfi", "-i", `${source}size=320x240:rate=25:duration=5`],
-    ...["-f", "lavfi", "-i", "sine=frequency=440:duration=5"],
-    ...["-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"],
-    ...["-c:a", "aac", "-shortest", path],
-  ]);
-}
-
 test("the last card of a long list in the desktop window is drawn once scrolled to and plays", async () => {
-  const dir = execFileSync("mktemp", ["-d", "/tmp/tivra-playback-long-XXXXXX"]).toString().trim();
+  const dir = tempFolder("playback-long");
   const videoA = join(dir, "match a.mp4");
-  makeVideo(videoA, "testsrc2=");
-  const probe = join(dir, "probe.js");
-  writeFileSync(
-    probe,
-    `window.__TIVRA_PROBE__ = ${JSON.stringify({ videoA })};\n` +
-      readFileSync(new URL("./probes/playback-long.js", import.meta.url), "utf8"),
-  );
+  makeVideo(videoA, { seconds: 5, size: "320x240" });
+  const probe = writeProbe(dir, "playback-long", { videoA });
 
   app = await launchApp({ probeScript: probe });
   const lines = () => [...app.output().matchAll(/PROBE (.*)$/gm)].map((m) => m[1]);

@@ -16,6 +16,10 @@ window.__probe = (() => {
   // The tables as the application makes them; a script makes those it fills before the page
   // opens the database.
   const TABLES = {
+    projects:
+      "CREATE TABLE IF NOT EXISTS projects (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT, created_at TEXT NOT NULL)",
+    project_videos:
+      "CREATE TABLE IF NOT EXISTS project_videos (id TEXT PRIMARY KEY, project_id TEXT NOT NULL, video_id TEXT NOT NULL, created_at TEXT NOT NULL, UNIQUE(project_id, video_id))",
     videos:
       "CREATE TABLE IF NOT EXISTS videos (id TEXT PRIMARY KEY, name TEXT NOT NULL, path TEXT NOT NULL, bookmark TEXT, file_hash TEXT, duration REAL, created_at TEXT NOT NULL)",
     clips:

@@ -5,7 +5,6 @@
   const { videoA } = window.__TIVRA_PROBE__;
   const COUNT = 300;
   const report = (...parts) => console.log("PROBE", ...parts);
-  const call = window.__TIVRA_IPC__;
   const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
   async function until(what, check, ms = 30_000) {
@@ -19,23 +18,13 @@
   }
 
   async function seed() {
-    const db = await call("plugin:sql|load", { db: "sqlite:tivra-desk.db" });
-    const run = (query, values = []) => call("plugin:sql|execute", { db, query, values });
-    await run(
-      "CREATE TABLE IF NOT EXISTS projects (id TEXT PRIMARY KEY, name TEXT NOT NULL, description TEXT, created_at TEXT NOT NULL)",
-    );
-    await run(
-      "CREATE TABLE IF NOT EXISTS videos (id TEXT PRIMARY KEY, name TEXT NOT NULL, path TEXT NOT NULL, bookmark TEXT, file_hash TEXT, duration REAL, created_at TEXT NOT NULL)",
-    );
-    await run(
-      "CREATE TABLE IF NOT EXISTS project_videos (id TEXT PRIMARY KEY, project_id TEXT NOT NULL, video_id TEXT NOT NULL, created_at TEXT NOT NULL, UNIQUE(project_id, video_id))",
-    );
-    await run(
-      "CREATE TABLE IF NOT EXISTS clips (id TEXT PRIMARY KEY, video_id TEXT NOT NULL, clip_type_id INTEGER NOT NULL, start REAL NOT NULL, end REAL NOT NULL, note TEXT, created_at TEXT NOT NULL)",
-    );
-    await run(
-      "CREATE TABLE IF NOT EXISTS clip_types (id INTEGER PRIMARY KEY, name TEXT NOT NULL UNIQUE, sort_order INTEGER NOT NULL, created_at TEXT NOT NULL)",
-    );
+    const { execute: run } = await window.__probe.database([
+      "projects",
+      "videos",
+      "project_videos",
+      "clips",
+      "clip_types",
+    ]);
     await run("INSERT INTO projects VALUES ('p1', 'League', '', '2024-05-01T10:00:00.000Z')");
     await run(
       "INSERT INTO videos (id, name, path, bookmark, created_at) VALUES ('A', 'Match A', $1, $1, datetime('now'))",
