@@ -2,7 +2,6 @@
 // shown clips as cards.
 import { defaultRangeExtractor, type Range, useVirtualizer } from "@tanstack/react-virtual";
 import {
-  type FocusEvent,
   type ReactNode,
   type RefObject,
   useCallback,
@@ -13,6 +12,8 @@ import {
 import type { Clip } from "../../data/clips";
 import type { ClipType } from "../../data/clipTypes";
 import type { Label, LabelGroup } from "../../data/labels";
+import { useFocusedItem } from "../../hooks/useFocusedItem";
+import { mountedIndexes } from "../../lib/mountedRange";
 import { PlayIcon } from "../../widgets/icons";
 import { ClipCard } from "./ClipCard";
 import { FilterPanel } from "./FilterPanel";
@@ -103,16 +104,11 @@ function CardList(props: ClipColumnProps & { columnRef: RefObject<HTMLElement | 
     return () => observer.disconnect();
   }, []);
 
-  const [focusedId, setFocusedId] = useState<string | null>(null);
+  const { focusedId, onFocus, onBlur } = useFocusedItem("data-clip-id");
   const rangeExtractor = useCallback(
     (range: Range) => {
-      const indexes = defaultRangeExtractor(range);
-      for (const id of [focusedId, editedId]) {
-        if (id === null) continue;
-        const index = shown.findIndex((clip) => clip.id === id);
-        if (index >= 0 && !indexes.includes(index)) indexes.push(index);
-      }
-      return indexes.sort((a, b) => a - b);
+      const kept = [focusedId, editedId].map((id) => shown.findIndex((clip) => clip.id === id));
+      return mountedIndexes(defaultRangeExtractor(range), kept, shown.length);
     },
     [shown, focusedId, editedId],
   );
@@ -127,16 +123,6 @@ function CardList(props: ClipColumnProps & { columnRef: RefObject<HTMLElement | 
     scrollMargin: listTop,
     rangeExtractor,
   });
-
-  const onFocus = (event: FocusEvent<HTMLUListElement>) => {
-    const item = (event.target as Element).closest<HTMLElement>("[data-clip-id]");
-    setFocusedId(item?.dataset.clipId ?? null);
-  };
-  const onBlur = (event: FocusEvent<HTMLUListElement>) => {
-    if (!event.currentTarget.contains(event.relatedTarget as Node | null)) {
-      setFocusedId(null);
-    }
-  };
 
   return (
     <ul

@@ -16,21 +16,14 @@ import {
 } from "@dnd-kit/core";
 import { SortableContext, verticalListSortingStrategy } from "@dnd-kit/sortable";
 import { defaultRangeExtractor, type Range, useWindowVirtualizer } from "@tanstack/react-virtual";
-import {
-  type FocusEvent,
-  memo,
-  type ReactNode,
-  useCallback,
-  useMemo,
-  useRef,
-  useState,
-} from "react";
+import { memo, type ReactNode, useCallback, useMemo, useRef, useState } from "react";
 import type { ProjectClip } from "../../data/clips";
 import type { Label, LabelGroup } from "../../data/labels";
+import { useFocusedItem } from "../../hooks/useFocusedItem";
+import { mountedIndexes } from "../../lib/mountedRange";
 import { EmptyView } from "../../widgets/EmptyView";
 import { FilmIcon } from "../../widgets/icons";
 import { ClipCard, type ClipCardProps } from "./ClipCard";
-import { mountedIndexes } from "./list/mountedRange";
 import { usePageTop } from "./list/usePageTop";
 
 // "Clips (1 clip)", "Clips (3 clips)".
@@ -150,7 +143,7 @@ function VirtualCards({
   const listRef = useRef<HTMLUListElement>(null);
   const top = usePageTop(listRef);
   const indexOf = useMemo(() => new Map(ids.map((id, index) => [id, index])), [ids]);
-  const [focusedId, setFocusedId] = useState<string | null>(null);
+  const { focusedId, onFocus, onBlur } = useFocusedItem("data-slot-of");
   const draggedIndex = draggedId === null ? undefined : indexOf.get(draggedId);
   const focusedIndex = focusedId === null ? undefined : indexOf.get(focusedId);
   const count = ids.length;
@@ -171,13 +164,6 @@ function VirtualCards({
     getItemKey,
     rangeExtractor,
   });
-  const onFocus = (event: FocusEvent<HTMLUListElement>) => {
-    const slot = (event.target as HTMLElement).closest<HTMLElement>("[data-slot-of]");
-    setFocusedId(slot?.dataset.slotOf ?? null);
-  };
-  const onBlur = (event: FocusEvent<HTMLUListElement>) => {
-    if (!event.currentTarget.contains(event.relatedTarget as Node | null)) setFocusedId(null);
-  };
   return (
     <ul
       ref={listRef}

@@ -1,6 +1,6 @@
-// Which cards of the long list are in the page: the ones in and near the visible part, and
-// also the card being dragged and the one holding the keyboard focus wherever they are, so a
-// drag or a focused button is not lost when the list scrolls away from it.
+// Which items of a long list are drawn: the ones in and near the visible part, and also those
+// kept wherever they are (the one being dragged, the one holding the keyboard focus or being
+// edited), so a drag or a focused button is not lost when the list scrolls away from it.
 
 // The indexes to draw, ascending and each once: `inView` (ascending) and the `kept` indexes
 // that lie within a list of `count` cards.
