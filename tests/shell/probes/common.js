@@ -12,6 +12,16 @@ window.__probe = (() => {
       await sleep(100);
     }
   };
+  // The same, but failing with `what` once `ms` have gone by.
+  const untilWithin = async (what, check, ms = 30_000) => {
+    const end = Date.now() + ms;
+    for (;;) {
+      const value = check();
+      if (value) return value;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+      await sleep(50);
+    }
+  };
 
   // The tables as the application makes them; a script makes those it fills before the page
   // opens the database.
@@ -81,5 +91,16 @@ window.__probe = (() => {
     }
   };
 
-  return { report, call, sleep, until, database, addClipTypes, addVideo, openAnalysis, run };
+  return {
+    report,
+    call,
+    sleep,
+    until,
+    untilWithin,
+    database,
+    addClipTypes,
+    addVideo,
+    openAnalysis,
+    run,
+  };
 })();

@@ -4,17 +4,7 @@
 (() => {
   const { videoA, videoB } = window.__TIVRA_PROBE__;
   const report = (...parts) => console.log("PROBE", ...parts);
-  const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-
-  async function until(what, check, ms = 30_000) {
-    const end = Date.now() + ms;
-    for (;;) {
-      const value = check();
-      if (value) return value;
-      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
-      await sleep(50);
-    }
-  }
+  const { untilWithin: until } = window.__probe;
 
   async function seed() {
     const { execute: run } = await window.__probe.database([
