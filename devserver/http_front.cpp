@@ -38,11 +38,12 @@ bool same_token(const char* given, const std::string& expected) {
 
 MHD_Result send(MHD_Connection* connection, int status, const std::string& type,
                 const std::string& body,
-                const std::vector<std::pair<std::string, std::string>>& headers = {}) {
+                const std::vector<std::pair<std::string, std::string>>& headers = {},
+                const char* cache_control = "no-store") {
   MHD_Response* response = MHD_create_response_from_buffer(
       body.size(), const_cast<char*>(body.data()), MHD_RESPMEM_MUST_COPY);
   MHD_add_response_header(response, "Content-Type", type.c_str());
-  MHD_add_response_header(response, "Cache-Control", "no-store");
+  MHD_add_response_header(response, "Cache-Control", cache_control);
   for (const auto& [name, value] : headers) {
     MHD_add_response_header(response, name.c_str(), value.c_str());
   }
@@ -93,7 +94,11 @@ MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, co
   if (answer.content_type == "text/html") {
     answer.body = inject_page_script(answer.body, app::page_script());
   }
-  return send(connection, answer.status, answer.content_type, answer.body, answer.headers);
+  // The build names every file under /assets/ by its content, so a browser may keep them: a
+  // page loaded again then reads its script and styles from its cache, compiled already.
+  const bool immutable = answer.status == 200 && answer.key.starts_with("/assets/");
+  return send(connection, answer.status, answer.content_type, answer.body, answer.headers,
+              immutable ? "public, max-age=31536000, immutable" : "no-store");
 }
 
 void on_completed(void*, MHD_Connection*, void** con_cls, MHD_RequestTerminationCode) {

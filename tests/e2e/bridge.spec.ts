@@ -26,3 +26,18 @@ test("calls without the run's token are refused", async ({ devserver }) => {
   });
   expect(res.status).toBe(403);
 });
+
+test("the build's named assets may be kept by the browser; the page itself is never", async ({
+  devserver,
+}) => {
+  const page = await fetch(devserver.url);
+  expect(page.headers.get("cache-control")).toBe("no-store");
+  const script = (await page.text()).match(/src="(\/assets\/[^"]+\.js)"/)?.[1];
+  expect(script).toBeDefined();
+  const asset = await fetch(`${devserver.url}${script?.slice(1)}`);
+  expect(asset.status).toBe(200);
+  expect(asset.headers.get("cache-control")).toBe("public, max-age=31536000, immutable");
+  // An unknown name under /assets/ falls back to the page and is not kept either.
+  const unknown = await fetch(`${devserver.url}assets/no-such-file.js`);
+  expect(unknown.headers.get("cache-control")).toBe("no-store");
+});
