@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { type CallFunction, Database } from "./database";
+import { type CallFunction, Database, sharedLoad } from "./database";
 
 // A stand-in for the bridge: records each call and answers from a table by command.
 function fakeBridge(answers: Record<string, unknown>) {
@@ -79,5 +79,34 @@ describe("Database", () => {
     );
     const refused = fakeBridge({ "plugin:sql|load": new Error("invalid connection url: x") });
     await expect(Database.load("x", refused.call)).rejects.toBe("invalid connection url: x");
+  });
+});
+
+describe("sharedLoad", () => {
+  it("gives calls made while a load is on its way that load, and loads again after it", async () => {
+    const { calls, call } = fakeBridge({ "plugin:sql|load": "sqlite:tivra-desk.db" });
+    const load = sharedLoad(() => Database.load("sqlite:tivra-desk.db", call));
+    const [a, b, c] = await Promise.all([load(), load(), load()]);
+    expect(calls).toHaveLength(1);
+    expect(b).toBe(a);
+    expect(c).toBe(a);
+    await load();
+    expect(calls).toHaveLength(2);
+  });
+
+  it("does not keep a failed load: the next call tries again", async () => {
+    let fail = true;
+    let loads = 0;
+    const load = sharedLoad(async () => {
+      loads++;
+      if (fail) throw "database is locked";
+      return Database.load("sqlite:tivra-desk.db", fakeBridge({ "plugin:sql|load": "x" }).call);
+    });
+    const first = await Promise.allSettled([load(), load()]);
+    expect(first.map((r) => r.status)).toEqual(["rejected", "rejected"]);
+    expect(loads).toBe(1);
+    fail = false;
+    expect((await load()).path).toBe("x");
+    expect(loads).toBe(2);
   });
 });

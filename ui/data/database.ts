@@ -67,9 +67,27 @@ export class Database {
   }
 }
 
+// A load function whose callers share the load on its way: a call while one is under way gets
+// that load's answer; a call after it has answered (or failed) loads again.
+export function sharedLoad(load: () => Promise<Database>): () => Promise<Database> {
+  let loading: Promise<Database> | null = null;
+  return () => {
+    if (loading === null) {
+      const started = load();
+      const done = () => {
+        if (loading === started) loading = null;
+      };
+      started.then(done, done);
+      loading = started;
+    }
+    return loading;
+  };
+}
+
 // Loads the one database. Every page operation but the project routines starts this way, and
-// runs no schema statement of its own unless its page says so.
-export const loadDatabase = (): Promise<Database> => Database.load(DATABASE_URL);
+// runs no schema statement of its own unless its page says so. A page's first reads start
+// together and share one load: the bridge answers every load of the database alike.
+export const loadDatabase = sharedLoad(() => Database.load(DATABASE_URL));
 
 // An open function that hands out a database already loaded, so that the routines of one page
 // operation share its one load.
