@@ -1,5 +1,5 @@
 // The player with its own controls, the line of keyboard hints and the tagging bar.
-import { type ReactNode, type RefObject, useEffect, useMemo } from "react";
+import { type ReactNode, type RefObject, useLayoutEffect, useMemo } from "react";
 import type { ClipType } from "../../data/clipTypes";
 import { durationOf, stopPlayer } from "../../widgets/player/player";
 import { TransportBar } from "../../widgets/player/TransportBar";
@@ -52,7 +52,7 @@ export function PlayerArea({
   useStallWatchdog(videoRef);
   // The stream URL becomes the player's source; leaving the page ends the player's reading
   // of the stream.
-  useEffect(() => {
+  useLayoutEffect(() => {
     const video = videoRef.current;
     if (!video) return;
     video.src = streamUrl;
