@@ -1,5 +1,7 @@
 // A list of clips read again, with every clip that did not change replaced by the object the
-// page already holds, so that the cards and bars of unchanged clips are not drawn again.
+// page already holds, so that the cards and bars of unchanged clips are not drawn again; when
+// nothing changed at all (the same clips, equal, in the same order), the held list itself, so
+// that what is built from the list is not built again either.
 
 function sameRecord(a: object, b: object): boolean {
   const keysA = Object.keys(a);
@@ -15,8 +17,15 @@ export function keepUnchangedClips<C extends { id: string }>(
 ): C[] {
   if (previous.length === 0) return next;
   const held = new Map(previous.map((clip) => [clip.id, clip]));
-  return next.map((clip) => {
+  let changed = next.length !== previous.length;
+  const rows = next.map((clip, index) => {
     const old = held.get(clip.id);
-    return old !== undefined && sameRecord(old, clip) ? old : clip;
+    if (old !== undefined && sameRecord(old, clip)) {
+      if (previous[index] !== old) changed = true;
+      return old;
+    }
+    changed = true;
+    return clip;
   });
+  return changed ? rows : (previous as C[]);
 }

@@ -9,9 +9,9 @@ import type { ClipLabels } from "../../../data/labels";
 import type { PlaylistItem } from "../../../data/playlists";
 import { filterClips, toggleType } from "../../clips-shared/filter";
 import { type LabelTicks, NO_TICKS, toggleLabelTick } from "../../clips-shared/labelFilter";
+import { keepUnchangedClips } from "../../clips-shared/stableClips";
 import { arrangementFromItems } from "../playlists/arrangementRules";
 import { ORIGINAL } from "../playlists/original";
-import { keepSameRows } from "./sameRows";
 import { alignOrder, arrangeShown, reorder } from "./shownList";
 
 export interface Arrangement {
@@ -71,7 +71,7 @@ function sameOr(held: string[], next: string[]): string[] {
 function change(state: Arrangement, action: ArrangeAction): Arrangement {
   switch (action.type) {
     case "clipsLoaded": {
-      const clips = keepSameRows(state.clips, action.clips);
+      const clips = keepUnchangedClips(state.clips, action.clips);
       if (clips === state.clips) return state;
       const existing = new Set(clips.map((clip) => clip.id));
       return {
