@@ -1,22 +1,8 @@
 import { describe, expect, it } from "vitest";
-import type { Label, LabelGroup, LabelSet } from "../data/labels";
+import type { LabelSet } from "../data/labels";
+import { labelGroup as group, label } from "../data/labels.fixtures";
 import { exchangeLabels, LABEL_REASONS, labelFinder, mapClipLabels } from "./labelMapping";
 import type { ExchangeLabel } from "./timeline";
-
-const group = (id: string, name: string, several = false): LabelGroup => ({
-  id,
-  name,
-  sort_order: 0,
-  color: null,
-  several,
-});
-const label = (id: string, group_id: string, name: string): Label => ({
-  id,
-  group_id,
-  name,
-  sort_order: 0,
-  hotkey: null,
-});
 
 const SET: LabelSet = {
   groups: [

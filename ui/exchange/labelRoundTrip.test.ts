@@ -5,27 +5,13 @@
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
 import { describe, expect, it } from "vitest";
-import type { Label, LabelGroup, LabelSet } from "../data/labels";
+import type { LabelSet } from "../data/labels";
+import { labelGroup as group, label } from "../data/labels.fixtures";
 import { timelineOf } from "./exportTimeline";
 import { labelOutcome, planImport } from "./importPlan";
 import { exchangeLabels, LABEL_REASONS } from "./labelMapping";
 import { readTimelineXml } from "./xmlReader";
 import { writeTimelineXml } from "./xmlWriter";
-
-const group = (id: string, name: string, several: boolean): LabelGroup => ({
-  id,
-  name,
-  sort_order: 0,
-  color: null,
-  several,
-});
-const label = (id: string, group_id: string, name: string): Label => ({
-  id,
-  group_id,
-  name,
-  sort_order: 0,
-  hotkey: null,
-});
 
 const SET: LabelSet = {
   groups: [
