@@ -3,6 +3,7 @@
 import { appendFileSync, writeFileSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
+import { playerLoaded } from "../../tests/e2e/calls";
 import { exchangeBundle } from "../../tests/e2e/exchangeBundle";
 import { OUTPUT_DIR, test } from "../../tests/e2e/fixtures";
 import { addVideos, createTables, makeVideo } from "../../tests/e2e/seed";
@@ -89,13 +90,7 @@ for (const STORED of STORED_COUNTS)
     const megabytes = text.length / 1e6;
 
     await page.goto(`${devserver.url}videos/V/analysis`);
-    await page.locator("video").evaluate(
-      (v: HTMLVideoElement) =>
-        new Promise((resolve) => {
-          if (v.readyState >= 1) resolve(null);
-          else v.addEventListener("loadedmetadata", () => resolve(null), { once: true });
-        }),
-    );
+    await playerLoaded(page);
 
     // The whole import, from the button to the preview laid out.
     await devserver.queueDialogAnswers(path);

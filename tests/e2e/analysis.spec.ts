@@ -105,6 +105,14 @@ async function moveTo(page: Page, seconds: number): Promise<void> {
   }, seconds);
 }
 
+// S at `start`, E at `end`: the marks of one clip.
+async function markClip(page: Page, start: number, end: number): Promise<void> {
+  await moveTo(page, start);
+  await page.keyboard.press("s");
+  await moveTo(page, end);
+  await page.keyboard.press("e");
+}
+
 const isInsert = ({ cmd, query }: PageCall) =>
   cmd === "plugin:sql|execute" && query === INSERT_CLIP;
 
@@ -203,10 +211,7 @@ test.describe("tagging", () => {
     devserver,
   }) => {
     const db = await open(devserver, page);
-    await moveTo(page, 1);
-    await page.keyboard.press("s");
-    await moveTo(page, 2.5);
-    await page.keyboard.press("e");
+    await markClip(page, 1, 2.5);
 
     const inserts = await holdCalls(page, isInsert);
     await page.keyboard.press("Control+s");
@@ -229,10 +234,7 @@ test.describe("tagging", () => {
     devserver,
   }) => {
     const db = await open(devserver, page);
-    await moveTo(page, 1);
-    await page.keyboard.press("s");
-    await moveTo(page, 2.5);
-    await page.keyboard.press("e");
+    await markClip(page, 1, 2.5);
     await page.getByTestId("note-field").fill("Counter");
     await page.getByTestId("note-field").blur();
 
@@ -251,10 +253,7 @@ test.describe("tagging", () => {
     const [clip] = await stored(db);
     await expect(card(page, clip.id).getByTestId("clip-times")).toHaveText("0:01.00-0:02.50");
 
-    await moveTo(page, 4);
-    await page.keyboard.press("s");
-    await moveTo(page, 5);
-    await page.keyboard.press("e");
+    await markClip(page, 4, 5);
     await page.getByTestId("note-field").fill("Press");
     await page.getByTestId("note-field").blur();
     await failCalls(page, "plugin:sql|execute", "disk I/O error", { query: INSERT_CLIP, times: 1 });
@@ -282,10 +281,7 @@ test.describe("tagging", () => {
     // Escape only leaves the field; the keys act again.
     await page.keyboard.press("Escape");
     await expect(note).not.toBeFocused();
-    await moveTo(page, 3);
-    await page.keyboard.press("s");
-    await moveTo(page, 6.25);
-    await page.keyboard.press("e");
+    await markClip(page, 3, 6.25);
     await page.keyboard.press("Control+s");
     await expect(cards(page)).toHaveCount(1);
     await expect(note).toHaveValue("");
@@ -316,10 +312,7 @@ test.describe("tagging", () => {
     const note = page.getByTestId("note-field");
     // Marks START and END at the two times, then types the note into its field.
     const markAndType = async (start: number, end: number, text: string) => {
-      await moveTo(page, start);
-      await page.keyboard.press("s");
-      await moveTo(page, end);
-      await page.keyboard.press("e");
+      await markClip(page, start, end);
       await note.click();
       await page.keyboard.type(text);
     };

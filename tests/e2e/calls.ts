@@ -1,5 +1,5 @@
 // What the page showed and asked for: the scripted dialogs' record, calls made to fail or
-// held back on their way to the devserver, and screenshots.
+// held back on their way to the devserver, the player's metadata, and screenshots.
 import { mkdirSync } from "node:fs";
 import { join } from "node:path";
 import type { Page, Route } from "@playwright/test";
@@ -21,6 +21,17 @@ export async function shownDialogs(devserver: Devserver) {
     messageKind,
     buttons,
   }));
+}
+
+// Answers once the page's player has read its video's metadata (its length is known).
+export async function playerLoaded(page: Page): Promise<void> {
+  await page.locator("video").evaluate(
+    (v: HTMLVideoElement) =>
+      new Promise((resolve) => {
+        if (v.readyState >= 1) resolve(null);
+        else v.addEventListener("loadedmetadata", () => resolve(null), { once: true });
+      }),
+  );
 }
 
 // One call of the page: the command and, for the SQL bridge, the statement.

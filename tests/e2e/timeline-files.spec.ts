@@ -7,7 +7,7 @@ import type { Page } from "@playwright/test";
 import { ORIGINAL_TABLE_STATEMENTS } from "../../ui/data/schema";
 import type { ExchangeTimeline } from "../../ui/exchange/timeline";
 import type { ReadResult } from "../../ui/exchange/xmlReader";
-import { messages, screenshot } from "./calls";
+import { messages, playerLoaded, screenshot } from "./calls";
 import { exchangeBundle } from "./exchangeBundle";
 import { expect, test } from "./fixtures";
 import { openPlayback, PROJECT, seedProject } from "./playbackProject";
@@ -422,13 +422,7 @@ test("the preview lists what is skipped and why; a failed import writes nothing"
   const bad = join(devserver.tmpDir, "bad values.xml");
   writeFileSync(bad, fixture("bad-values.xml"));
   await page.goto(`${devserver.url}videos/V/analysis`);
-  await page.locator("video").evaluate(
-    (v: HTMLVideoElement) =>
-      new Promise((resolve) => {
-        if (v.readyState >= 1) resolve(null);
-        else v.addEventListener("loadedmetadata", () => resolve(null), { once: true });
-      }),
-  );
+  await playerLoaded(page);
 
   await devserver.queueDialogAnswers(bad);
   await analysisButton(page, "Import timeline…").click();
