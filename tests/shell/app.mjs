@@ -64,6 +64,19 @@ export function writeProbe(dir, name, settings) {
 export const probeReports = (output, event) =>
   [...output.matchAll(new RegExp(`PROBE ${event} (.*)\n`, "g"))].map((m) => m[1]);
 
+// Waits until the page script reports "done" and answers that report's value; a "failed" or
+// "error" report ends the wait with the application's output.
+export function probeDone(app, what, timeoutMs = 60_000) {
+  return waitFor(
+    what,
+    () => {
+      assert.deepEqual([...app.reports("failed"), ...app.reports("error")], [], app.output());
+      return app.reports("done")[0];
+    },
+    timeoutMs,
+  );
+}
+
 // Starts the page script probes/<name>.js with a video made for the run (`video`: makeVideo's
 // options) and waits until it reports "ready"; answers the application. A start that fails
 // is stopped and its output is in the error.

@@ -8,9 +8,9 @@ import {
   launchApp,
   makeVideo,
   OUTPUT_DIR,
+  probeDone,
   screenshot,
   tempFolder,
-  waitFor,
   writeProbe,
 } from "./app.mjs";
 
@@ -28,23 +28,11 @@ test("the last card of a long list in the desktop window is drawn once scrolled 
   const probe = writeProbe(dir, "playback-long", { videoA });
 
   app = await launchApp({ probeScript: probe });
-  const lines = () => [...app.output().matchAll(/PROBE (.*)$/gm)].map((m) => m[1]);
-  const done = await waitFor(
-    "the last clip played",
-    () => {
-      const failed = lines().find((l) => l.startsWith("failed") || l.startsWith("error"));
-      assert.equal(failed, undefined, app.output());
-      return lines().find((l) => l.startsWith("done"));
-    },
-    60_000,
-  );
+  const done = await probeDone(app, "the last clip played");
   screenshot("shell-playback-long.png");
-  const drawn = Number(
-    lines()
-      .find((l) => l.startsWith("drawn "))
-      ?.split(" ")[1],
-  );
+  const [first, atTheEnd] = app.reports("drawn");
+  const drawn = Number(first);
   assert.ok(drawn > 0 && drawn < 40, `${drawn} cards drawn at first`);
-  assert.match(lines().find((l) => l.startsWith("drawn at the end")) ?? "", /without the first$/);
+  assert.match(atTheEnd ?? "", /without the first$/);
   assert.match(done, /Match A \/ Attack \/ 0:04\.48 - 0:04\.98/);
 });

@@ -9,9 +9,9 @@ import {
   launchApp,
   makeVideo,
   OUTPUT_DIR,
+  probeDone,
   screenshot,
   tempFolder,
-  waitFor,
   writeProbe,
 } from "./app.mjs";
 
@@ -32,15 +32,7 @@ test("Play All in the desktop window runs across two videos and only seeks withi
 
   app = await launchApp({ probeScript: probe });
   const lines = () => [...app.output().matchAll(/PROBE (.*)$/gm)].map((m) => m[1]);
-  const done = await waitFor(
-    "the end of the queue",
-    () => {
-      const failed = lines().find((l) => l.startsWith("failed") || l.startsWith("error"));
-      assert.equal(failed, undefined, app.output());
-      return lines().find((l) => l.startsWith("done"));
-    },
-    60_000,
-  );
+  const done = await probeDone(app, "the end of the queue");
   screenshot("shell-playback.png");
   assert.deepEqual(
     lines().filter((l) => l.startsWith("load") || l.startsWith("seek")),

@@ -71,6 +71,21 @@ window.__probe = (() => {
       [name, path],
     );
 
+  // Project p1 "League" with the videos given ({ id, name, path, bookmark }) linked to it.
+  const addProject = async (execute, videos) => {
+    await execute("INSERT INTO projects VALUES ('p1', 'League', '', '2024-05-01T10:00:00.000Z')");
+    for (const [index, { id, name, path, bookmark }] of videos.entries()) {
+      await execute(
+        "INSERT INTO videos (id, name, path, bookmark, created_at) VALUES ($1, $2, $3, $4, datetime('now'))",
+        [id, name, path, bookmark],
+      );
+      await execute("INSERT INTO project_videos VALUES ($1, 'p1', $2, datetime('now'))", [
+        `l${index + 1}`,
+        id,
+      ]);
+    }
+  };
+
   // Opens video v1's analysis page; answers its player, muted, once its length is known.
   const openAnalysis = async () => {
     history.pushState(null, "", "/videos/v1/analysis");
@@ -100,6 +115,7 @@ window.__probe = (() => {
     database,
     addClipTypes,
     addVideo,
+    addProject,
     openAnalysis,
     run,
   };

@@ -5,7 +5,7 @@
   const { videoA } = window.__TIVRA_PROBE__;
   const COUNT = 300;
   const report = (...parts) => console.log("PROBE", ...parts);
-  const { sleep, untilWithin: until } = window.__probe;
+  const { addClipTypes, addProject, sleep, untilWithin: until } = window.__probe;
 
   async function seed() {
     const { execute: run } = await window.__probe.database([
@@ -15,13 +15,8 @@
       "clips",
       "clip_types",
     ]);
-    await run("INSERT INTO projects VALUES ('p1', 'League', '', '2024-05-01T10:00:00.000Z')");
-    await run(
-      "INSERT INTO videos (id, name, path, bookmark, created_at) VALUES ('A', 'Match A', $1, $1, datetime('now'))",
-      [videoA],
-    );
-    await run("INSERT INTO project_videos VALUES ('l1', 'p1', 'A', datetime('now'))");
-    await run("INSERT INTO clip_types VALUES (1, 'Attack', 1, datetime('now'))");
+    await addProject(run, [{ id: "A", name: "Match A", path: videoA, bookmark: videoA }]);
+    await addClipTypes(run, ["Attack"]);
     // Clip k from 0.015 k s to 0.015 k + 0.5 s; the last one ends at 4.985 s.
     await run(
       `WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < $1 - 1)

@@ -4,7 +4,7 @@
 (() => {
   const { videoA, videoB } = window.__TIVRA_PROBE__;
   const report = (...parts) => console.log("PROBE", ...parts);
-  const { untilWithin: until } = window.__probe;
+  const { addClipTypes, addProject, untilWithin: until } = window.__probe;
 
   async function seed() {
     const { execute: run } = await window.__probe.database([
@@ -14,19 +14,11 @@
       "clips",
       "clip_types",
     ]);
-    await run("INSERT INTO projects VALUES ('p1', 'League', '', '2024-05-01T10:00:00.000Z')");
-    await run(
-      "INSERT INTO videos (id, name, path, bookmark, created_at) VALUES ('A', 'Match A', $1, $1, datetime('now'))",
-      [videoA],
-    );
-    await run(
-      "INSERT INTO videos (id, name, path, bookmark, created_at) VALUES ('B', 'Match B', $1, NULL, datetime('now'))",
-      [videoB],
-    );
-    await run(
-      "INSERT INTO project_videos VALUES ('l1', 'p1', 'A', datetime('now')), ('l2', 'p1', 'B', datetime('now'))",
-    );
-    await run("INSERT INTO clip_types VALUES (1, 'Attack', 1, datetime('now'))");
+    await addProject(run, [
+      { id: "A", name: "Match A", path: videoA, bookmark: videoA },
+      { id: "B", name: "Match B", path: videoB, bookmark: null },
+    ]);
+    await addClipTypes(run, ["Attack"]);
     const clips = [
       ["c1", "A", 0.5, 1.3],
       ["c2", "B", 1.0, 1.8],
