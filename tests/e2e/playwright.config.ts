@@ -3,7 +3,7 @@ import { defineConfig } from "@playwright/test";
 // One worker: the video stream server listens on a fixed port, so one devserver at a time.
 export default defineConfig({
   testDir: ".",
-  testMatch: "*.spec.ts",
+  testMatch: "*.e2e.ts",
   workers: 1,
   fullyParallel: false,
   timeout: 60_000,

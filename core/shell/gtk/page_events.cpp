@@ -1,6 +1,6 @@
 #include "core/shell/gtk/page_events.hpp"
 
-#include "core/app/page_events.hpp"
+#include "core/app/page_events_script.hpp"
 #include "core/shell/gtk/main_thread.hpp"
 
 namespace tivra::shell::gtk {

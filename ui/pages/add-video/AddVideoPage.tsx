@@ -5,7 +5,7 @@ import { useNavigate, useParams } from "react-router-dom";
 import { loadDatabase, opened } from "../../data/database";
 import { linkRoutines, linkVideo } from "../../data/links";
 import { type Video, videoRoutines } from "../../data/videos";
-import { useLatest } from "../../hooks/useLatest";
+import { useOnlyLatestRequest } from "../../hooks/useOnlyLatestRequest";
 import { CardGrid } from "../../widgets/CardGrid";
 import { messageBox } from "../../widgets/dialogs";
 import { EmptyView } from "../../widgets/EmptyView";
@@ -24,7 +24,7 @@ export default function AddVideoPage() {
   const [videos, setVideos] = useState<Video[]>([]);
   const [linked, setLinked] = useState<ReadonlySet<string>>(new Set());
   const [loading, setLoading] = useState(true);
-  const listLoad = useLatest();
+  const listLoad = useOnlyLatestRequest();
   const linking = useRef(false);
   const projectPath = `/projects/${encodeURIComponent(id ?? "")}`;
 

@@ -4,7 +4,7 @@ import { useCallback, useEffect, useRef, useState } from "react";
 import { type Clip, listVideoClips } from "../../data/clips";
 import { type ClipType, listClipTypes } from "../../data/clipTypes";
 import { findVideo, type Video } from "../../data/videos";
-import { useLatest } from "../../hooks/useLatest";
+import { useOnlyLatestRequest } from "../../hooks/useOnlyLatestRequest";
 import { messageBox } from "../../widgets/dialogs";
 import { keepUnchangedClips } from "../clips-shared/stableClips";
 import { type PlayTexts, streamFor } from "../videos-shared/streamUrl";
@@ -40,8 +40,8 @@ export function useAnalysisData(
   const [clips, setClips] = useState<Clip[]>([]);
   // Of overlapping clip loads only the latest shows its rows; answers that arrive after the
   // page has gone are dropped.
-  const clipLoad = useLatest();
-  const pageLoad = useLatest();
+  const clipLoad = useOnlyLatestRequest();
+  const pageLoad = useOnlyLatestRequest();
   const typesArrived = useRef(onClipTypes);
   typesArrived.current = onClipTypes;
 

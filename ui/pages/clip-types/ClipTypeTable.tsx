@@ -8,7 +8,7 @@ import { DateText } from "../../widgets/DateText";
 import { IconButton } from "../../widgets/IconButton";
 import { BinIcon, PencilIcon } from "../../widgets/icons";
 import { CodeCells, CodeHeaders, EditedCodeCells } from "./CodeCells";
-import type { CodeTexts } from "./clipTypes";
+import type { CodeTexts } from "./clipTypeInputs";
 import "./clipTypes.css";
 
 export interface RowEditor {

@@ -11,7 +11,7 @@ import {
 } from "../../data/clipTypeCodes";
 import { addClipType, type ClipType, listClipTypeRows, updateClipType } from "../../data/clipTypes";
 import { type LabelSet, listLabelsOrNone, NO_LABELS } from "../../data/labels";
-import { useLatest } from "../../hooks/useLatest";
+import { useOnlyLatestRequest } from "../../hooks/useOnlyLatestRequest";
 import { Button } from "../../widgets/Button";
 import { askDialog, messageBox } from "../../widgets/dialogs";
 import { EmptyView } from "../../widgets/EmptyView";
@@ -26,9 +26,9 @@ import {
   deleteClipTypeQuestion,
   readClipType,
   readCodeTexts,
-} from "./clipTypes";
+} from "./clipTypeInputs";
 import { LabelsSection } from "./LabelsSection";
-import { labelKeyHolders } from "./labelRules";
+import { labelKeyHolders } from "./labelInputs";
 import "../fields.css";
 import "./clipTypes.css";
 
@@ -48,7 +48,7 @@ export default function ClipTypesPage() {
   const [editedName, setEditedName] = useState("");
   const [editedSortOrder, setEditedSortOrder] = useState("");
   const [editedCode, setEditedCode] = useState<CodeTexts>(() => codeTexts(DEFAULT_CODE_SETTINGS));
-  const listLoad = useLatest();
+  const listLoad = useOnlyLatestRequest();
   const busy = useRef({ adding: false, saving: false, deleting: false });
   const nameField = useId();
   const sortField = useId();
@@ -80,7 +80,7 @@ export default function ClipTypesPage() {
   }, [load]);
 
   // After a change in the labels section only the labels are read again.
-  const labelLoad = useLatest();
+  const labelLoad = useOnlyLatestRequest();
   const reloadLabels = useCallback(async () => {
     const isLatest = labelLoad();
     const labels = await listLabelsOrNone();

@@ -3,8 +3,8 @@
 import type { TypeCode } from "../../data/clipTypeCodes";
 import { hotkeyLabel } from "../../lib/hotkeys";
 import { colorName, PALETTE } from "../../lib/palette";
-import type { CodeTexts } from "./clipTypes";
-import { modeText } from "./clipTypes";
+import type { CodeTexts } from "./clipTypeInputs";
+import { modeText } from "./clipTypeInputs";
 
 export function CodeHeaders() {
   return (

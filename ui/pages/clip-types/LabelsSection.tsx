@@ -29,8 +29,8 @@ import {
   moved,
   readLabel,
   readName,
-} from "./labelRules";
-import "./labels.css";
+} from "./labelInputs";
+import "./labelsSection.css";
 
 interface LabelsSectionProps {
   set: LabelSet;

@@ -1,7 +1,7 @@
 // A clip's labels as small chips, each in its group's colour.
 import { memo } from "react";
 import type { Label, LabelGroup } from "../../data/labels";
-import "./labels.css";
+import "./labelChips.css";
 
 export const LabelChips = memo(function LabelChips({
   labels,

@@ -2,7 +2,7 @@
 // ticked label lets a clip through; across groups, all must.
 import type { LabelSet } from "../../data/labels";
 import type { LabelTicks as Ticks } from "./labelFilter";
-import "./labels.css";
+import "./labelChips.css";
 
 interface LabelTicksProps {
   set: LabelSet;

@@ -9,7 +9,7 @@ import {
   listLabelsOrNone,
   NO_LABELS,
 } from "../../data/labels";
-import { useLatest } from "../../hooks/useLatest";
+import { useOnlyLatestRequest } from "../../hooks/useOnlyLatestRequest";
 
 export interface PageLabels {
   set: LabelSet;
@@ -26,7 +26,7 @@ const NONE: readonly Label[] = [];
 export function useLabels(loadClipLabels: () => Promise<Map<string, string[]>>): PageLabels {
   const [set, setSet] = useState<LabelSet>(NO_LABELS);
   const [labelsOf, setLabelsOf] = useState<ClipLabels>(() => new Map());
-  const latest = useLatest();
+  const latest = useOnlyLatestRequest();
 
   useEffect(() => {
     let live = true;

@@ -14,8 +14,8 @@ import { FilmIcon, PlayIcon } from "../../widgets/icons";
 import { LoadingView } from "../../widgets/LoadingView";
 import { PageFrame } from "../../widgets/PageFrame";
 import { loadProjectDetail, projectTotals } from "./loadProjectDetail";
+import { ProjectVideoCard } from "./ProjectVideoCard";
 import { TotalsCards } from "./TotalsCards";
-import { VideoCard } from "./VideoCard";
 import "./project-detail.css";
 
 export const videoCountText = (count: number) => `(${count} ${count === 1 ? "video" : "videos"})`;
@@ -98,7 +98,7 @@ export default function ProjectDetailPage() {
     list = (
       <CardGrid minColumnWidth={340} gap={20}>
         {videos.map((video) => (
-          <VideoCard
+          <ProjectVideoCard
             key={video.id}
             video={video}
             totals={totals.get(video.id)}

@@ -9,7 +9,7 @@ import {
   type Project,
   updateProject,
 } from "../../data/projects";
-import { useLatest } from "../../hooks/useLatest";
+import { useOnlyLatestRequest } from "../../hooks/useOnlyLatestRequest";
 import { errorText } from "../../ipc";
 import { Button } from "../../widgets/Button";
 import { CardGrid } from "../../widgets/CardGrid";
@@ -48,7 +48,7 @@ export default function ProjectsPage() {
   const [editedName, setEditedName] = useState("");
   const [editedDescription, setEditedDescription] = useState("");
   // Only the newest list load may set the list.
-  const listLoad = useLatest();
+  const listLoad = useOnlyLatestRequest();
   // One create, rename or delete at a time: a second press before the first has answered
   // is ignored, so nothing is stored twice.
   const busy = useRef(false);

@@ -3,7 +3,7 @@
 // the same dialog), plays, renames and deletes them.
 import { type KeyboardEvent, useCallback, useEffect, useId, useRef, useState } from "react";
 import { addVideo, listLibrary, type Video } from "../../data/videos";
-import { useLatest } from "../../hooks/useLatest";
+import { useOnlyLatestRequest } from "../../hooks/useOnlyLatestRequest";
 import { invoke } from "../../ipc";
 import { fileName } from "../../lib/fileName";
 import { Button } from "../../widgets/Button";
@@ -50,7 +50,7 @@ export default function VideoLibraryPage() {
   const [loading, setLoading] = useState(true);
   const [addOpen, setAddOpen] = useState(false);
   const [newName, setNewName] = useState("");
-  const listLoad = useLatest();
+  const listLoad = useOnlyLatestRequest();
   const adding = useRef(false);
   const nameField = useId();
 

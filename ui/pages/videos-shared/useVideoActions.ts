@@ -2,7 +2,7 @@
 // page both offer them. The page reloads its list through `reload` after a change.
 import { useCallback, useRef, useState } from "react";
 import { deleteVideo, renameVideo, type Video } from "../../data/videos";
-import { useLatest } from "../../hooks/useLatest";
+import { useOnlyLatestRequest } from "../../hooks/useOnlyLatestRequest";
 import { askDialog, messageBox } from "../../widgets/dialogs";
 import type { PlayingVideo } from "./PlayerPanel";
 import { type PlayTexts, streamFor } from "./streamUrl";
@@ -18,7 +18,7 @@ export function useVideoActions(playTexts: PlayTexts, reload: () => void) {
   const [editedName, setEditedName] = useState("");
   // A later press of "Play" wins over an earlier one that answers late, and a closed player
   // takes no URL that was on its way.
-  const play = useLatest();
+  const play = useOnlyLatestRequest();
   const saving = useRef(false);
   const deleting = useRef(false);
 

@@ -1,7 +1,7 @@
 // The labels of the clip in the edit form: one toggle per label, by group; stored with the
 // form's "Save".
 import type { LabelSet } from "../../../data/labels";
-import { pressLabel } from "./labelRules";
+import { pressLabel } from "./labelPress";
 
 interface EditLabelsProps {
   set: LabelSet;

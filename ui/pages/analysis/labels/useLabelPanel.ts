@@ -7,7 +7,7 @@ import type { Hotkey } from "../../../lib/hotkeys";
 import type { PageLabels } from "../../clips-shared/useLabels";
 import { stretchText } from "../codes/codeRules";
 import { routeCodeKey } from "../keyRouting";
-import { labelKeyMap, labelTarget, pressLabel } from "./labelRules";
+import { labelKeyMap, labelTarget, pressLabel } from "./labelPress";
 
 export interface LabelPanelState {
   // The clip a press acts on; its record is null until the page's list holds it.

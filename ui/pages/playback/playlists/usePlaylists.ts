@@ -11,7 +11,7 @@ import {
   type StoredEntry,
   savePlaylist,
 } from "../../../data/playlists";
-import { useLatest } from "../../../hooks/useLatest";
+import { useOnlyLatestRequest } from "../../../hooks/useOnlyLatestRequest";
 import { confirmBox, messageBox } from "../../../widgets/dialogs";
 import type { ArrangeAction, Arrangement } from "../model/arrangement";
 import { storedList } from "./arrangementRules";
@@ -35,7 +35,7 @@ export function usePlaylists(
   const savingNow = useRef(false);
   // Only the latest choice takes effect when an earlier one answers late; creating and
   // deleting a playlist make a choice of their own.
-  const choice = useLatest();
+  const choice = useOnlyLatestRequest();
 
   // The listed playlists, or null when they could not be read.
   const list = useCallback(async (): Promise<Playlist[] | null> => {

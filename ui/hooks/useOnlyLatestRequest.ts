@@ -5,7 +5,7 @@ import { useCallback, useEffect, useRef } from "react";
 // A function that starts a new turn and answers its check: `isLatest()` stays true until the
 // next turn starts or the component goes away. A turn started only to make the running ones
 // stale (a player closed while its URL is on the way) simply drops the check.
-export function useLatest(): () => () => boolean {
+export function useOnlyLatestRequest(): () => () => boolean {
   const turn = useRef(0);
   useEffect(
     () => () => {

@@ -6,7 +6,7 @@ import { DateText } from "../../widgets/DateText";
 import { FilmIcon, PlayIcon } from "../../widgets/icons";
 import { VideoPoster } from "../videos-shared/VideoPoster";
 
-export interface VideoCardProps {
+export interface ProjectVideoCardProps {
   video: Video;
   // Absent until the video's totals have arrived.
   totals?: VideoTotals;
@@ -14,7 +14,7 @@ export interface VideoCardProps {
 }
 
 // A linked video; the whole card opens it for analysis.
-export function VideoCard({ video, totals, onOpen }: VideoCardProps) {
+export function ProjectVideoCard({ video, totals, onOpen }: ProjectVideoCardProps) {
   return (
     <Card hoverable onClick={onOpen} className="pd-video" data-testid="video-card">
       <VideoPoster path={video.path} />

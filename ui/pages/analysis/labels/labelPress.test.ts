@@ -1,6 +1,6 @@
 import { describe, expect, it } from "vitest";
 import type { Label, LabelSet } from "../../../data/labels";
-import { labelKeyMap, labelTarget, pressLabel } from "./labelRules";
+import { labelKeyMap, labelTarget, pressLabel } from "./labelPress";
 
 const label = (id: string, group_id: string, hotkey: string | null = null): Label => ({
   id,

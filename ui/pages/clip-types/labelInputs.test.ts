@@ -6,7 +6,7 @@ import {
   labelKeyHolders,
   moved,
   readLabel,
-} from "./labelRules";
+} from "./labelInputs";
 
 const groups: LabelGroup[] = [
   { id: "side", name: "Side", sort_order: 1, color: null, several: false },

@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readClipType, readCodeTexts } from "./clipTypes";
+import { readClipType, readCodeTexts } from "./clipTypeInputs";
 
 describe("readClipType", () => {
   it.each([

@@ -1,4 +1,4 @@
-#include "core/app/page_events.hpp"
+#include "core/app/page_events_script.hpp"
 
 namespace tivra::app {
 
