@@ -1,3 +1,4 @@
+import { COMMAND_NAMES } from "../../ui/native/commands";
 import { expect, test } from "./fixtures";
 
 test("the page reaches the core through invoke and gets values and error texts back", async ({
@@ -17,6 +18,22 @@ test("the page reaches the core through invoke and gets values and error texts b
   );
   expect(results.missing).toBe("command file_exists missing required key path");
   expect(results.unknown).toBe("Command no_such_command not found");
+});
+
+test("the core answers every command the page's contract names", async ({ devserver }) => {
+  const unknown: string[] = [];
+  for (const cmd of COMMAND_NAMES) {
+    // Without arguments most fail, each with its own complaint: none may be unknown.
+    const error = await devserver.invoke(cmd, {}).then(
+      () => "",
+      (e: unknown) => String(e),
+    );
+    if (/ not found$/.test(error)) unknown.push(`${cmd}: ${error}`);
+  }
+  expect(unknown).toEqual([]);
+  expect(await devserver.invoke("no_such_command").catch(String)).toBe(
+    "Command no_such_command not found",
+  );
 });
 
 test("calls without the run's token are refused", async ({ devserver }) => {

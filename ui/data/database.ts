@@ -1,27 +1,31 @@
 // The page's client of the SQL bridge. Every statement is a fixed text with the positional
 // placeholders $1, $2, … and a list of bound values; no statement is built from user text.
-import { invoke } from "../ipc";
+import {
+  bridge,
+  type Row,
+  type SqlValue,
+  type Statement,
+  sqlBatch,
+  sqlClose,
+  sqlExecute,
+  sqlLoad,
+  sqlSelect,
+  type Transport,
+} from "../native/commands";
+
+export type { Row, SqlValue, Statement };
 
 // The one database the web UI addresses; the core keeps the file in the user's
 // configuration folder.
 export const DATABASE_URL = "sqlite:tivra-desk.db";
-
-// The values pages bind: null, text and numbers.
-export type SqlValue = string | number | null;
-export type Row = Record<string, unknown>;
 
 export interface ExecuteResult {
   rowsAffected: number;
   lastInsertId: number;
 }
 
-// One statement of a transaction: its text and its bound values.
-export interface Statement {
-  query: string;
-  values: SqlValue[];
-}
-
-export type CallFunction = <T>(cmd: string, args: Record<string, unknown>) => Promise<T>;
+// How the statements reach the core (a test may put a stand-in there).
+export type CallFunction = Transport;
 
 export class Database {
   private constructor(
@@ -31,39 +35,32 @@ export class Database {
   ) {}
 
   // Opens (or re-opens, cheaply) the database; fails with the bridge's error text.
-  static async load(url: string, call: CallFunction = invoke): Promise<Database> {
-    const path = await call<string>("plugin:sql|load", { db: url });
+  static async load(url: string, call: CallFunction = bridge): Promise<Database> {
+    const path = await sqlLoad(url, call);
     return new Database(path, call);
   }
 
   // Runs a statement to completion; the bridge answers the pair (rows changed, last row id).
   async execute(query: string, values: SqlValue[] = []): Promise<ExecuteResult> {
-    const [rowsAffected, lastInsertId] = await this.call<[number, number]>("plugin:sql|execute", {
-      db: this.path,
-      query,
-      values,
-    });
+    const [rowsAffected, lastInsertId] = await sqlExecute(this.path, query, values, this.call);
     return { rowsAffected, lastInsertId };
   }
 
   // The rows in the order SQLite returns them, keyed by column name or alias.
   async select<T = Row>(query: string, values: SqlValue[] = []): Promise<T[]> {
-    return this.call<T[]>("plugin:sql|select", { db: this.path, query, values });
+    return sqlSelect<T>(this.path, query, values, this.call);
   }
 
   // Runs the statements in one transaction, in order: all of them take effect, or none. Fails
   // with the failing statement's error text; answers each statement's (rows changed, last row
   // id).
   async transaction(statements: readonly Statement[]): Promise<ExecuteResult[]> {
-    const answers = await this.call<[number, number][]>("plugin:sql|batch", {
-      db: this.path,
-      statements,
-    });
+    const answers = await sqlBatch(this.path, statements, this.call);
     return answers.map(([rowsAffected, lastInsertId]) => ({ rowsAffected, lastInsertId }));
   }
 
   async close(db: string = this.path): Promise<boolean> {
-    return this.call<boolean>("plugin:sql|close", { db });
+    return sqlClose(db, this.call);
   }
 }
 

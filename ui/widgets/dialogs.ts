@@ -1,38 +1,29 @@
 // Dialog operations through the native dialog bridge, and typed forms of the page's own
 // message boxes (which the core replaces with native dialogs).
-import { invoke } from "../ipc";
+import {
+  type ButtonSet,
+  type ButtonsArgument,
+  type DialogFilter,
+  dialogMessage,
+  dialogOpen,
+  dialogSave,
+  type MessageKind,
+  type OpenDialogOptions,
+  type SaveDialogOptions,
+} from "../native/commands";
 
-export interface DialogFilter {
-  name: string;
-  extensions: string[];
-}
-
-export interface OpenDialogOptions {
-  multiple?: boolean;
-  directory?: boolean;
-  filters?: DialogFilter[];
-  title?: string;
-  defaultPath?: string;
-}
-
-export interface SaveDialogOptions {
-  title?: string;
-  defaultPath?: string;
-  filters?: DialogFilter[];
-}
-
-export type MessageKind = "info" | "warning" | "error";
-export type ButtonSet = "Ok" | "OkCancel" | "YesNo" | "YesNoCancel";
+export type {
+  ButtonSet,
+  ButtonsArgument,
+  DialogFilter,
+  MessageKind,
+  OpenDialogOptions,
+  SaveDialogOptions,
+};
 
 // Custom button labels, in the three shapes the dialog bridge can show.
 export type CustomLabels =
   { ok: string; cancel: string } | { yes: string; no: string; cancel: string } | { ok: string };
-
-export type ButtonsArgument =
-  | ButtonSet
-  | { OkCancelCustom: [string, string] }
-  | { YesNoCancelCustom: [string, string, string] }
-  | { OkCustom: string };
 
 export interface AskOptions {
   title?: string;
@@ -41,14 +32,14 @@ export interface AskOptions {
   cancelLabel?: string;
 }
 
-// The chosen file's path, or null when the user cancels.
+// The chosen file's path, or null when the user cancels (the paths with `multiple`).
 export async function openFileDialog(options: OpenDialogOptions = {}): Promise<string | null> {
-  return (await invoke<string | null>("plugin:dialog|open", { options })) ?? null;
+  return ((await dialogOpen(options)) as string | null) ?? null;
 }
 
 // The chosen path, or null when the user cancels.
 export async function saveFileDialog(options: SaveDialogOptions = {}): Promise<string | null> {
-  return (await invoke<string | null>("plugin:dialog|save", { options })) ?? null;
+  return (await dialogSave(options)) ?? null;
 }
 
 // The bridge's form of a button choice: a set's name as it stands, custom labels as the
@@ -88,7 +79,7 @@ export async function askDialog(
 ): Promise<boolean> {
   const record = typeof options === "string" ? { title: options } : options;
   const { buttons, confirming } = askButtons(record);
-  const answer = await invoke<string>("plugin:dialog|message", {
+  const answer = await dialogMessage({
     message,
     title: record.title,
     kind: record.kind,

@@ -1,8 +1,7 @@
 // The export and import flows' calls in the running application: native dialogs, the text
 // file commands and the plain message box.
 import type { ExchangeDeps } from "../../exchange/flows";
-import { invoke } from "../../ipc";
-import { readTextFile, writeTextFile } from "../../lib/textFiles";
+import { dialogMessage, readTextFile, writeTextFile } from "../../native/commands";
 import { buttonsArgument, messageBox, openFileDialog, saveFileDialog } from "../../widgets/dialogs";
 
 export const nativeExchange: ExchangeDeps = {
@@ -11,7 +10,7 @@ export const nativeExchange: ExchangeDeps = {
   writeTextFile,
   readTextFile,
   choose: (message, title, [yes, no, cancel]) =>
-    invoke<string>("plugin:dialog|message", {
+    dialogMessage({
       message,
       title,
       kind: "info",

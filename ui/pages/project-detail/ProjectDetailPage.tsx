@@ -5,7 +5,7 @@ import type { VideoTotals } from "../../data/clips";
 import { loadDatabase, opened } from "../../data/database";
 import type { Project } from "../../data/projects";
 import type { Video } from "../../data/videos";
-import { errorText } from "../../ipc";
+import { errorText } from "../../native/commands";
 import { Button } from "../../widgets/Button";
 import { CardGrid } from "../../widgets/CardGrid";
 import { messageBox } from "../../widgets/dialogs";

@@ -10,7 +10,7 @@ import {
   updateProject,
 } from "../../data/projects";
 import { useOnlyLatestRequest } from "../../hooks/useOnlyLatestRequest";
-import { errorText } from "../../ipc";
+import { errorText } from "../../native/commands";
 import { Button } from "../../widgets/Button";
 import { CardGrid } from "../../widgets/CardGrid";
 import { confirmBox, messageBox } from "../../widgets/dialogs";

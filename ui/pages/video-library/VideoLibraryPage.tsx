@@ -4,8 +4,8 @@
 import { type KeyboardEvent, useCallback, useEffect, useId, useRef, useState } from "react";
 import { addVideo, listLibrary, type Video } from "../../data/videos";
 import { useOnlyLatestRequest } from "../../hooks/useOnlyLatestRequest";
-import { invoke } from "../../ipc";
 import { fileName } from "../../lib/fileName";
+import { createSecurityBookmark } from "../../native/commands";
 import { Button } from "../../widgets/Button";
 import { CardGrid } from "../../widgets/CardGrid";
 import { type DialogFilter, messageBox, openFileDialog } from "../../widgets/dialogs";
@@ -38,7 +38,7 @@ export const VIDEO_FILTER: DialogFilter = {
 // ("Bookmark oluşturulamadı:" is the application's fixed log label).
 async function bookmarkFor(path: string): Promise<string | null> {
   try {
-    return String(await invoke("create_security_bookmark", { path }));
+    return await createSecurityBookmark(path);
   } catch (error) {
     console.warn("Bookmark oluşturulamadı:", error);
     return null;

@@ -3,11 +3,6 @@
 // "Add New Video" dialog; nothing is added before the user presses "Add".
 import { fileName } from "../../lib/fileName";
 
-// Answers the waiting paths as an array of texts and empties the core's list.
-export const TAKE_OFFERED_FILES = "take_offered_files";
-// Sent by the core when a later start handed files over.
-export const FILES_OFFERED = "files-offered";
-
 // The name the dialog proposes for an offered file: its file name without the extension.
 export function proposedName(path: string): string {
   const name = fileName(path);

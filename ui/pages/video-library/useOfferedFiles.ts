@@ -1,9 +1,13 @@
 // The video library's side of "Open with Tivra": takes the files the core holds for the page
 // and offers them one at a time through the page's add dialog.
 import { useCallback, useEffect, useRef, useState, useSyncExternalStore } from "react";
-import { invoke, listen } from "../../ipc";
+import {
+  fileExists,
+  onFilesOffered,
+  takeOfferedFiles as takeFromCore,
+} from "../../native/commands";
 import { messageBox } from "../../widgets/dialogs";
-import { FILES_OFFERED, joinWaiting, offeredFileProblem, TAKE_OFFERED_FILES } from "./offeredFiles";
+import { joinWaiting, offeredFileProblem } from "./offeredFiles";
 
 // The files taken from the core and not yet offered. Kept outside the page, so that a file
 // taken just before the page was left is still offered when it is entered again.
@@ -25,7 +29,7 @@ function watch(watcher: () => void) {
 // Takes what the core holds (and empties its list).
 export async function takeOfferedFiles(): Promise<void> {
   try {
-    setWaiting(joinWaiting(waiting, await invoke<unknown>(TAKE_OFFERED_FILES)));
+    setWaiting(joinWaiting(waiting, await takeFromCore()));
   } catch (error) {
     console.error("Error taking offered files:", error);
   }
@@ -34,7 +38,7 @@ export async function takeOfferedFiles(): Promise<void> {
 async function problemOf(path: string, extensions: readonly string[]): Promise<string | null> {
   let exists = false;
   try {
-    exists = (await invoke<boolean>("file_exists", { path })) === true;
+    exists = await fileExists(path);
   } catch (error) {
     console.error("Error checking offered file:", error);
   }
@@ -60,7 +64,7 @@ export function useOfferedFiles(
   useEffect(() => {
     let unlisten = () => {};
     try {
-      unlisten = listen(FILES_OFFERED, () => takeOfferedFiles());
+      unlisten = onFilesOffered(() => takeOfferedFiles());
     } catch (error) {
       console.error("Error listening for offered files:", error);
     }

@@ -1,7 +1,7 @@
 // Poster frames for the video cards: asked of the core once per file while the page lives;
 // one the core still makes arrives later with the "video_poster" event.
 import { useEffect, useState } from "react";
-import { invoke, listen } from "../../ipc";
+import { getVideoPoster, onVideoPoster, type PosterAnswer } from "../../native/commands";
 
 export type PosterView =
   | { state: "loading" }
@@ -10,16 +10,6 @@ export type PosterView =
   | { state: "missing" }
   // A file without a picture that can be taken.
   | { state: "failed" };
-
-interface PosterAnswer {
-  state: "ready" | "pending" | "missing" | "failed";
-  url: string | null;
-}
-
-interface PosterEvent {
-  path: string;
-  url: string | null;
-}
 
 const LOADING: PosterView = { state: "loading" };
 const known = new Map<string, PosterView>();
@@ -35,7 +25,7 @@ function settle(path: string, view: PosterView): void {
 function listenOnce(): void {
   if (listening) return;
   try {
-    listen<PosterEvent>("video_poster", ({ path, url }) =>
+    onVideoPoster(({ path, url }) =>
       settle(path, url ? { state: "ready", url } : { state: "failed" }),
     );
     listening = true;
@@ -61,7 +51,7 @@ export function posterView(answer: PosterAnswer): PosterView | null {
 function ask(path: string): void {
   if (known.has(path)) return;
   known.set(path, LOADING);
-  invoke<PosterAnswer>("get_video_poster", { path }).then(
+  getVideoPoster(path).then(
     (answer) => {
       const view = posterView(answer);
       // The event may have come first; it is never overruled by "pending".

@@ -1,18 +1,23 @@
 // From a stored video to what its player plays: the bookmark turned back into the file's
 // path (a video without one plays from its path), then the stream URL the core gives for it.
 // Every page that plays a video goes this way; each words its failures itself.
-import { invoke } from "../../ipc";
+import {
+  bridge,
+  getVideoStreamUrl,
+  resolveSecurityBookmark,
+  type Transport,
+} from "../../native/commands";
 import { messageBox } from "../../widgets/dialogs";
 
 // The calls to the core and the ways of telling the user, replaceable in tests.
 export interface CoreDeps {
-  call: (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
+  call: Transport;
   notify: (message: string) => void;
   log: (label: string, error: unknown) => void;
 }
 
 export const defaultCoreDeps: CoreDeps = {
-  call: invoke,
+  call: bridge,
   notify: messageBox,
   log: (label, error) => console.error(label, error),
 };
@@ -33,7 +38,7 @@ export async function videoFilePath(
 ): Promise<string> {
   if (!video.bookmark) return video.path;
   try {
-    return String(await deps.call("resolve_security_bookmark", { bookmark: video.bookmark }));
+    return await resolveSecurityBookmark(video.bookmark, deps.call);
   } catch (error) {
     deps.log("Bookmark çözülemedi:", error);
     deps.notify(bookmarkLost);
@@ -43,7 +48,7 @@ export async function videoFilePath(
 
 // The URL under which the stream server serves the file.
 export async function streamUrlOf(path: string, deps: CoreDeps = defaultCoreDeps): Promise<string> {
-  return String(await deps.call("get_video_stream_url", { path }));
+  return getVideoStreamUrl(path, deps.call);
 }
 
 // How a page words a failure to play a stored video.

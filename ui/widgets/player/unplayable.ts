@@ -1,6 +1,6 @@
 // What a player says when its video cannot be played: a fixed first line and, once the file
 // has been looked for, why.
-import { invoke } from "../../ipc";
+import { fileExists as fileExistsInCore } from "../../native/commands";
 
 export const CANNOT_PLAY = "This video cannot be played.";
 export const FILE_MISSING = "The file is missing.";
@@ -24,8 +24,7 @@ export interface WatchedPlayer extends EventTarget {
 
 export type FileExists = (path: string) => Promise<boolean>;
 
-export const fileExists: FileExists = async (path) =>
-  (await invoke("file_exists", { path })) === true;
+export const fileExists: FileExists = (path) => fileExistsInCore(path);
 
 // Reports through `report` whether the player's current source cannot be played: a failure
 // when the player gives up on it, null again as soon as it starts on a source. `pathOf` tells

@@ -1,18 +1,9 @@
 // What a video file holds, as the core reads it with ffprobe; asked once per path while the
 // page lives (the core keeps its answers per file version as well).
 import { useEffect, useState } from "react";
-import { invoke } from "../../ipc";
+import { getVideoFacts, type VideoFacts } from "../../native/commands";
 
-export interface VideoFacts {
-  duration: number | null;
-  // As shown, after any turn the file asks for.
-  width: number | null;
-  height: number | null;
-  frameRate: number | null;
-  videoCodec: string | null;
-  audioCodec: string | null;
-  hasSound: boolean;
-}
+export type { VideoFacts };
 
 // The core's answer for a file that is not a video it can read.
 export const NOT_A_VIDEO = "This file is not a video that can be read.";
@@ -22,7 +13,7 @@ const asked = new Map<string, Promise<VideoFacts>>();
 export function videoFactsOf(path: string): Promise<VideoFacts> {
   let facts = asked.get(path);
   if (!facts) {
-    facts = invoke<VideoFacts>("get_video_facts", { path });
+    facts = getVideoFacts(path);
     asked.set(path, facts);
     // A failure is asked again next time: the file may be there by then.
     facts.catch(() => asked.delete(path));

@@ -3,7 +3,14 @@
 // progress box shows with the time left, and the user can stop it there.
 
 import type { ProjectClip } from "../../../data/clips";
-import { errorText } from "../../../ipc";
+import {
+  cancelExport,
+  type EventSource,
+  type ExportClip,
+  errorText,
+  exportHighlightVideo,
+  onExportProgress,
+} from "../../../native/commands";
 import type { SaveDialogOptions } from "../../../widgets/dialogs";
 import type { CoreDeps } from "../../videos-shared/streamUrl";
 import { clipVideoPath } from "../model/clipPath";
@@ -30,17 +37,10 @@ export const SAVE_HIGHLIGHT_OPTIONS: SaveDialogOptions = {
 // The engine the page asks for: every clip cut, joined and encoded in one FFmpeg run.
 export const EXPORT_ENGINE = "single-pass";
 
-// The event the core emits while an export runs, and the text it fails with once stopped.
-export const PROGRESS_EVENT = "export_progress";
+// The text the export fails with once stopped.
 export const EXPORT_CANCELLED = "Export cancelled.";
 
-// One clip as the core's export takes it.
-export interface ExportClip {
-  video_path: string;
-  start: number;
-  end: number;
-  note: string;
-}
+export type { ExportClip };
 
 // What the core reports while an export runs.
 export interface ProgressEvent {
@@ -67,7 +67,7 @@ export const IDLE: ExportProgress = {
 
 export interface ExportDeps extends CoreDeps {
   saveDialog: (options: SaveDialogOptions) => Promise<string | null>;
-  listen: (event: string, handler: (payload: unknown) => void) => () => void;
+  listen: EventSource;
   wait: (ms: number) => Promise<void>;
 }
 
@@ -149,7 +149,7 @@ export async function exportHighlight(
   // soon as the export reports that it runs.
   let cancelled = false;
   const askCoreToStop = () => {
-    deps.call("cancel_export", {}).catch((error) => deps.log("Cancel error:", error));
+    cancelExport(deps.call).catch((error) => deps.log("Cancel error:", error));
   };
   if (canceller) {
     canceller.cancel = () => {
@@ -162,7 +162,7 @@ export async function exportHighlight(
 
   let unlisten: (() => void) | null = null;
   try {
-    unlisten = deps.listen(PROGRESS_EVENT, (payload) => {
+    unlisten = onExportProgress((payload) => {
       const event = readProgressEvent(payload);
       if (!event) return;
       if (cancelled) {
@@ -172,16 +172,19 @@ export async function exportHighlight(
       // The core never reports less than before; keep the bar from going back all the same.
       const progress = Math.max(state.progress, Math.floor(event.fraction * 100));
       show({ progress, timeLeft: event.timeLeft });
-    });
+    }, deps.listen);
     const clips = await exportRecords(shown, deps);
     if (cancelled) throw EXPORT_CANCELLED;
-    const result = await deps.call("export_highlight", {
-      clips,
-      outputPath,
-      includeNotes: settings.includeNotes,
-      exportQuality: settings.quality,
-      engine: EXPORT_ENGINE,
-    });
+    const result = await exportHighlightVideo(
+      {
+        clips,
+        outputPath,
+        includeNotes: settings.includeNotes,
+        exportQuality: settings.quality,
+        engine: EXPORT_ENGINE,
+      },
+      deps.call,
+    );
     unlisten();
     unlisten = null;
     show({ progress: 100, timeLeft: "", cancelling: false });

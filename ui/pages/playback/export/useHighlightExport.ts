@@ -2,7 +2,7 @@
 // progress of a running export, and the way to stop it.
 import { useCallback, useRef, useState } from "react";
 import type { ProjectClip } from "../../../data/clips";
-import { listen } from "../../../ipc";
+import { bridgeEvents } from "../../../native/commands";
 import { saveFileDialog } from "../../../widgets/dialogs";
 import { defaultCoreDeps } from "../../videos-shared/streamUrl";
 import {
@@ -17,7 +17,7 @@ import {
 const browserDeps: ExportDeps = {
   ...defaultCoreDeps,
   saveDialog: saveFileDialog,
-  listen,
+  listen: bridgeEvents,
   wait: (ms) => new Promise((resolve) => window.setTimeout(resolve, ms)),
 };
 

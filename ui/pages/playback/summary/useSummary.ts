@@ -4,8 +4,7 @@
 import { type Dispatch, useCallback, useMemo, useState } from "react";
 import type { ProjectClip } from "../../../data/clips";
 import type { ClipLabels, LabelSet } from "../../../data/labels";
-import { errorText } from "../../../ipc";
-import { writeTextFile } from "../../../lib/textFiles";
+import { errorText, writeTextFile } from "../../../native/commands";
 import { messageBox, saveFileDialog } from "../../../widgets/dialogs";
 import { filterClips } from "../../clips-shared/filter";
 import type { LabelTicks } from "../../clips-shared/labelFilter";

@@ -1,0 +1,322 @@
+// Every command the page sends to the native core and every event it hears from it, each
+// with its name written once: what a command takes and answers, what an event carries. The
+// only module that reaches the bridge (ipc.ts); the rest of the page calls the typed
+// functions below. A new command is an entry in the core's command table and, here, an entry
+// in `Commands` and a function that sends it.
+import { errorText, invoke, listen } from "./ipc";
+
+export { errorText };
+
+// How a command reaches the core: the page's bridge, or a test's stand-in for the core.
+// Resolves with the command's value; rejects with its error text.
+export type Transport = (cmd: string, args: Record<string, unknown>) => Promise<unknown>;
+// How the page hears an event: calls the handler with each payload until the answered
+// function is called.
+export type EventSource = (event: string, handler: (payload: unknown) => void) => () => void;
+
+export const bridge: Transport = invoke;
+export const bridgeEvents: EventSource = listen;
+
+// ---- What the commands take and answer.
+
+// The values pages bind to statements: null, text and numbers.
+export type SqlValue = string | number | null;
+export type Row = Record<string, unknown>;
+
+// One statement of a transaction: its text and its bound values.
+export interface Statement {
+  query: string;
+  values: SqlValue[];
+}
+
+// The SQL bridge's answer for a statement run to completion: (rows changed, last row id).
+export type ExecutePair = [rowsAffected: number, lastInsertId: number];
+
+export interface DialogFilter {
+  name: string;
+  extensions: string[];
+}
+
+export interface OpenDialogOptions {
+  multiple?: boolean;
+  directory?: boolean;
+  filters?: DialogFilter[];
+  title?: string;
+  defaultPath?: string;
+}
+
+export interface SaveDialogOptions {
+  title?: string;
+  defaultPath?: string;
+  filters?: DialogFilter[];
+}
+
+export type MessageKind = "info" | "warning" | "error";
+export type ButtonSet = "Ok" | "OkCancel" | "YesNo" | "YesNoCancel";
+
+// The buttons of a message dialog: a set by name, or custom labels for one, two or three.
+export type ButtonsArgument =
+  | ButtonSet
+  | { OkCancelCustom: [string, string] }
+  | { YesNoCancelCustom: [string, string, string] }
+  | { OkCustom: string };
+
+export interface MessageDialog {
+  message: string;
+  title?: string;
+  kind?: MessageKind;
+  buttons: ButtonsArgument;
+}
+
+// One clip as the core's export takes it.
+export interface ExportClip {
+  video_path: string;
+  start: number;
+  end: number;
+  note: string;
+}
+
+export interface HighlightExport {
+  clips: ExportClip[];
+  outputPath: string;
+  includeNotes: boolean;
+  exportQuality: string;
+  // "cut-join" when absent.
+  engine?: "cut-join" | "single-pass";
+}
+
+// What a video file holds, as the core reads it with ffprobe.
+export interface VideoFacts {
+  duration: number | null;
+  // As shown, after any turn the file asks for.
+  width: number | null;
+  height: number | null;
+  frameRate: number | null;
+  videoCodec: string | null;
+  audioCodec: string | null;
+  hasSound: boolean;
+}
+
+// A poster frame: there ("ready", with its URL), being made ("pending": the "video_poster"
+// event brings it), no file at the path ("missing"), or no picture to take ("failed").
+export interface PosterAnswer {
+  state: "ready" | "pending" | "missing" | "failed";
+  url: string | null;
+}
+
+// ---- What the events carry.
+
+// While an export runs: how far it has got.
+export interface ExportProgressEvent {
+  fraction: number; // of the whole export, 0 to 1
+  stage: string;
+  secondsLeft: number | null;
+  timeLeft: string; // "about 1 min 20 s left", or empty while unknown
+}
+
+// A poster that was pending: its URL, or null when none could be made.
+export interface PosterEvent {
+  path: string;
+  url: string | null;
+}
+
+// ---- The contract.
+
+interface Command<Args, Answer> {
+  args: Args;
+  answer: Answer;
+}
+
+type NoArgs = Record<string, never>;
+
+export interface Commands {
+  file_exists: Command<{ path: string }, boolean>;
+  get_video_stream_url: Command<{ path: string }, string>;
+  create_security_bookmark: Command<{ path: string }, string>;
+  resolve_security_bookmark: Command<{ bookmark: string }, string>;
+  // Answers the export's report text; fails with "Export cancelled." once stopped.
+  export_highlight: Command<HighlightExport, string>;
+  // Answers whether an export ran.
+  cancel_export: Command<NoArgs, boolean>;
+  // The thumbnails' URLs, one every `intervalSeconds`.
+  generate_video_thumbnails: Command<{ videoPath: string; intervalSeconds: number }, string[]>;
+  get_video_facts: Command<{ path: string }, VideoFacts>;
+  get_video_poster: Command<{ path: string }, PosterAnswer>;
+  read_text_file: Command<{ path: string }, string>;
+  write_text_file: Command<{ path: string; text: string }, null>;
+  take_offered_files: Command<NoArgs, string[]>;
+  "plugin:sql|load": Command<{ db: string }, string>;
+  "plugin:sql|execute": Command<{ db: string; query: string; values: SqlValue[] }, ExecutePair>;
+  "plugin:sql|select": Command<{ db: string; query: string; values: SqlValue[] }, Row[]>;
+  "plugin:sql|batch": Command<{ db: string; statements: readonly Statement[] }, ExecutePair[]>;
+  "plugin:sql|close": Command<{ db: string }, boolean>;
+  // The chosen path (the paths with `multiple`), or null when the user cancels.
+  "plugin:dialog|open": Command<{ options: OpenDialogOptions }, string | string[] | null>;
+  "plugin:dialog|save": Command<{ options: SaveDialogOptions }, string | null>;
+  // The pressed button's label.
+  "plugin:dialog|message": Command<MessageDialog, string>;
+}
+
+export interface Events {
+  export_progress: ExportProgressEvent;
+  video_poster: PosterEvent;
+  // The paths a later start handed over; take_offered_files takes them.
+  "files-offered": string[];
+}
+
+export type CommandName = keyof Commands;
+export type EventName = keyof Events;
+
+// Every command's name: the core must answer each of them.
+export const COMMAND_NAMES = Object.keys({
+  file_exists: true,
+  get_video_stream_url: true,
+  create_security_bookmark: true,
+  resolve_security_bookmark: true,
+  export_highlight: true,
+  cancel_export: true,
+  generate_video_thumbnails: true,
+  get_video_facts: true,
+  get_video_poster: true,
+  read_text_file: true,
+  write_text_file: true,
+  take_offered_files: true,
+  "plugin:sql|load": true,
+  "plugin:sql|execute": true,
+  "plugin:sql|select": true,
+  "plugin:sql|batch": true,
+  "plugin:sql|close": true,
+  "plugin:dialog|open": true,
+  "plugin:dialog|save": true,
+  "plugin:dialog|message": true,
+} satisfies Record<CommandName, true>) as CommandName[];
+
+// Sends `cmd` with its arguments through `via`.
+async function send<C extends CommandName>(
+  cmd: C,
+  args: Commands[C]["args"],
+  via: Transport,
+): Promise<Commands[C]["answer"]> {
+  return (await via(cmd, args as Record<string, unknown>)) as Commands[C]["answer"];
+}
+
+// Calls `handler` with every `event` from now on, until the answered function is called.
+function on<E extends EventName>(
+  event: E,
+  handler: (payload: Events[E]) => void,
+  from: EventSource,
+): () => void {
+  return from(event, (payload) => handler(payload as Events[E]));
+}
+
+// ---- Files and videos.
+
+// Anything the file system reports metadata for counts, readable or not.
+export const fileExists = async (path: string, via = bridge): Promise<boolean> =>
+  (await send("file_exists", { path }, via)) === true;
+
+// The URL under which the stream server serves the file.
+export const getVideoStreamUrl = async (path: string, via = bridge): Promise<string> =>
+  String(await send("get_video_stream_url", { path }, via));
+
+// What restores access to a chosen file later.
+export const createSecurityBookmark = async (path: string, via = bridge): Promise<string> =>
+  String(await send("create_security_bookmark", { path }, via));
+
+// The file's path again.
+export const resolveSecurityBookmark = async (bookmark: string, via = bridge): Promise<string> =>
+  String(await send("resolve_security_bookmark", { bookmark }, via));
+
+export const getVideoFacts = (path: string, via = bridge): Promise<VideoFacts> =>
+  send("get_video_facts", { path }, via);
+
+export const getVideoPoster = (path: string, via = bridge): Promise<PosterAnswer> =>
+  send("get_video_poster", { path }, via);
+
+export const generateVideoThumbnails = (
+  videoPath: string,
+  intervalSeconds: number,
+  via = bridge,
+): Promise<string[]> => send("generate_video_thumbnails", { videoPath, intervalSeconds }, via);
+
+export const onVideoPoster = (handler: (event: PosterEvent) => void, from = bridgeEvents) =>
+  on("video_poster", handler, from);
+
+// ---- The highlight export.
+
+export const exportHighlightVideo = async (
+  request: HighlightExport,
+  via = bridge,
+): Promise<string> => String(await send("export_highlight", request, via));
+
+export const cancelExport = (via = bridge): Promise<boolean> => send("cancel_export", {}, via);
+
+export const onExportProgress = (
+  handler: (event: ExportProgressEvent) => void,
+  from = bridgeEvents,
+) => on("export_progress", handler, from);
+
+// ---- Text files. The core accepts only a path the user chose in a file dialog since the
+// application started: an open dialog's path can be read, a save dialog's path written.
+// Failures reject with a plain text that says why.
+
+// The file's whole text (UTF-8, at most 50 MB).
+export const readTextFile = (path: string, via = bridge): Promise<string> =>
+  send("read_text_file", { path }, via);
+
+// Replaces the file with `text` in one step: a failure leaves the file as it was.
+export async function writeTextFile(path: string, text: string, via = bridge): Promise<void> {
+  await send("write_text_file", { path, text }, via);
+}
+
+// ---- Files Tivra was asked to open.
+
+// Answers the waiting paths and empties the core's list.
+export const takeOfferedFiles = (via = bridge): Promise<string[]> =>
+  send("take_offered_files", {}, via);
+
+// Sent when a later start handed files over.
+export const onFilesOffered = (handler: (paths: string[]) => void, from = bridgeEvents) =>
+  on("files-offered", handler, from);
+
+// ---- The SQL bridge.
+
+export const sqlLoad = (db: string, via = bridge): Promise<string> =>
+  send("plugin:sql|load", { db }, via);
+
+export const sqlExecute = (
+  db: string,
+  query: string,
+  values: SqlValue[],
+  via = bridge,
+): Promise<ExecutePair> => send("plugin:sql|execute", { db, query, values }, via);
+
+export const sqlSelect = <T = Row>(
+  db: string,
+  query: string,
+  values: SqlValue[],
+  via = bridge,
+): Promise<T[]> => send("plugin:sql|select", { db, query, values }, via) as Promise<T[]>;
+
+// Runs the statements in one transaction.
+export const sqlBatch = (
+  db: string,
+  statements: readonly Statement[],
+  via = bridge,
+): Promise<ExecutePair[]> => send("plugin:sql|batch", { db, statements }, via);
+
+export const sqlClose = (db: string, via = bridge): Promise<boolean> =>
+  send("plugin:sql|close", { db }, via);
+
+// ---- Native dialogs.
+
+export const dialogOpen = (
+  options: OpenDialogOptions,
+  via = bridge,
+): Promise<string | string[] | null> => send("plugin:dialog|open", { options }, via);
+
+export const dialogSave = (options: SaveDialogOptions, via = bridge): Promise<string | null> =>
+  send("plugin:dialog|save", { options }, via);
+
+export const dialogMessage = (dialog: MessageDialog, via = bridge): Promise<string> =>
+  send("plugin:dialog|message", dialog, via);
