@@ -1,12 +1,10 @@
-// The player with its own controls, the line of keyboard hints and the tagging bar.
-import { type ReactNode, type RefObject, useLayoutEffect, useMemo } from "react";
+// The player with its transport, the line of keyboard hints and the tagging bar.
+import { type ReactNode, useLayoutEffect, useMemo } from "react";
 import type { ClipType } from "../../data/clipTypes";
-import { durationOf, stopPlayer } from "../../widgets/player/player";
-import { TransportBar } from "../../widgets/player/TransportBar";
+import type { Player } from "../../widgets/player/Player";
+import { PlayerView } from "../../widgets/player/PlayerView";
 import type { ShortcutRow } from "../../widgets/player/transportKeys";
-import { PlayerStage } from "../../widgets/player/UnplayableNotice";
-import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
-import type { Transport } from "../../widgets/player/useTransport";
+import type { AnalysisController } from "./analysisController";
 import { TaggingBar } from "./TaggingBar";
 import type { Tagging } from "./useTagging";
 
@@ -21,15 +19,12 @@ const TAGGING_SHORTCUTS: readonly ShortcutRow[] = [
 ];
 
 interface PlayerAreaProps {
-  videoRef: RefObject<HTMLVideoElement | null>;
+  player: Player;
+  controller: AnalysisController;
   streamUrl: string;
   videoPath: string | null;
-  transport: Transport;
   clipTypes: readonly ClipType[];
   tagging: Tagging;
-  onDuration: (seconds: number) => void;
-  onTimeUpdate: () => void;
-  onEnded: () => void;
   // The clip types' and labels' own keys, listed after the tagging keys in the panel.
   keyShortcuts: readonly ShortcutRow[];
   // Shown under the tagging bar.
@@ -37,49 +32,40 @@ interface PlayerAreaProps {
 }
 
 export function PlayerArea({
-  videoRef,
+  player,
+  controller,
   streamUrl,
   videoPath,
-  transport,
   clipTypes,
   tagging,
-  onDuration,
-  onTimeUpdate,
-  onEnded,
   keyShortcuts,
   children,
 }: PlayerAreaProps) {
-  useStallWatchdog(videoRef);
-  // The stream URL becomes the player's source; leaving the page ends the player's reading
-  // of the stream.
+  // The controller follows the player from the moment it exists; the stream URL becomes its
+  // source. (The player stops reading the stream when the page goes away.)
   useLayoutEffect(() => {
-    const video = videoRef.current;
+    const video = player.video;
     if (!video) return;
-    video.src = streamUrl;
-    return () => stopPlayer(video);
-  }, [videoRef, streamUrl]);
-  const reportDuration = () => onDuration(durationOf(videoRef.current));
+    return controller.attach(video, (watch) => player.onFrame(watch));
+  }, [player, controller]);
+  useLayoutEffect(() => {
+    player.open(streamUrl, videoPath);
+  }, [player, streamUrl, videoPath]);
   const shortcuts = useMemo(() => [...TAGGING_SHORTCUTS, ...keyShortcuts], [keyShortcuts]);
   return (
     <section className="an-player-area">
-      <PlayerStage videoRef={videoRef} path={videoPath} className="an-player-box">
-        {/* biome-ignore lint/a11y/useMediaCaption: the user's own match recordings have no captions */}
-        <video
-          ref={videoRef}
-          className="an-player"
-          data-testid="player"
-          controls
-          preload="auto"
-          onLoadedMetadata={reportDuration}
-          onDurationChange={reportDuration}
-          onTimeUpdate={onTimeUpdate}
-          onEnded={onEnded}
-        />
-      </PlayerStage>
-      <TransportBar
-        transport={transport}
-        loopTitle="Repeat between the START and END marks"
-        pageShortcuts={shortcuts}
+      <PlayerView
+        player={player}
+        path={videoPath}
+        className="an-player-box"
+        videoClassName="an-player"
+        testId="player"
+        controls
+        preload="auto"
+        transport={{
+          loopTitle: "Repeat between the START and END marks",
+          pageShortcuts: shortcuts,
+        }}
       />
       <div className="an-hint" data-testid="hint-line">
         {HINT_LINE}

@@ -9,7 +9,6 @@ import {
   useReducer,
   useRef,
   useState,
-  useSyncExternalStore,
 } from "react";
 import { useParams } from "react-router-dom";
 import type { ProjectClip } from "../../data/clips";
@@ -21,9 +20,8 @@ import { messageBox } from "../../widgets/dialogs";
 import { PlayIcon } from "../../widgets/icons";
 import { LoadingView } from "../../widgets/LoadingView";
 import { PageFrame } from "../../widgets/PageFrame";
-import { type Transport, useTransport } from "../../widgets/player/useTransport";
+import { usePlayer } from "../../widgets/player/usePlayer";
 import { useTransportKeys } from "../../widgets/player/useTransportKeys";
-import { useVideoFacts } from "../../widgets/player/videoFacts";
 import type { EditTexts } from "../clips-shared/editForm";
 import { timelineLanes } from "../clips-shared/filter";
 import { LabelTicks, tickedLabelsText } from "../clips-shared/LabelTicks";
@@ -73,24 +71,14 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   const [arrangement, dispatch] = useReducer(arrange, EMPTY_ARRANGEMENT);
   const [loading, setLoading] = useState(true);
   const [filterOpen, setFilterOpen] = useState(false);
+  // The page's one player, and the controller that plays the project's clips in it; the loop
+  // repeats the current clip.
   const [controller] = useState(() => new PlaybackController());
-  const videoRef = useRef<HTMLVideoElement>(null);
-  // Only the file in the player, so time reports do not draw the page again.
-  const playerPath = useSyncExternalStore(
-    controller.subscribe,
-    () => controller.getSnapshot().playerPath,
-  );
-  const facts = useVideoFacts(playerPath);
-  const transport = useTransport(videoRef, {
-    frameRate: facts?.frameRate ?? null,
+  const player = usePlayer({
     seek: (seconds) => controller.seek(seconds),
+    loop: (on) => controller.setLoop(on),
   });
-  useEffect(() => controller.setLoop(transport.loop), [controller, transport.loop]);
-  const transportRef = useRef<Transport | null>(transport);
-  useLayoutEffect(() => {
-    transportRef.current = transport;
-  });
-  useTransportKeys(transportRef);
+  useTransportKeys(player);
   const shown = useMemo(() => shownClips(arrangement), [arrangement]);
   const loadClipLabels = useCallback(() => listProjectClipLabels(projectId), [projectId]);
   const labels = useLabels(loadClipLabels);
@@ -259,7 +247,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
         }
       >
         <div className="pb-body">
-          <PlayerCard controller={controller} transport={transport} />
+          <PlayerCard controller={controller} player={player} />
           <PlaybackTimeline
             controller={controller}
             lanes={lanes}
