@@ -90,10 +90,10 @@ test("analysis page: frame steps of one 25 fps frame, jumps, speed with the pitc
   expect((await videoOf(video)).paused).toBe(true);
 
   // In a text field the keys type.
-  await page.getByPlaceholder("SubTitle").fill("");
-  await page.getByPlaceholder("SubTitle").press("j");
-  await page.getByPlaceholder("SubTitle").press(".");
-  await expect(page.getByPlaceholder("SubTitle")).toHaveValue("j.");
+  await page.getByPlaceholder("Note (shown as a subtitle)").fill("");
+  await page.getByPlaceholder("Note (shown as a subtitle)").press("j");
+  await page.getByPlaceholder("Note (shown as a subtitle)").press(".");
+  await expect(page.getByPlaceholder("Note (shown as a subtitle)")).toHaveValue("j.");
   expect((await videoOf(video)).rate).toBe(2);
 });
 

@@ -1,6 +1,7 @@
 // The player with its transport, the line of keyboard hints and the tagging bar.
 import { type ReactNode, useLayoutEffect, useMemo } from "react";
 import type { ClipType } from "../../data/clipTypes";
+import { commandKeyText, isMacPlatform, pagePlatform } from "../../lib/hotkeys";
 import type { Player } from "../../widgets/player/Player";
 import { PlayerView } from "../../widgets/player/PlayerView";
 import type { ShortcutRow } from "../../widgets/player/transportKeys";
@@ -8,13 +9,17 @@ import type { AnalysisController } from "./analysisController";
 import { TaggingBar } from "./TaggingBar";
 import type { Tagging } from "./useTagging";
 
-export const HINT_LINE = "⌨️ S: START | E: END | ⌘S: Save | Space: Play/Pause | ← →: -/+5s ";
+// The line of keyboard hints under the player, with the save key of the platform.
+export const hintLine = (mac: boolean): string =>
+  `⌨️ S: START | E: END | ${commandKeyText("S", mac)}: Save | Space: Play/Pause | ← →: -/+5s `;
+
+const MAC = isMacPlatform(pagePlatform());
 
 // The page's own keys, listed first in the "Keyboard shortcuts" panel.
 const TAGGING_SHORTCUTS: readonly ShortcutRow[] = [
   { keys: "S", does: "Set the START mark" },
   { keys: "E", does: "Set the END mark" },
-  { keys: "Ctrl + S", does: "Save the clip" },
+  { keys: MAC ? "⌘ + S" : "Ctrl + S", does: "Save the clip" },
   { keys: "Esc", does: "Leave a field / cancel an edit" },
 ];
 
@@ -68,7 +73,7 @@ export function PlayerArea({
         }}
       />
       <div className="an-hint" data-testid="hint-line">
-        {HINT_LINE}
+        {hintLine(MAC)}
       </div>
       <TaggingBar clipTypes={clipTypes} tagging={tagging} />
       {children}
