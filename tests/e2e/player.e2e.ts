@@ -3,6 +3,7 @@
 import { readdirSync } from "node:fs";
 import { join } from "node:path";
 import type { Locator, Page } from "@playwright/test";
+import { frameTimeText } from "../../ui/widgets/player/frames";
 import { screenshot } from "./calls";
 import { type Devserver, expect, test } from "./fixtures";
 import { openPlayback, seedProject } from "./playbackProject";
@@ -215,4 +216,45 @@ test("library and project cards: posters for real files with length and size, a 
   });
   await expect(card("Gone").getByTestId("video-poster")).toHaveText("File not found");
   await screenshot(page, "player-project-posters.png");
+});
+
+// Last in the file: it leaves posters of its videos in the cache the test above counts.
+test("every player with a transport has only the transport's controls and time", async ({
+  page,
+  devserver,
+}) => {
+  await seedProject(devserver);
+  await openPlayback(page, devserver);
+  const video = player(page);
+  await page.getByRole("button", { name: /^Play All/ }).click();
+  // Play All runs to the end of the last clip (d1 of video A, 1.5–2.2 s) and stops there.
+  await expect(page.getByTestId("now-line")).toContainText("0:01.50 - 0:02.20", {
+    timeout: 30_000,
+  });
+  await expect(page.getByTestId("clip-timeline")).not.toContainText("Now Playing", {
+    timeout: 10_000,
+  });
+  await expect(video).not.toHaveAttribute("controls");
+  await expect(page.getByTestId("transport-time")).toHaveCount(1);
+  const stopped = await videoOf(video);
+  expect(stopped.paused).toBe(true);
+  await expect(page.getByTestId("transport-time")).toHaveText(
+    `${frameTimeText(stopped.time, 25)} / ${frameTimeText(stopped.duration, 25)}`,
+  );
+
+  await page.goto(`${devserver.url}videos/A/analysis`);
+  await expect
+    .poll(async () => (await videoOf(player(page))).duration, { timeout: 20_000 })
+    .toBeGreaterThan(5);
+  await expect(player(page)).not.toHaveAttribute("controls");
+
+  await page.goto(`${devserver.url}videos`);
+  await page
+    .getByTestId("video-card")
+    .filter({ hasText: "Match B" })
+    .getByRole("button", { name: "Play" })
+    .click();
+  const panel = page.getByTestId("player-panel");
+  await expect(panel.getByTestId("transport")).toBeVisible();
+  await expect(panel.locator("video")).not.toHaveAttribute("controls");
 });

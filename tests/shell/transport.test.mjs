@@ -33,6 +33,8 @@ test("speed and frame steps with the keyboard in the desktop window", async () =
   });
   try {
     focusPage(app);
+    // The transport is the player's one set of controls: none of the web view's own on it.
+    assert.equal(reports("controls")[0], "false");
 
     // Frame steps: one 25 fps frame (0.04 s) each way.
     assert.ok(Math.abs((await seekWith("Right")) - 5) < 0.01);

@@ -65,7 +65,6 @@ export function PlayerArea({
         className="an-player-box"
         videoClassName="an-player"
         testId="player"
-        controls
         preload="auto"
         transport={{
           loopTitle: "Repeat between the START and END marks",

@@ -34,8 +34,6 @@ export function PlayerCard({
         path={playerPath}
         videoClassName="pb-player"
         testId="player"
-        // nothing to control before a clip's video is in it
-        controls={playerPath !== null}
         transport={{ loopTitle: "Repeat the current clip" }}
         overlay={
           playerPath === null ? (

@@ -55,7 +55,6 @@ export function PlayerPanel({ playing, maxHeight, onClose }: PlayerPanelProps) {
         path={playing.path}
         videoClassName="tv-player-video"
         videoStyle={{ maxHeight }}
-        controls
         transport={{ loopTitle: "Repeat the video" }}
       />
     </Card>

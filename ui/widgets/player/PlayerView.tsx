@@ -27,11 +27,9 @@ export interface PlayerViewProps {
   videoClassName?: string;
   videoStyle?: CSSProperties;
   testId?: string;
-  // The web view's own controls on the element.
-  controls?: boolean;
   preload?: "auto" | "metadata" | "none";
   // The transport under the stage: what its loop repeats, and the page's own shortcuts for
-  // its panel. Without it the player has none.
+  // its panel. Without it the player has the web view's own controls.
   transport?: { loopTitle: string; pageShortcuts?: readonly ShortcutRow[] };
   // Laid over the picture (inside the bars of a frame of another shape), on top of it.
   overlay?: ReactNode;
@@ -44,7 +42,6 @@ export function PlayerView({
   videoClassName,
   videoStyle,
   testId,
-  controls,
   preload,
   transport,
   overlay,
@@ -80,7 +77,9 @@ export function PlayerView({
           className={videoClassName}
           style={videoStyle}
           data-testid={testId}
-          controls={controls}
+          // The transport is the player's one set of controls; a player without it has the
+          // web view's own.
+          controls={!transport}
           preload={preload}
         />
         {overlay ? <PictureLayer videoRef={videoRef}>{overlay}</PictureLayer> : null}
