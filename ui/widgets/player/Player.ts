@@ -43,6 +43,11 @@ export interface PlayerRoutes {
   loop?(on: boolean): void;
 }
 
+// Whether the transport can act: not on a video that cannot be played.
+export function transportActs(state: PlayerSnapshot): boolean {
+  return state.unplayable === null;
+}
+
 // Called on every frame while the player plays, with its element.
 export type FrameWatch = (video: HTMLVideoElement) => void;
 
@@ -257,8 +262,10 @@ export class Player {
     this.set({ shortcutsOpen });
   }
 
-  // A transport action, from its button or its key.
+  // A transport action, from its button or its key; only the shortcuts panel while the
+  // transport cannot act.
   run(action: TransportAction): void {
+    if (action !== "shortcuts" && !transportActs(this.state)) return;
     const { seek, togglePlay } = this.routes;
     runTransport(action, {
       video: () => this.element,

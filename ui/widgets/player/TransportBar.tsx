@@ -3,7 +3,7 @@
 import { useSyncExternalStore } from "react";
 import { Modal } from "../Modal";
 import { frameTimeText, SPEEDS, speedText } from "./frames";
-import type { Player } from "./Player";
+import { type Player, transportActs } from "./Player";
 import { type ShortcutRow, TRANSPORT_SHORTCUTS, type TransportAction } from "./transportKeys";
 import "./transport.css";
 
@@ -16,11 +16,11 @@ export interface TransportBarProps {
 }
 
 export function TransportBar({ player, loopTitle, pageShortcuts = [] }: TransportBarProps) {
-  const { speed, frameRate, loop, shortcutsOpen } = useSyncExternalStore(
-    player.subscribe,
-    player.getSnapshot,
-  );
+  const snapshot = useSyncExternalStore(player.subscribe, player.getSnapshot);
+  const { speed, frameRate, loop, shortcutsOpen } = snapshot;
   const clock = useSyncExternalStore(player.clock.subscribe, player.clock.get);
+  // Nothing to play: the controls cannot act (their keys neither); the panel still opens.
+  const disabled = !transportActs(snapshot);
 
   const button = (action: TransportAction, label: string, title: string) => (
     <button
@@ -29,6 +29,7 @@ export function TransportBar({ player, loopTitle, pageShortcuts = [] }: Transpor
       title={title}
       aria-label={title}
       data-testid={`transport-${action}`}
+      disabled={disabled}
       onClick={() => player.run(action)}
     >
       {label}
@@ -46,6 +47,7 @@ export function TransportBar({ player, loopTitle, pageShortcuts = [] }: Transpor
         title="Play / pause (Space)"
         aria-label={clock.paused ? "Play" : "Pause"}
         data-testid="transport-toggle-play"
+        disabled={disabled}
         onClick={() => player.run("toggle-play")}
       >
         {clock.paused ? "▶" : "❚❚"}
@@ -63,6 +65,7 @@ export function TransportBar({ player, loopTitle, pageShortcuts = [] }: Transpor
         <select
           className="tv-transport-select"
           data-testid="transport-speed"
+          disabled={disabled}
           value={String(speed)}
           onChange={(event) => player.setSpeed(Number(event.target.value))}
         >
@@ -79,6 +82,7 @@ export function TransportBar({ player, loopTitle, pageShortcuts = [] }: Transpor
         title={`${loopTitle} (R)`}
         aria-pressed={loop}
         data-testid="transport-loop"
+        disabled={disabled}
         onClick={() => player.setLoop(!loop)}
       >
         ⟲ Loop
