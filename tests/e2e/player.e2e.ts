@@ -40,7 +40,7 @@ async function openAnalysis(page: Page, devserver: Devserver): Promise<void> {
     .toBeGreaterThan(11);
 }
 
-test("analysis page: frame steps of one 25 fps frame, jumps, speed with the pitch kept, time to the frame", async ({
+test("analysis page: frame steps land on the frames of a 25 fps video; jumps, speed with the pitch kept, time to the frame", async ({
   page,
   devserver,
 }) => {
@@ -49,23 +49,25 @@ test("analysis page: frame steps of one 25 fps frame, jumps, speed with the pitc
   const time = page.getByTestId("transport-time");
   await expect(time).toHaveText("00:00.00 / 00:12.00");
 
-  // Period: one frame forward (0.04 s at 25 fps), paused; comma: one back.
+  // From the paused video at exactly 5 s, period moves one frame (0.04 s at 25 fps) onto the
+  // next frame's own time, and a mark set there reads that time; comma goes back one.
   await page.keyboard.press("ArrowRight");
   await expect.poll(() => settled(video)).toBe(5);
-  await video.evaluate((v: HTMLVideoElement) => v.play());
   await page.keyboard.press(".");
   const first = await settled(video);
-  expect((await videoOf(video)).paused).toBe(true);
+  expect(first).toBeCloseTo(5.04, 6);
+  await page.keyboard.press("s");
+  await expect(page.getByTestId("marks")).toHaveText("START: 0:05.04 | END: -");
   await page.keyboard.press(".");
   const second = await settled(video);
-  expect(second - first).toBeCloseTo(0.04, 4);
-  expect(Math.floor(second * 25 + 1e-6) - Math.floor(first * 25 + 1e-6)).toBe(1);
+  expect(second).toBeCloseTo(5.08, 6);
   await page.keyboard.press(",");
-  expect(await settled(video)).toBeCloseTo(first, 4);
+  expect(await settled(video)).toBeCloseTo(first, 6);
   await page.getByTestId("transport-frame-forward").click();
-  expect(await settled(video)).toBeCloseTo(second, 4);
+  expect(await settled(video)).toBeCloseTo(second, 6);
+  expect((await videoOf(video)).paused).toBe(true);
   // The time to the frame: 5 s and the frame in that second.
-  await expect(time).toHaveText(/^00:05\.0[1-3] \/ 00:12\.00$/);
+  await expect(time).toHaveText("00:05.02 / 00:12.00");
   await screenshot(page, "player-analysis-transport.png");
 
   // Shift+arrows: 1 s; arrows: 5 s.
@@ -96,6 +98,20 @@ test("analysis page: frame steps of one 25 fps frame, jumps, speed with the pitc
   await page.getByPlaceholder("Note (shown as a subtitle)").press(".");
   await expect(page.getByPlaceholder("Note (shown as a subtitle)")).toHaveValue("j.");
   expect((await videoOf(video)).rate).toBe(2);
+});
+
+test("analysis page: a frame step pauses playback, on a frame's own time", async ({
+  page,
+  devserver,
+}) => {
+  await openAnalysis(page, devserver);
+  const video = player(page);
+  await video.evaluate((v: HTMLVideoElement) => v.play());
+  await expect.poll(async () => (await videoOf(video)).time).toBeGreaterThan(1);
+  await page.keyboard.press(".");
+  const landed = await settled(video);
+  expect((await videoOf(video)).paused).toBe(true);
+  expect(landed * 25).toBeCloseTo(Math.round(landed * 25), 6);
 });
 
 test("analysis page: the loop repeats between the START and END marks; ? shows the shortcuts", async ({
