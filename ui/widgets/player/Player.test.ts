@@ -67,6 +67,10 @@ describe("Player", () => {
 
   it("routes seeks and the loop to the page, or keeps them on the element", () => {
     const { video, player } = setUp();
+    // Before the player has a video its transport does nothing.
+    player.run("step-forward");
+    expect(video.currentTime).toBe(0);
+    player.setPath("/a.mp4");
     player.run("step-forward");
     expect(video.currentTime).toBe(5);
     player.setLoop(true);

@@ -24,6 +24,8 @@ export interface PlayerSnapshot {
   frameRate: number;
   // Set while the player's video cannot be played.
   unplayable: Unplayable | null;
+  // Whether the player has been given a video (its file is known).
+  hasVideo: boolean;
 }
 
 export interface Clock {
@@ -43,9 +45,10 @@ export interface PlayerRoutes {
   loop?(on: boolean): void;
 }
 
-// Whether the transport can act: not on a video that cannot be played.
+// Whether the transport can act: not before the player has a video, nor on one that cannot
+// be played.
 export function transportActs(state: PlayerSnapshot): boolean {
-  return state.unplayable === null;
+  return state.hasVideo && state.unplayable === null;
 }
 
 // Called on every frame while the player plays, with its element.
@@ -57,6 +60,7 @@ const START: PlayerSnapshot = {
   shortcutsOpen: false,
   frameRate: DEFAULT_FRAME_RATE,
   unplayable: null,
+  hasVideo: false,
 };
 
 const CLOCK_EVENTS = ["timeupdate", "seeked", "seeking", "pause", "durationchange", "emptied"];
@@ -176,6 +180,7 @@ export class Player {
   // The file the player's source comes from, when known.
   setPath(path: string | null): void {
     this.path = path;
+    if (this.state.hasVideo !== (path !== null)) this.set({ hasVideo: path !== null });
   }
 
   setFrameRate(rate: number | null | undefined): void {
@@ -188,7 +193,7 @@ export class Player {
     const video = this.element;
     if (!video) return;
     this.cancelSwitch();
-    this.path = path;
+    this.setPath(path);
     video.src = url;
   }
 
