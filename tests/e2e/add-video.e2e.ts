@@ -2,7 +2,7 @@
 // and returning to the project, and play, rename and delete with this page's own texts.
 import type { Locator, Page } from "@playwright/test";
 import { LINK_VIDEO } from "../../ui/data/links";
-import { failCalls, messages, screenshot, shownDialogs } from "./calls";
+import { failCalls, messages, recordCalls, screenshot, shownDialogs } from "./calls";
 import { expect, test } from "./fixtures";
 import { addClip, addProject, addVideos, createTables, link, makeVideo, sql } from "./seed";
 
@@ -56,9 +56,12 @@ test("linked videos are marked; a double click links once and opens the project 
 
   const history = () => page.evaluate(() => window.history.length);
   const before = await history();
+  const calls = recordCalls(page);
   await card(page, "Cup").getByRole("button", { name: "Link to Project" }).dblclick();
   await expect(page).toHaveURL(`${devserver.url}projects/p1`);
-  await page.waitForTimeout(300);
+  // The project page has loaded its videos: a second link would have been sent before.
+  await expect(page.locator(".pd-heading")).toHaveText("Linked Videos (2 videos)");
+  expect(calls.filter((call) => call.query === LINK_VIDEO)).toHaveLength(1);
   expect(await history()).toBe(before + 1);
   expect(await linksOf(devserver, "p1")).toEqual(["a", "b"]);
 

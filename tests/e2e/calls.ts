@@ -45,6 +45,22 @@ function callOf(route: Route): PageCall {
   return { cmd: call.cmd, query: typeof call.args?.query === "string" ? call.args.query : "" };
 }
 
+// Every call the page sends from now on, in the order sent. A call is sent at once when the
+// page's handler makes it, so a call that must not be made is missing here by the time a
+// later effect of the same action shows.
+export function recordCalls(page: Page): PageCall[] {
+  const calls: PageCall[] = [];
+  page.on("request", (request) => {
+    if (request.method() !== "POST" || !request.url().endsWith("/ipc")) return;
+    const call = request.postDataJSON() as { cmd: string; args?: { query?: unknown } };
+    calls.push({
+      cmd: call.cmd,
+      query: typeof call.args?.query === "string" ? call.args.query : "",
+    });
+  });
+  return calls;
+}
+
 // Makes the page's calls of `cmd` fail with the error text `error`: for the SQL bridge only
 // those of the statement `query` (one of the page's exported statements), the first `times`
 // of them (all when absent). They are answered on their way, so the core never sees them.

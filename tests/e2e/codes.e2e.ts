@@ -100,7 +100,10 @@ test.describe("code settings table", () => {
     // The types have the defaults: no key, a window of 5 s each side, colours by place.
     await page.goto(`${devserver.url}clip-types`);
     await expect(page.getByTestId("code-key")).toHaveText(["–", "–"]);
-    await expect(page.getByTestId("code-mode")).toHaveText(["−5 s / +5 s", "−5 s / +5 s"]);
+    await expect(page.getByTestId("code-mode")).toHaveText([
+      "5 s before · 5 s after",
+      "5 s before · 5 s after",
+    ]);
   });
 });
 
@@ -142,7 +145,7 @@ test.describe("clip types page", () => {
   }) => {
     const db = await openTypes(devserver, page);
     await expect(page.getByTestId("code-key")).toHaveText(["–", "–", "–"]);
-    await expect(page.getByTestId("code-mode")).toHaveText(Array(3).fill("−5 s / +5 s"));
+    await expect(page.getByTestId("code-mode")).toHaveText(Array(3).fill("5 s before · 5 s after"));
     // Each type in the colour of its place.
     const colours = () =>
       page.getByTestId("code-colour").evaluateAll((els) => els.map((el) => el.dataset.colour));
@@ -172,8 +175,8 @@ test.describe("clip types page", () => {
     ]);
     await expect(page.getByTestId("code-key")).toHaveText(["A", "–", "7"]);
     await expect(page.getByTestId("code-mode")).toHaveText([
-      "−5 s / +8 s",
-      "−5 s / +5 s",
+      "5 s before · 8 s after",
+      "5 s before · 5 s after",
       "Start / stop",
     ]);
     expect(await colours()).toEqual(["#22C55E", PALETTE[1].value, PALETTE[2].value]);
@@ -220,9 +223,9 @@ test.describe("clip types page", () => {
     await page.goto(`${devserver.url}clip-types`);
     await expect(page.getByTestId("code-key")).toHaveText(["–", "D", "–"]);
     await expect(page.getByTestId("code-mode")).toHaveText([
-      "−5 s / +5 s",
+      "5 s before · 5 s after",
       "Start / stop",
-      "−5 s / +5 s",
+      "5 s before · 5 s after",
     ]);
 
     await devserver.queueDialogAnswers("Yes");

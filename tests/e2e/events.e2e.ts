@@ -54,14 +54,18 @@ test("a listener gets only what is emitted while it listens", async ({ page, dev
   await expect.poll(() => received(page, "early")).toEqual([0, 1, 2]);
   await page.evaluate(() => window.unlistens?.early());
 
-  // Nobody listens: these go nowhere, not to the next listener.
+  // Nobody listens: these go nowhere, not to the next listener, which starts listening once
+  // the page's clock has passed the time they were emitted.
   await devserver.testRoute("/__test/events/emit", { name: "tick", count: 4 });
-  await page.waitForTimeout(500);
+  const emitted = Date.now();
+  await page.waitForFunction((after) => Date.now() > after, emitted);
   await listenIn(page, "late", "tick");
   await devserver.testRoute("/__test/events/emit", { name: "tick", count: 2 });
   await expect.poll(() => received(page, "late")).toEqual([0, 1]);
-  await page.waitForTimeout(300);
-  expect(await received(page, "late")).toEqual([0, 1]);
+  // Events come in the order emitted: once one emitted last has come, nothing else came
+  // before it, to this listener or to the one that stopped.
+  await devserver.testRoute("/__test/events/emit", { name: "tick", count: 1 });
+  await expect.poll(() => received(page, "late")).toEqual([0, 1, 0]);
   expect(await received(page, "early")).toEqual([0, 1, 2]);
 });
 

@@ -47,6 +47,32 @@ test("with every clip hidden, Export MP4 says so and opens no dialog", async ({
   await expect(page.getByTestId("export-progress")).toHaveCount(0);
 });
 
+test("the export quality and Subtitles are remembered per competition", async ({
+  page,
+  devserver,
+}) => {
+  const { db } = await seedProject(devserver);
+  await addProject(db, { id: "other", name: "Other" });
+  await openPlayback(page, devserver);
+  const quality = page.getByLabel("Export quality");
+  const subtitles = page.getByLabel("Subtitles");
+  await quality.selectOption({ label: "720p" });
+  await subtitles.check();
+  await page.reload();
+  await page.getByRole("heading", { name: /^Clips \(/ }).waitFor();
+  await expect(quality).toHaveValue("720p");
+  await expect(subtitles).toBeChecked();
+  // Another competition opens with the defaults, and keeps its own.
+  await page.goto(`${devserver.url}projects/other/playback`);
+  await page.getByRole("heading", { name: /^Clips \(/ }).waitFor();
+  await expect(quality).toHaveValue("1080p");
+  await expect(subtitles).not.toBeChecked();
+  await quality.selectOption({ label: "Same as Source" });
+  await openPlayback(page, devserver);
+  await expect(quality).toHaveValue("720p");
+  await expect(subtitles).toBeChecked();
+});
+
 test("a cancelled save dialog exports nothing", async ({ page, devserver }) => {
   await seedProject(devserver);
   await openPlayback(page, devserver);

@@ -498,7 +498,7 @@ test.describe("the playback page", () => {
     await page.getByTestId("summary-toggle").click();
     const target = join(devserver.tmpDir, "summary.csv");
     await devserver.queueDialogAnswers(target);
-    await page.getByTestId("summary").getByRole("button", { name: "Export CSV" }).click();
+    await page.getByRole("button", { name: "Export CSV of the summary", exact: true }).click();
     await expect.poll(() => messages(devserver)).toEqual(["Summary saved."]);
     expect(readFileSync(target, "utf8")).toBe(
       [

@@ -1,8 +1,8 @@
 // The projects page in Chromium against the real SQL bridge and the scripted dialogs.
 import type { Page } from "@playwright/test";
-import { SELECT_PROJECTS } from "../../ui/data/projects";
+import { DELETE_PROJECT_STATEMENTS, SELECT_PROJECTS } from "../../ui/data/projects";
 import { CREATE_PROJECTS } from "../../ui/data/schema";
-import { screenshot } from "./calls";
+import { recordCalls, screenshot } from "./calls";
 import { type Devserver, expect, test } from "./fixtures";
 import { addClip, addProject, addVideos, link, type Sql, sql } from "./seed";
 
@@ -248,15 +248,19 @@ test.describe("projects page", () => {
 
     const question = 'Are you sure you want to delete "Doomed"? This action cannot be undone.';
     const bin = card(page, "Doomed").getByRole("button", { name: "Delete competition" });
+    const calls = recordCalls(page);
     await devserver.queueDialogAnswers("Cancel");
     await bin.click();
     await expect.poll(async () => (await devserver.shownDialogs()).length).toBe(1);
-    await page.waitForTimeout(300);
     await expect(cardNames(page)).toHaveText(["Doomed", "Kept"]);
 
     await devserver.queueDialogAnswers("Ok");
     await bin.click();
     await expect(cardNames(page)).toHaveText(["Kept"]);
+    // Deleted once: the cancelled question sent nothing (it would have before the second).
+    expect(calls.filter((call) => call.query.startsWith("DELETE"))).toEqual(
+      DELETE_PROJECT_STATEMENTS.map((query) => ({ cmd: "plugin:sql|execute", query })),
+    );
     await expect(page.locator(".pp-list-count")).toHaveText("1 competition");
     expect((await devserver.shownDialogs()).map((d) => [d.kind, d.message, d.buttons])).toEqual([
       ["message", question, "OkCancel"],
@@ -285,11 +289,13 @@ test.describe("projects page", () => {
     const box = await target.boundingBox();
     if (!box) throw new Error("no card");
 
-    // The card's padding, the space beside the name and the ID line do nothing.
+    // The card's padding, the space beside the name and the ID line do nothing: the first
+    // open that follows is the only step the history takes.
+    const history = () => page.evaluate(() => window.history.length);
+    const before = await history();
     await target.click({ position: { x: 6, y: 6 } });
     await target.click({ position: { x: box.width - 110, y: 24 } });
     await target.getByText("ID: 5b0e7c1a...").click();
-    await page.waitForTimeout(300);
     await expect(page).toHaveURL(`${devserver.url}projects`);
 
     for (const open of [
@@ -300,6 +306,7 @@ test.describe("projects page", () => {
       await open();
       await expect(page).toHaveURL(`${devserver.url}projects/${id}`);
       await expect(page.locator("h1")).toHaveText("Open Me");
+      expect(await history()).toBe(before + 1);
       await page.goBack();
       await expect(cardNames(page)).toHaveText(["Open Me"]);
     }

@@ -481,6 +481,8 @@ test("the playback page writes its shown list per video or in one file, and as C
     "INSERT INTO labels (id, group_id, name, sort_order, created_at) VALUES ('l', 'g', 'Left', 1, datetime('now'))",
   );
   await db.execute("INSERT INTO clip_labels (clip_id, label_id) VALUES ('c1', 'l')");
+  // A note a spreadsheet would run as a formula.
+  await db.execute("UPDATE clips SET note = '=1+2' WHERE id = 'c3'");
   await openPlayback(page, devserver);
   await expect(page.getByTestId("clip-label")).toHaveText(["Left"]);
   const perVideo = [join(devserver.tmpDir, "a.xml"), join(devserver.tmpDir, "b.xml")];
@@ -503,7 +505,8 @@ test("the playback page writes its shown list per video or in one file, and as C
 
   const csvPath = join(devserver.tmpDir, "clips.csv");
   await devserver.queueDialogAnswers(csvPath);
-  await page.getByTestId("exchange-buttons").getByRole("button", { name: "Export CSV" }).click();
+  // The page's two CSV buttons say which list each writes.
+  await page.getByRole("button", { name: "Export CSV of the shown clips", exact: true }).click();
   await expect.poll(() => messages(devserver)).toContain("Exported 6 clips to 1 file.");
   const csv = readFileSync(csvPath, "utf8");
   const lines = csv.slice(1).split("\r\n");
@@ -513,6 +516,7 @@ test("the playback page writes its shown list per video or in one file, and as C
   expect(lines[1]).toBe(
     "Match A,Attack,0.5,1.3,0.8,0:00:00.500,0:00:01.300,0:00:00.800,Early press,Side: Left",
   );
+  expect(lines[3]).toBe(`Match B,Attack,2.2,3,0.8,0:00:02.200,0:00:03.000,0:00:00.800,"'=1+2",`);
   expect(lines).toHaveLength(8);
   expect(page.url()).toContain(`/projects/${PROJECT}/playback`);
 });

@@ -1,16 +1,6 @@
 import { describe, expect, it } from "vitest";
 import { PALETTE } from "../lib/palette";
-import {
-  clipTypeCodeRoutines,
-  codesForTypes,
-  DEFAULT_CODE_SETTINGS,
-  DELETE_CLIP_TYPE_CODE,
-  readCodeRow,
-  SAVE_CLIP_TYPE_CODE,
-} from "./clipTypeCodes";
-import { DELETE_CLIP_TYPE } from "./clipTypes";
-import { CREATE_CLIP_TYPE_CODES } from "./schema";
-import { fakeDatabase } from "./testDatabase";
+import { codesForTypes, DEFAULT_CODE_SETTINGS, readCodeRow } from "./clipTypeCodes";
 
 describe("reading stored settings", () => {
   it("keeps every usable value", () => {
@@ -58,35 +48,6 @@ describe("reading stored settings", () => {
       [9, null, 5, 5, null, PALETTE[0].value],
       [4, "a", 5, 5, "#22C55E", "#22C55E"],
       [7, null, 1, 2, null, PALETTE[2].value],
-    ]);
-  });
-});
-
-describe("routines", () => {
-  it("saves the whole row after making the table where it is missing", async () => {
-    const fake = fakeDatabase();
-    const { saveCodeSettings } = clipTypeCodeRoutines(fake.open);
-    await saveCodeSettings(4, { hotkey: "a", mode: "window", lead: 5, lag: 8, color: null });
-    expect(fake.sent).toEqual([
-      "load",
-      [CREATE_CLIP_TYPE_CODES, []],
-      [SAVE_CLIP_TYPE_CODE, [4, "a", "window", 5, 8, null]],
-    ]);
-  });
-
-  it("deletes the settings and the type in one transaction", async () => {
-    const fake = fakeDatabase();
-    const batches: unknown[] = [];
-    Object.assign(fake.db, {
-      transaction: async (statements: unknown[]) => batches.push(statements),
-    });
-    await clipTypeCodeRoutines(fake.open).deleteClipTypeWithCodes(4);
-    expect(fake.sent).toEqual(["load", [CREATE_CLIP_TYPE_CODES, []]]);
-    expect(batches).toEqual([
-      [
-        { query: DELETE_CLIP_TYPE_CODE, values: [4] },
-        { query: DELETE_CLIP_TYPE, values: [4] },
-      ],
     ]);
   });
 });

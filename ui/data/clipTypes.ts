@@ -17,9 +17,16 @@ export const SELECT_CLIP_TYPES =
 // The clip types page's list: every column, the date included.
 export const SELECT_CLIP_TYPE_ROWS = "SELECT * FROM clip_types ORDER BY sort_order ASC, name ASC";
 
-// SQLite gives the id: one more than the largest in the table.
+// A new type's id: one more than the largest any type has or any clip still names. SQLite's
+// own choice (one more than the largest in the table) would give the id of the type deleted
+// last back, and that type's clips, kept hidden, would come back under the new type.
+export const NEW_CLIP_TYPE_ID =
+  "(SELECT MAX(id) + 1 FROM (SELECT COALESCE(MAX(id), 0) AS id FROM clip_types " +
+  "UNION ALL SELECT COALESCE(MAX(CAST(clip_type_id AS INTEGER)), 0) FROM clips))";
+
 export const INSERT_CLIP_TYPE =
-  "INSERT INTO clip_types (name, sort_order, created_at) VALUES ($1, $2, datetime('now'))";
+  "INSERT INTO clip_types (id, name, sort_order, created_at) " +
+  `VALUES (${NEW_CLIP_TYPE_ID}, $1, $2, datetime('now'))`;
 
 export const UPDATE_CLIP_TYPE = "UPDATE clip_types SET name = $1, sort_order = $2 WHERE id = $3";
 

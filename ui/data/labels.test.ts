@@ -1,25 +1,5 @@
 import { describe, expect, it } from "vitest";
-import {
-  ADD_CLIP_LABEL,
-  DELETE_GROUP_FROM_CLIPS,
-  DELETE_GROUP_LABELS,
-  DELETE_LABEL,
-  DELETE_LABEL_FROM_CLIPS,
-  DELETE_LABEL_GROUP,
-  labelRoutines,
-  REMOVE_ALL_CLIP_LABELS,
-  REMOVE_CLIP_GROUP_LABELS,
-  readClipLabels,
-  readLabelSet,
-} from "./labels";
-import { CREATE_CLIP_LABELS, CREATE_LABEL_GROUPS, CREATE_LABELS } from "./schema";
-import { fakeDatabase } from "./testDatabase";
-
-const CREATES = [
-  [CREATE_LABEL_GROUPS, []],
-  [CREATE_LABELS, []],
-  [CREATE_CLIP_LABELS, []],
-];
+import { readClipLabels, readLabelSet } from "./labels";
 
 describe("readLabelSet", () => {
   it("keeps usable rows in group order, drops bad ones and keys that are fixed or taken", () => {
@@ -58,55 +38,5 @@ describe("readLabelSet", () => {
       { clip_id: "c2", label_id: 5 },
     ]);
     expect([...map]).toEqual([["c1", ["L", "G"]]]);
-  });
-});
-
-describe("label routines", () => {
-  const LEFT = { id: "L", group_id: "side", name: "Left", sort_order: 1, hotkey: null };
-  it.each<[string, (r: ReturnType<typeof labelRoutines>) => Promise<unknown>, unknown[]]>([
-    [
-      "a label goes onto a clip of a one-label group in place of the group's other",
-      (r) => r.addClipLabel("c1", LEFT, false),
-      [
-        [REMOVE_CLIP_GROUP_LABELS, ["c1", "side"]],
-        [ADD_CLIP_LABEL, ["c1", "L"]],
-      ],
-    ],
-    [
-      "a group that allows several keeps the others",
-      (r) => r.addClipLabel("c1", LEFT, true),
-      [[ADD_CLIP_LABEL, ["c1", "L"]]],
-    ],
-    [
-      "a deleted label leaves every clip first",
-      (r) => r.deleteLabel("L"),
-      [
-        [DELETE_LABEL_FROM_CLIPS, ["L"]],
-        [DELETE_LABEL, ["L"]],
-      ],
-    ],
-    [
-      "a deleted group takes its labels off the clips, then the labels, then itself",
-      (r) => r.deleteLabelGroup("side"),
-      [
-        [DELETE_GROUP_FROM_CLIPS, ["side"]],
-        [DELETE_GROUP_LABELS, ["side"]],
-        [DELETE_LABEL_GROUP, ["side"]],
-      ],
-    ],
-    [
-      "a clip's labels set as a whole, with the clip's own update",
-      (r) => r.setClipLabels("c1", ["L", "G"], [{ query: "UPDATE clips", values: [1] }]),
-      [
-        ["UPDATE clips", [1]],
-        [REMOVE_ALL_CLIP_LABELS, ["c1"]],
-        [ADD_CLIP_LABEL, ["c1", "L"]],
-        [ADD_CLIP_LABEL, ["c1", "G"]],
-      ],
-    ],
-  ])("%s, in one transaction", async (_what, run, statements) => {
-    const fake = fakeDatabase();
-    await run(labelRoutines(fake.open));
-    expect(fake.sent).toEqual(["load", ...CREATES, "transaction", ...statements]);
   });
 });

@@ -63,7 +63,10 @@ describe("writeCsv", () => {
     expect(text.startsWith("\uFEFFVideo,Clip type,")).toBe(true);
     const rows = parseCsv(text.slice(1));
     expect(rows[0]).toEqual(CSV_HEADER);
-    expect(rows.slice(1).map((row) => row[8])).toEqual(tricky);
+    // A note that a spreadsheet would run as a formula comes back as text.
+    expect(rows.slice(1).map((row) => row[8])).toEqual(
+      tricky.map((note) => (note.startsWith("=") ? `'${note}` : note)),
+    );
     expect(rows[1].slice(0, 8)).toEqual([
       "Final, 2nd half",
       "Attack",
@@ -77,6 +80,22 @@ describe("writeCsv", () => {
     expect(rows[2][1]).toBe('Say "hi"');
     expect(rows[3][9]).toBe("Outcome: Goal; counter");
     expect(rows.every((row) => row.length === CSV_HEADER.length)).toBe(true);
+  });
+
+  it("guards the text columns only: times before zero stay numbers", () => {
+    const text = writeCsv([
+      {
+        videoName: "=cmd",
+        typeName: "+Attack",
+        start: -1.5,
+        end: 2,
+        note: "-1",
+        labels: [{ group: null, text: "@here" }],
+      },
+    ]);
+    expect(text.split("\r\n")[1]).toBe(
+      `"'=cmd","'+Attack",-1.5,2,3.5,-0:00:01.500,0:00:02.000,0:00:03.500,"'-1","'@here"`,
+    );
   });
 
   it.each([

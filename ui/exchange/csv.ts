@@ -1,6 +1,8 @@
 // The shown clips as CSV for spreadsheets: RFC 4180 (every line ends in CR LF, a field with a
 // comma, quote or line break is quoted and its quotes doubled), UTF-8 with a byte order mark
-// so spreadsheet programs detect the encoding, and a header row.
+// so spreadsheet programs detect the encoding, and a header row. A text that a spreadsheet
+// would run as a formula is written as text (csvTextField).
+import { csvField, csvTextField } from "../lib/csvFields";
 import type { ExchangeLabel } from "./timeline";
 
 export interface CsvClip {
@@ -25,9 +27,7 @@ export const CSV_HEADER = [
   "Labels",
 ];
 
-export function csvField(text: string): string {
-  return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
-}
+export { csvField, csvTextField };
 
 // Seconds with millisecond precision and a point, whatever the user's locale: "75.3".
 export const csvSeconds = (seconds: number): string => String(Math.round(seconds * 1000) / 1000);
@@ -48,22 +48,24 @@ export const labelsText = (labels: readonly ExchangeLabel[]): string =>
   labels.map((label) => (label.group ? `${label.group}: ${label.text}` : label.text)).join("; ");
 
 export function writeCsv(clips: readonly CsvClip[]): string {
-  const lines = [CSV_HEADER];
+  const lines = [CSV_HEADER.map(csvTextField)];
   for (const clip of clips) {
     // From the rounded times, so that the columns agree to the millisecond.
     const duration = (Math.round(clip.end * 1000) - Math.round(clip.start * 1000)) / 1000;
     lines.push([
-      clip.videoName,
-      clip.typeName,
-      csvSeconds(clip.start),
-      csvSeconds(clip.end),
-      csvSeconds(duration),
-      clockText(clip.start),
-      clockText(clip.end),
-      clockText(duration),
-      clip.note ?? "",
-      labelsText(clip.labels),
+      csvTextField(clip.videoName),
+      csvTextField(clip.typeName),
+      ...[
+        csvSeconds(clip.start),
+        csvSeconds(clip.end),
+        csvSeconds(duration),
+        clockText(clip.start),
+        clockText(clip.end),
+        clockText(duration),
+      ].map(csvField),
+      csvTextField(clip.note ?? ""),
+      csvTextField(labelsText(clip.labels)),
     ]);
   }
-  return `\uFEFF${lines.map((fields) => fields.map(csvField).join(",")).join("\r\n")}\r\n`;
+  return `\uFEFF${lines.map((fields) => fields.join(",")).join("\r\n")}\r\n`;
 }

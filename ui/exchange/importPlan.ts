@@ -1,6 +1,7 @@
 // What an import onto one video will do, worked out before anything is written: the clips it
 // adds, the clip types it creates, what it skips and why, and which clips the video has
 // already.
+import { INSERT_CLIP_TYPE } from "../data/clipTypes";
 import type { Statement } from "../data/database";
 import type { LabelSet } from "../data/labels";
 import { CREATE_CLIP_TYPE_CODES } from "../data/schema";
@@ -175,8 +176,8 @@ export function labelOutcome(
   return { attached, notAttached: [...notAttached.values()] };
 }
 
-export const INSERT_IMPORTED_TYPE =
-  "INSERT INTO clip_types (name, sort_order, created_at) VALUES ($1, $2, datetime('now'))";
+// A new type never takes the id of a deleted type whose clips are still there.
+export const INSERT_IMPORTED_TYPE = INSERT_CLIP_TYPE;
 export const INSERT_IMPORTED_COLOR =
   "INSERT INTO clip_type_codes (clip_type_id, color) SELECT id, $2 FROM clip_types WHERE name = $1";
 // The type is found by name, so clips of a type created in the same transaction find it.

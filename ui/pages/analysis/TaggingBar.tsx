@@ -1,4 +1,5 @@
-// The bar under the player with which clips are made.
+// The bar under the player with which clips are made. Its mark buttons show only a sign; the
+// tooltip and the accessible name say what they do.
 
 import type { ClipType } from "../../data/clipTypes";
 import { clipTimeText } from "../../lib/timeText";
@@ -19,6 +20,8 @@ export function TaggingBar({ clipTypes, tagging }: TaggingBarProps) {
         type="button"
         className="an-mark an-mark--start"
         title="START (S)"
+        aria-label="Mark start"
+        aria-keyshortcuts="S"
         onClick={tagging.markStart}
       >
         <span className="an-mark-dot">🔴</span>
@@ -27,6 +30,8 @@ export function TaggingBar({ clipTypes, tagging }: TaggingBarProps) {
         type="button"
         className="an-mark an-mark--end"
         title="END (E)"
+        aria-label="Mark end"
+        aria-keyshortcuts="E"
         onClick={tagging.markEnd}
       >
         ✂️
@@ -64,6 +69,8 @@ export function TaggingBar({ clipTypes, tagging }: TaggingBarProps) {
         type="button"
         className="an-mark an-mark--save"
         title="Save Clip (⌘S / Ctrl+S)"
+        aria-label="Save clip"
+        aria-keyshortcuts="Control+S Meta+S"
         onClick={tagging.save}
       >
         💾

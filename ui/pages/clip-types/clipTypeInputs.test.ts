@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { readClipType, readCodeTexts } from "./clipTypeInputs";
+import { modeText, readClipType, readCodeTexts } from "./clipTypeInputs";
 
 describe("readClipType", () => {
   it.each([
@@ -49,5 +49,15 @@ describe("readCodeTexts", () => {
     [{ lead: "x", lag: "x" }, "Lead must be a number of seconds from 0 to 600."],
   ])("refuses %j", (typed, refusal) => {
     expect(readCodeTexts({ ...texts, ...typed }, others)).toEqual({ refusal });
+  });
+});
+
+describe("modeText", () => {
+  it.each([
+    [{ mode: "window", lead: 5, lag: 5 }, "5 s before · 5 s after"],
+    [{ mode: "window", lead: 0, lag: 2.5 }, "0 s before · 2.5 s after"],
+    [{ mode: "toggle", lead: 5, lag: 8 }, "Start / stop"],
+  ] as const)("%j reads %j", (code, text) => {
+    expect(modeText(code)).toBe(text);
   });
 });

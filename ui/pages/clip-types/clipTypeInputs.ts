@@ -72,7 +72,7 @@ export const codeTexts = (code: CodeSettings): CodeTexts => ({
   color: code.color ?? "",
 });
 
-// What the mode column shows: the window around the play head, or that a press starts and
-// the next ends.
-export const modeText = (code: CodeSettings): string =>
-  code.mode === "toggle" ? "Start / stop" : `−${code.lead} s / +${code.lag} s`;
+// What the mode column shows: the window around the play head ("5 s before · 8 s after"),
+// or that a press starts and the next ends.
+export const modeText = (code: Pick<CodeSettings, "mode" | "lead" | "lag">): string =>
+  code.mode === "toggle" ? "Start / stop" : `${code.lead} s before · ${code.lag} s after`;

@@ -84,6 +84,24 @@ describe("summarize", () => {
   });
 });
 
+describe("summaryCsv", () => {
+  it("writes names a spreadsheet would run as formulas as text, the figures as numbers", () => {
+    const csv = summaryCsv(
+      summarize(
+        [clip("a1", 2, 0, 10)],
+        [{ id: 2, name: "=1+2" }],
+        [label("L", "@Left")],
+        new Map([["a1", ["L"]]]),
+      ),
+      "-Side",
+    );
+    expect(csv.split("\r\n").slice(0, 2)).toEqual([
+      `Clip type / -Side,"'@Left clips","'@Left seconds",Total clips,Total seconds`,
+      `"'=1+2",1,10,1,10`,
+    ]);
+  });
+});
+
 describe("summaryLength", () => {
   it.each([
     [0, "0:00"],

@@ -2,6 +2,7 @@
 // label of one group (columns) and all of the type's shown clips ("Total"), as a count and a
 // total length; and the same numbers as CSV.
 import type { ClipLabels, Label } from "../../data/labels";
+import { csvTextField } from "../../lib/csvFields";
 
 export interface SummaryCell {
   count: number;
@@ -69,11 +70,9 @@ export function summaryLength(seconds: number): string {
   return `${Math.floor(whole / 60)}:${String(whole % 60).padStart(2, "0")}`;
 }
 
-// One CSV field: quoted when it holds a comma, a quote or a line break, quotes doubled.
-function csvField(value: string | number): string {
-  const text = String(value);
-  return /[",\r\n]/.test(text) ? `"${text.replaceAll('"', '""')}"` : text;
-}
+// One CSV field: a number as it stands, a name as text even where it looks like a formula.
+const csvField = (value: string | number): string =>
+  typeof value === "number" ? String(value) : csvTextField(value);
 
 const csvSeconds = (seconds: number): number => Math.round(seconds * 100) / 100;
 

@@ -2,6 +2,9 @@
 import { Button } from "../../widgets/Button";
 import "./exchange.css";
 
+// The CSV button's full name: the clip list, not the playback page's summary.
+export const EXPORT_CLIPS_CSV = "Export CSV of the shown clips";
+
 interface ExchangeButtonsProps {
   busy: boolean;
   onExportTimeline: () => void;
@@ -34,7 +37,14 @@ export function ExchangeButtons({
           Import timeline…
         </Button>
       )}
-      <Button variant="secondary" size="sm" disabled={busy} onClick={onExportCsv}>
+      <Button
+        variant="secondary"
+        size="sm"
+        disabled={busy}
+        onClick={onExportCsv}
+        aria-label={EXPORT_CLIPS_CSV}
+        title={EXPORT_CLIPS_CSV}
+      >
         Export CSV
       </Button>
     </div>

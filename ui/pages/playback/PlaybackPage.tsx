@@ -114,7 +114,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
     view.current = { arrangement, shown };
   });
   const playlists = usePlaylists(projectId, view, dispatch);
-  const exporter = useHighlightExport();
+  const exporter = useHighlightExport(projectId);
   const listPlaylists = playlists.list;
   const choosePlaylist = playlists.choose;
   // Set once the page has reopened on the playlist last chosen here; from then on every

@@ -1,15 +1,19 @@
-// The export controls' state: quality and subtitles (kept while the page stays open), the
+// The export controls' state: quality and subtitles (remembered per competition), the
 // progress of a running export, and the way to stop it.
 import { useCallback, useRef, useState } from "react";
 import type { ProjectClip } from "../../../data/clips";
+import { useSyncedState } from "../../../hooks/useSyncedState";
 import { bridgeEvents } from "../../../native/commands";
 import { saveFileDialog } from "../../../widgets/dialogs";
 import { defaultCoreDeps } from "../../videos-shared/streamUrl";
+import { pageStorage } from "../playlists/lastChoice";
+import { rememberExportSettings, reopenExportSettings } from "./exportChoices";
 import {
   type ExportCanceller,
   type ExportDeps,
   type ExportProgress,
   type ExportQuality,
+  type ExportSettings,
   exportHighlight,
   IDLE,
 } from "./exportFlow";
@@ -21,9 +25,22 @@ const browserDeps: ExportDeps = {
   wait: (ms) => new Promise((resolve) => window.setTimeout(resolve, ms)),
 };
 
-export function useHighlightExport() {
-  const [quality, setQuality] = useState<ExportQuality>("1080p");
-  const [includeNotes, setIncludeNotes] = useState(false);
+export function useHighlightExport(projectId: string) {
+  const [opened] = useState(() => reopenExportSettings(pageStorage(), projectId));
+  const [{ quality, includeNotes }, setSettings, settings] = useSyncedState(opened);
+  const choose = useCallback(
+    (change: Partial<ExportSettings>) => {
+      const next = { ...settings.current, ...change };
+      setSettings(next);
+      rememberExportSettings(pageStorage(), projectId, next);
+    },
+    [projectId, setSettings, settings],
+  );
+  const setQuality = useCallback((value: ExportQuality) => choose({ quality: value }), [choose]);
+  const setIncludeNotes = useCallback(
+    (value: boolean) => choose({ includeNotes: value }),
+    [choose],
+  );
   const [progress, setProgress] = useState<ExportProgress>(IDLE);
   // From the press until the end, including the time the save dialog is open, so a second
   // press cannot start a second export.

@@ -53,7 +53,13 @@ export const SummaryPanel = memo(function SummaryPanel({
           ))}
         </Select>
         <span className="pb-spacer" />
-        <button type="button" className="pb-row-button" onClick={onExport}>
+        <button
+          type="button"
+          className="pb-row-button"
+          onClick={onExport}
+          aria-label="Export CSV of the summary"
+          title="Export CSV of the summary"
+        >
           Export CSV
         </button>
       </div>
