@@ -6,7 +6,7 @@ import type { Locator, Page } from "@playwright/test";
 import { frameTimeText } from "../../ui/widgets/player/frames";
 import { screenshot } from "./calls";
 import { type Devserver, expect, test } from "./fixtures";
-import { openPlayback, seedProject } from "./playbackProject";
+import { card, openPlayback, seedProject } from "./playbackProject";
 import { addClipTypes, addProject, addVideos, createTables, link, makeVideo } from "./seed";
 
 const player = (page: Page) => page.getByTestId("player");
@@ -171,6 +171,9 @@ test("playback page: the speed stays when the next clip plays; the loop repeats 
   await seedProject(devserver);
   await openPlayback(page, devserver);
   const video = player(page);
+  // The transport acts once a clip's video is in the player.
+  await card(page, "c1").getByRole("button", { name: "📍 Go" }).click();
+  await expect(page.getByTestId("transport-speed")).toBeEnabled({ timeout: 20_000 });
   await page.getByTestId("transport-speed").selectOption("0.5");
   await page.getByRole("button", { name: /^Play All/ }).click();
   // c1 (video A) then c2 (video B): a new source, and still at half speed.
