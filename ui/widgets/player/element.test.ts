@@ -1,5 +1,5 @@
 import { describe, expect, it } from "vitest";
-import { durationOf } from "./player";
+import { durationOf } from "./element";
 
 describe("durationOf", () => {
   it.each([
