@@ -50,20 +50,29 @@ test("with every clip hidden, Export MP4 says so and opens no dialog", async ({
 test("a cancelled save dialog exports nothing", async ({ page, devserver }) => {
   await seedProject(devserver);
   await openPlayback(page, devserver);
-  await devserver.queueDialogAnswers(null);
-  await page.getByRole("button", { name: "Export MP4" }).click();
-  await expect
-    .poll(async () => (await devserver.shownDialogs()).map((d) => d.kind))
-    .toEqual(["save"]);
+  const commands: string[] = [];
+  page.on("request", (request) => {
+    if (request.url().endsWith("/ipc")) commands.push(request.postDataJSON().cmd);
+  });
+  const kinds = async () => (await devserver.shownDialogs()).map((d) => d.kind);
+  await devserver.queueDialogAnswers(null, null);
+  const exportButton = page.getByRole("button", { name: "Export MP4" });
+  await exportButton.click();
+  await expect.poll(kinds).toEqual(["save"]);
   const [save] = await devserver.shownDialogs();
   expect(save.options).toMatchObject({
     title: "Save Highlight Video",
     defaultPath: "highlight.mp4",
     filters: [{ name: "MP4 Video", extensions: ["mp4"] }],
   });
-  await page.waitForTimeout(300);
+  // The page opens the dialog again only once the first press has ended (the button stays
+  // disabled while an export runs, and a press during one is ignored): an export wrongly
+  // started by the first press would have shown its box and its message by then.
+  await exportButton.click();
+  await expect.poll(kinds).toEqual(["save", "save"]);
   await expect(page.getByTestId("export-progress")).toHaveCount(0);
   expect(await messages(devserver)).toEqual([]);
+  expect(commands).not.toContain("export_highlight");
 });
 
 test("the shown clips export in shown order with subtitles: duration, size and first clip", async ({
@@ -121,6 +130,11 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   const [report] = await messages(devserver);
   expect(report).toContain(`🎬 Video: ${output}`);
   expect(report).toContain("🎞️ Quality: Same as Source");
+  // The notes are kept beside the video, and nothing else is left there.
+  const kept = join(devserver.tmpDir, "out", "highlight.srt");
+  expect(report.split("\n").at(-1)).toBe(`💾 SRT beside the video: ${kept}`);
+  expect(readFileSync(kept, "utf8")).toMatch(/^1\n00:00:00,000 --> /);
+  expect(readdirSync(join(devserver.tmpDir, "out"))).toEqual(["highlight.mp4", "highlight.srt"]);
   await expect(progress).toHaveCount(0);
   await expect(page.getByRole("button", { name: "Export MP4" })).toBeEnabled();
 
@@ -142,6 +156,7 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   const work = join(devserver.tmpDir, `tivra-${process.getuid?.()}`, "tivra_desk_export");
   expect(readdirSync(work)).toContain("subtitles.srt");
   expect(readdirSync(work).filter((name) => /\.(mp4|mov)$/.test(name))).toEqual([]);
+  expect(readdirSync(work)).not.toContain("filter_graph.txt");
 });
 
 // A competition with one long clip, so the export takes long enough to watch and to stop.
