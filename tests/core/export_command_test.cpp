@@ -65,11 +65,13 @@ TEST(ExportCommand, CancelIsAnsweredAtOnceAndStopsTheRunningExport) {
                  .dump(),
              [&](Answer a) { exported.set_value(std::move(a)); });
   auto answer = exported.get_future();
-  // Wait for the export's FFmpeg to run.
+  // Wait for the export's FFmpeg to report its progress (the locator's own short run of it
+  // comes and goes before).
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (child_processes().empty() && std::chrono::steady_clock::now() < deadline) {
+  while (events->texts().size() < 2 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  ASSERT_EQ(events->texts().size(), 2u);
   ASSERT_FALSE(child_processes().empty());
 
   // The stand-in never ends by itself: the export can only answer after the cancel did.
