@@ -24,6 +24,12 @@ import {
   probeDuration,
 } from "./seed";
 
+declare global {
+  interface Window {
+    exportsFinished?: unknown[];
+  }
+}
+
 // The average colour of the video's first frame, as [red, green, blue].
 function firstFrameColour(path: string): number[] {
   const rgb = execFileSync("ffmpeg", [
@@ -98,6 +104,12 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   const output = join(devserver.tmpDir, "out", "highlight.mp4");
   execFileSync("mkdir", ["-p", join(devserver.tmpDir, "out")]);
   await devserver.queueDialogAnswers(output);
+  // What a page hears beside the report when the export ends.
+  await page.evaluate(() => {
+    const finished: unknown[] = [];
+    window.exportsFinished = finished;
+    window.__TIVRA_LISTEN__?.("export_finished", (payload) => finished.push(payload));
+  });
   await page.getByRole("button", { name: "Export MP4" }).click();
 
   const progress = page.getByTestId("export-progress");
@@ -135,6 +147,20 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   expect(report.split("\n").at(-1)).toBe(`💾 SRT beside the video: ${kept}`);
   expect(readFileSync(kept, "utf8")).toMatch(/^1\n00:00:00,000 --> /);
   expect(readdirSync(join(devserver.tmpDir, "out"))).toEqual(["highlight.mp4", "highlight.srt"]);
+  const work = join(devserver.tmpDir, `tivra-${process.getuid?.()}`, "tivra_desk_export");
+  expect(await page.evaluate(() => window.exportsFinished)).toEqual([
+    {
+      ok: true,
+      report,
+      error: null,
+      engine: "single-pass",
+      fellBack: false,
+      subtitles: "embedded",
+      outputPath: output,
+      subtitlesPath: join(work, "subtitles.srt"),
+      keptSubtitlesPath: kept,
+    },
+  ]);
   await expect(progress).toHaveCount(0);
   await expect(page.getByRole("button", { name: "Export MP4" })).toBeEnabled();
 
@@ -153,7 +179,6 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   expect(blue).toBeGreaterThan(150);
   expect(Math.max(red, green)).toBeLessThan(80);
   // The work folder keeps the notes, and no second copy of the video once it was delivered.
-  const work = join(devserver.tmpDir, `tivra-${process.getuid?.()}`, "tivra_desk_export");
   expect(readdirSync(work)).toContain("subtitles.srt");
   expect(readdirSync(work).filter((name) => /\.(mp4|mov)$/.test(name))).toEqual([]);
   expect(readdirSync(work)).not.toContain("filter_graph.txt");
