@@ -11,7 +11,7 @@ namespace {
 
 class CutJoin final : public PlannedExport {
  public:
-  CutJoin(const ExportInputs& inputs)
+  explicit CutJoin(const ExportInputs& inputs)
       : clips_(inputs.request.clips),
         quality_(inputs.quality),
         list_(inputs.work / "concat.txt"),

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 
 std::optional<std::string> output_refusal(const std::string& output,
                                           const std::vector<ExportClip>& clips) {
+  if (output.empty()) return os_error_text(ENOENT);
   struct stat target {};
   // Nothing there yet: nothing to lose.
   if (::stat(output.c_str(), &target) != 0) return std::nullopt;

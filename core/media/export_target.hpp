@@ -18,7 +18,7 @@ inline constexpr const char* kOutputIsASource =
 
 // Why the export must not write to `output`, or none: it is one of the videos the clips that
 // take part are read from (the same file, however it is named: through a link, a "..", or
-// another hard link), or a folder.
+// another hard link), a folder, or no path at all.
 std::optional<std::string> output_refusal(const std::string& output,
                                           const std::vector<ExportClip>& clips);
 

@@ -41,12 +41,13 @@ class SinglePass final : public PlannedExport {
     if (in_parts()) stages_.push_back({"join", total_ * 0.03});
   }
 
-  // The graph names the notes and the sources' streams; it goes with the export.
+  // The filter graph is of no use once the export has ended, however it ended.
   ~SinglePass() override { remove_quietly(graph_); }
 
   std::vector<JobStage> stages(bool) const override { return stages_; }
 
-  // One video; made in parts, the parts (their sound uncompressed) and the joined video.
+  // One video; made in parts, the parts (their sound uncompressed, taken as 16-bit stereo)
+  // and the joined video.
   double bytes_on_disk(double video_bytes) const override {
     if (!in_parts()) return video_bytes;
     const double pcm_bytes_per_second = format_.sound ? format_.sound->sample_rate * 2.0 * 2 : 0;

@@ -34,6 +34,7 @@ TEST_F(StandIn, EachFailingRunStopsTheExportWithItsText) {
       {"", root_.path() / "no-such-folder" / "out.mp4", "No such file or directory (os error 2)",
        0},
       {"", root_.path(), "Is a directory (os error 21)", 0},
+      {"", fs::path(), "No such file or directory (os error 2)", 0},
   };
   for (const auto& c : cases) {
     stand_in(std::string(c.behaviour) + "\n" + writes_output);
