@@ -3,8 +3,9 @@
 #include "core/support/arg_quoting.hpp"
 
 #ifdef _WIN32
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs windows.h first.
+#include <shellapi.h>
 
 #include "core/support/utf16.hpp"
 #endif
