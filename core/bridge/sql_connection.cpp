@@ -25,8 +25,10 @@ Result<std::unique_ptr<SqlConnection>> SqlConnection::open(const std::filesystem
   if (auto created = files::create_if_missing(file); !created.ok()) return Failure{created.error()};
 
   sqlite3* db = nullptr;
-  int rc =
-      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  // SQLite takes the name as UTF-8 text, whatever the system's own form of paths.
+  const std::u8string name = file.u8string();
+  int rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
