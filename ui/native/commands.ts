@@ -114,6 +114,20 @@ export interface ExportProgressEvent {
   timeLeft: string; // "about 1 min 20 s left", or empty while unknown
 }
 
+// Once when an export ends, whatever its answer, just before it: the completion report (or
+// the failure text) with what a page needs beside it.
+export interface ExportFinishedEvent {
+  ok: boolean;
+  report: string | null;
+  error: string | null;
+  engine: string | null; // the engine that made the video, null when none did
+  fellBack: boolean; // another engine than the one asked for made it
+  subtitles: "embedded" | "separate" | "none";
+  outputPath: string;
+  subtitlesPath: string | null; // in the private work folder
+  keptSubtitlesPath: string | null; // beside the video
+}
+
 // A poster that was pending: its URL, or null when none could be made.
 export interface PosterEvent {
   path: string;
@@ -159,6 +173,7 @@ export interface Commands {
 
 export interface Events {
   export_progress: ExportProgressEvent;
+  export_finished: ExportFinishedEvent;
   video_poster: PosterEvent;
   // The paths a later start handed over; take_offered_files takes them.
   "files-offered": string[];
@@ -255,6 +270,11 @@ export const onExportProgress = (
   handler: (event: ExportProgressEvent) => void,
   from = bridgeEvents,
 ) => on("export_progress", handler, from);
+
+export const onExportFinished = (
+  handler: (event: ExportFinishedEvent) => void,
+  from = bridgeEvents,
+) => on("export_finished", handler, from);
 
 // ---- Text files. The core accepts only a path the user chose in a file dialog since the
 // application started: an open dialog's path can be read, a save dialog's path written.

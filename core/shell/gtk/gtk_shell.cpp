@@ -1,8 +1,9 @@
 // The Linux desktop shell: a GtkWindow hosting a WebKitGTK web view, run by a GtkApplication
 // so that a second start hands its files to the running one over the session bus instead of
 // opening a second window. Pages come from the embedded asset table under the custom scheme
-// tivra://app/; the page's calls arrive on the "ipc" script message channel and are answered
-// from the main thread.
+// tivra://app/; the page's calls arrive on the "ipc" script message channel. What the pages
+// are, who may call and how answers and events reach the page is shared with every shell
+// (core/shell/*.hpp); this file only hands it over to WebKitGTK.
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -13,14 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "core/app/csp.hpp"
 #include "core/app/identity.hpp"
-#include "core/assets/serve.hpp"
-#include "core/bridge/envelope.hpp"
 #include "core/shell/gtk/dialogs_gtk.hpp"
 #include "core/shell/gtk/main_thread.hpp"
-#include "core/shell/gtk/page_events.hpp"
 #include "core/shell/gtk/prompt_dialog.hpp"
+#include "core/shell/gtk/webkit_transport.hpp"
+#include "core/shell/local_origin.hpp"
+#include "core/shell/page_calls.hpp"
+#include "core/shell/page_events.hpp"
 #include "core/shell/shell.hpp"
 #include "core/support/log.hpp"
 #include "core/support/platform.hpp"
@@ -28,12 +29,8 @@
 namespace tivra::shell {
 namespace {
 
-std::string origin_prefix() {
-  return std::string(app::kOrigin) + "/";
-}
-
-bool is_own_origin(const char* uri) {
-  return uri && std::string_view(uri).substr(0, origin_prefix().size()) == origin_prefix();
+std::string_view text_of(const char* text) {
+  return text ? std::string_view(text) : std::string_view();
 }
 
 class GtkShell final : public DesktopShell {
@@ -60,7 +57,7 @@ class GtkShell final : public DesktopShell {
 
   int run(ShellOptions options) override {
     options_ = std::move(options);
-    csp_ = app::content_security_policy(app::kCallEndpoint);
+    calls_ = std::make_unique<PageCalls>(*options_.dispatcher, gtk::run_on_main);
     // The window is created when the application is activated, once the loop runs; the
     // setup step follows. A later start activates it again or hands it files.
     g_signal_connect(application_, "activate", G_CALLBACK(&GtkShell::on_activate), this);
@@ -133,8 +130,10 @@ class GtkShell final : public DesktopShell {
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc", nullptr);
     g_signal_connect(content, "script-message-with-reply-received::ipc",
                      G_CALLBACK(&GtkShell::on_ipc_message), this);
+    // This shell's transport first, then the page script that stands on it.
+    const std::string page_script = gtk::webkit_transport_script() + "\n" + options_.user_script;
     WebKitUserScript* script =
-        webkit_user_script_new(options_.user_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        webkit_user_script_new(page_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
@@ -151,7 +150,8 @@ class GtkShell final : public DesktopShell {
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
-    webkit_settings_set_enable_developer_extras(settings, TRUE);
+    // The Web Inspector only when asked for (TIVRA_INSPECTOR=1).
+    webkit_settings_set_enable_developer_extras(settings, options_.inspector);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkShell::on_decide_policy), this);
     // The page's own background (#0B1120) until it paints, so a start shows no white window.
     const GdkRGBA page_background{11 / 255.0, 17 / 255.0, 32 / 255.0, 1.0};
@@ -180,7 +180,14 @@ class GtkShell final : public DesktopShell {
 
     const std::string start = std::string(app::kOrigin) + options_.start_path;
     webkit_web_view_load_uri(view_, start.c_str());
-    if (options_.events) page_events_ = std::make_unique<gtk::PageEvents>(options_.events, view_);
+    if (options_.events) {
+      page_events_ = std::make_unique<PageEvents>(
+          options_.events, gtk::run_on_main, [view = view_](const std::string& script) {
+            webkit_web_view_evaluate_javascript(view, script.data(),
+                                                static_cast<gssize>(script.size()), nullptr,
+                                                nullptr, nullptr, nullptr, nullptr);
+          });
+    }
 
     if (options_.setup) options_.setup();
   }
@@ -208,17 +215,16 @@ class GtkShell final : public DesktopShell {
     self->ending_ = true;
   }
 
-  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
-    auto* self = static_cast<GtkShell*>(self_ptr);
-    const char* uri = webkit_uri_scheme_request_get_uri(request);
-    if (!is_own_origin(uri) && std::string_view(uri ? uri : "") != app::kOrigin) {
+  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
+    const auto found = local_origin_answer(text_of(webkit_uri_scheme_request_get_uri(request)),
+                                           text_of(webkit_uri_scheme_request_get_path(request)));
+    if (!found) {
       GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "Not served");
       webkit_uri_scheme_request_finish_error(request, error);
       g_error_free(error);
       return;
     }
-    const char* path = webkit_uri_scheme_request_get_path(request);
-    auto answer = assets::serve_asset(assets::embedded_assets(), path ? path : "/", self->csp_);
+    const assets::AssetAnswer& answer = *found;
     GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response =
@@ -249,7 +255,7 @@ class GtkShell final : public DesktopShell {
       auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-      if (!is_own_origin(uri)) {
+      if (!is_own_page(text_of(uri))) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
       }
@@ -257,36 +263,26 @@ class GtkShell final : public DesktopShell {
     return FALSE;
   }
 
-  // The page sends one envelope text per call and gets the answer text back (the page script
-  // reads it). Text both ways keeps the rows' key order, which a value handed over as an
-  // object loses on the way between the web process and this one.
+  // One envelope text per call; the answer text goes back as the message's reply, on the
+  // main thread, where the reply and its script context are held until then.
   static gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message,
                                  WebKitScriptMessageReply* reply, gpointer self_ptr) {
     auto* self = static_cast<GtkShell*>(self_ptr);
-    JSCContext* context = jsc_value_get_context(message);
-    // Only pages of the application's own origin may call the core.
-    if (!self->view_ || !is_own_origin(webkit_web_view_get_uri(self->view_))) {
-      return_text(context, reply,
-                  bridge::answer_text(bridge::Answer::failure(
-                      "Calls are accepted only from the application's own pages.")));
-      return TRUE;
-    }
     std::string envelope;
     if (jsc_value_is_string(message)) {
       char* text = jsc_value_to_string(message);
       envelope = text;
       g_free(text);
     }
+    const char* page = self->view_ ? webkit_web_view_get_uri(self->view_) : nullptr;
+    JSCContext* context = jsc_value_get_context(message);
     webkit_script_message_reply_ref(reply);
     g_object_ref(context);
-    bridge::call_with_text(*self->options_.dispatcher, envelope,
-                           [reply, context](std::string answer) {
-                             gtk::run_on_main([reply, context, answer = std::move(answer)] {
-                               return_text(context, reply, answer);
-                               webkit_script_message_reply_unref(reply);
-                               g_object_unref(context);
-                             });
-                           });
+    self->calls_->receive(text_of(page), envelope, [reply, context](std::string answer) {
+      return_text(context, reply, answer);
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    });
     return TRUE;
   }
 
@@ -300,10 +296,10 @@ class GtkShell final : public DesktopShell {
   GtkApplication* application_;
   ShellOptions options_;
   std::shared_ptr<gtk::GtkDialogs> dialogs_ = std::make_shared<gtk::GtkDialogs>();
-  std::string csp_;
+  std::unique_ptr<PageCalls> calls_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
-  std::unique_ptr<gtk::PageEvents> page_events_;
+  std::unique_ptr<PageEvents> page_events_;
   bool ending_ = false;
 };
 
