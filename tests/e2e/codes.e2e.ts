@@ -415,6 +415,55 @@ test.describe("code keys on the analysis page", () => {
     expect(await storedClips(db)).toEqual([]);
     expect(await messages(devserver)).toEqual([]);
   });
+
+  test("Ctrl+Z takes back the newest clip of the visit, also one saved with the tagging bar", async ({
+    page,
+    devserver,
+  }) => {
+    const db = await openAnalysis(devserver, page);
+    const spans = async () =>
+      (await storedClips(db)).map((c) => `${c.clip_type_id} ${c.start}-${c.end}`);
+    // A code key, then S, E and Ctrl+S with Defence chosen in the tagging bar.
+    await moveTo(page, 20);
+    await page.keyboard.press("a");
+    await expect.poll(spans).toEqual(["1 15-28"]);
+    await page.getByTestId("tagging-type").selectOption({ label: "Defence" });
+    await moveTo(page, 30);
+    await page.keyboard.press("s");
+    await moveTo(page, 33.5);
+    await page.keyboard.press("e");
+    await page.keyboard.press("Control+s");
+    await expect.poll(spans).toEqual(["1 15-28", "2 30-33.5"]);
+
+    await page.keyboard.press("Control+z");
+    await expect(notice(page)).toHaveText("Removed Defence 00:30–00:33");
+    await expect.poll(spans).toEqual(["1 15-28"]);
+    await expect(page.getByTestId("clip-card")).toHaveCount(1);
+    await screenshot(page, "analysis-undo.png");
+    await page.keyboard.press("Control+z");
+    await expect(notice(page)).toHaveText("Removed Attack 00:15–00:28");
+    await expect.poll(spans).toEqual([]);
+
+    // A clip deleted through its card is not taken back again: Ctrl+Z reaches the one before.
+    await moveTo(page, 20);
+    await page.keyboard.press("a");
+    await moveTo(page, 10);
+    await page.keyboard.press("s");
+    await moveTo(page, 12);
+    await page.keyboard.press("e");
+    await page.keyboard.press("Control+s");
+    await expect.poll(spans).toEqual(["2 10-12", "1 15-28"]);
+    await devserver.queueDialogAnswers("Yes");
+    await page
+      .getByTestId("clip-card")
+      .filter({ hasText: "Defence" })
+      .getByRole("button", { name: "Delete clip" })
+      .click();
+    await expect.poll(spans).toEqual(["1 15-28"]);
+    await page.keyboard.press("Control+z");
+    await expect(notice(page)).toHaveText("Removed Attack 00:15–00:28");
+    await expect.poll(spans).toEqual([]);
+  });
 });
 
 test("the playback page shows each type in its colour", async ({ page, devserver }) => {

@@ -1,5 +1,6 @@
 // What a press of a code button or key does: cut the clip at once, show it at once, store it
-// behind the page's back, and keep the list of clips that Ctrl+Z takes back. Writes go to the
+// behind the page's back, and keep the list of clips that Ctrl+Z takes back: every clip made
+// during the visit, by a code press or by the tagging bar, newest last. Writes go to the
 // database one after another in the order of the presses, so a press made before the
 // previous one is answered stores its own clip, and an undo waits for the insert it undoes.
 import type { Clip, NewClip } from "../../../data/clips";
@@ -33,31 +34,52 @@ export interface CodeDeps {
   log(label: string, error: unknown): void;
   // The toggle types that are open: type id → marked start.
   openChanged(open: ReadonlyMap<number, number>): void;
+  // A clip as the page's list holds it now ("Attack 12:04–12:14"), for the notice of an undo;
+  // without it (or for a clip the list lacks) the clip is named as it was made.
+  describe?(id: string): string | undefined;
 }
 
 export interface CodeController {
   press(type: CodeType): void;
+  // A clip the tagging bar is storing (its insert `written` on its way): Ctrl+Z takes it back
+  // like a code press's clip, after its insert has answered. Answers whether the clip is still
+  // wanted, for the tagging bar to ask once its insert has answered.
+  track(id: string, text: string, written: Promise<unknown>): () => boolean;
+  // A clip deleted through its card: nothing left for Ctrl+Z to take back.
+  forget(id: string): void;
   undo(): void;
   // The number of clips Ctrl+Z can still take back.
   undoable(): number;
 }
 
-// SQLite's datetime('now') form, for the clip shown before the database has stamped it.
+interface Made {
+  id: string;
+  text: string;
+  // Whether its insert succeeded; settled once the insert has answered.
+  written: Promise<boolean>;
+  takenBack: boolean;
+}
 
 export function createCodeController(deps: CodeDeps): CodeController {
   const open = new Map<number, number>();
   // Newest last.
-  const undoStack: { id: string; text: string }[] = [];
+  const undoStack: Made[] = [];
+  const drop = (id: string) => {
+    const at = undoStack.findIndex((entry) => entry.id === id);
+    if (at >= 0) undoStack.splice(at, 1);
+  };
   let queue: Promise<void> = Promise.resolve();
   let pending = 0;
-  // The page reads its clips again once the last queued write has answered.
-  const enqueue = (task: () => Promise<void>) => {
+  // The page reads its clips again once the last queued write has answered. Answers the
+  // task's own result once it has run.
+  const enqueue = <T>(task: () => Promise<T>): Promise<T> => {
     pending += 1;
-    queue = queue.then(async () => {
-      await task();
+    const done = queue.then(task);
+    queue = done.then(() => {
       pending -= 1;
       if (pending === 0) deps.settled();
     });
+    return done;
   };
 
   const store = (type: CodeType, stretch: Stretch) => {
@@ -74,9 +96,8 @@ export function createCodeController(deps: CodeDeps): CodeController {
       note: "",
       created_at: sqliteNow(),
     });
-    undoStack.push({ id, text });
     deps.notice(storedNotice(type.name, stretch));
-    enqueue(async () => {
+    const written = enqueue(async () => {
       try {
         await deps.insert(id, {
           videoId: deps.videoId,
@@ -85,14 +106,16 @@ export function createCodeController(deps: CodeDeps): CodeController {
           end: stretch.end,
           note: "",
         });
+        return true;
       } catch (error) {
         deps.log("Clip save error:", error);
-        const at = undoStack.findIndex((entry) => entry.id === id);
-        if (at >= 0) undoStack.splice(at, 1);
+        drop(id);
         deps.removed(id);
         deps.notice(`${text} could not be stored.`);
+        return false;
       }
     });
+    undoStack.push({ id, text, written, takenBack: false });
   };
 
   return {
@@ -124,17 +147,41 @@ export function createCodeController(deps: CodeDeps): CodeController {
       store(type, stretch);
     },
 
+    track(id, text, written) {
+      const entry: Made = {
+        id,
+        text,
+        written: written.then(
+          () => true,
+          () => {
+            // The tagging bar says why; there is nothing to take back.
+            drop(id);
+            return false;
+          },
+        ),
+        takenBack: false,
+      };
+      undoStack.push(entry);
+      return () => !entry.takenBack;
+    },
+
+    forget: drop,
+
     undo() {
       const last = undoStack.pop();
       if (!last) return;
+      last.takenBack = true;
+      const text = deps.describe?.(last.id) ?? last.text;
       deps.removed(last.id);
-      deps.notice(`Removed ${last.text}`);
+      deps.notice(`Removed ${text}`);
       enqueue(async () => {
+        // A clip whose insert failed was never stored.
+        if (!(await last.written)) return;
         try {
           await deps.remove(last.id);
         } catch (error) {
           deps.log("Clip delete error", error);
-          deps.notice(`${last.text} could not be removed.`);
+          deps.notice(`${text} could not be removed.`);
         }
       });
     },
