@@ -202,3 +202,56 @@ describe("code presses", () => {
     expect(h.written).toEqual(['insert c1 1 45-58 ""', 'insert c2 1 45-58 ""', "delete c1"]);
   });
 });
+
+describe("leaving the video", () => {
+  const SHOT: CodeType = { ...PRESS, id: 3, name: "Shot", sort_order: 3 };
+
+  it("stores every start / stop clip still running, ending at the play head, and says so", async () => {
+    const h = harness();
+    h.at(30);
+    h.controller.press(PRESS);
+    h.at(40);
+    h.controller.press(SHOT);
+    h.at(45);
+    h.controller.press(ATTACK);
+    h.at(70.5);
+    const left = h.controller.leave();
+    expect([...h.open()]).toEqual([]);
+    expect(h.shown).toEqual(["c1 Attack 40-53", "c2 Press 30-70.5", "c3 Shot 40-70.5"]);
+    // No offer of Ctrl+Z: the page is going.
+    expect(h.notices).toEqual(["Attack 00:40–00:53 · Ctrl+Z to undo"]);
+    let written = false;
+    h.controller.written().then(() => {
+      written = true;
+    });
+    for (let i = 0; i < 3; i++) await h.answer();
+    expect(await left).toEqual([
+      "Press 00:30–01:10 stored: it was still running when you left the video.",
+      "Shot 00:40–01:10 stored: it was still running when you left the video.",
+    ]);
+    expect(written).toBe(true);
+    expect(h.written).toEqual([
+      'insert c1 1 40-53 ""',
+      'insert c2 2 30-70.5 ""',
+      'insert c3 3 40-70.5 ""',
+    ]);
+    // Nothing is open any more.
+    expect(await h.controller.leave()).toEqual([]);
+    expect(h.waiting()).toBe(0);
+  });
+
+  it("tells of a clip it cannot store: the play head before its start, or a failed insert", async () => {
+    const h = harness({ failInsert: true });
+    h.at(30);
+    h.controller.press(PRESS);
+    h.at(50);
+    h.controller.press(SHOT);
+    h.at(40);
+    const left = h.controller.leave();
+    await h.answer();
+    expect(await left).toEqual([
+      "Press 00:30–00:40 could not be stored.",
+      "Shot not stored: the play head is not after its start (00:50).",
+    ]);
+  });
+});

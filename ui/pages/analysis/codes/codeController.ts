@@ -3,6 +3,7 @@
 // during the visit, by a code press or by the tagging bar, newest last. Writes go to the
 // database one after another in the order of the presses, so a press made before the
 // previous one is answered stores its own clip, and an undo waits for the insert it undoes.
+// A start / stop clip still running when the user leaves the video is stored then.
 import type { Clip, NewClip } from "../../../data/clips";
 import type { CodeMode } from "../../../data/clipTypeCodes";
 import { sqliteNow } from "../tagging";
@@ -50,6 +51,12 @@ export interface CodeController {
   undo(): void;
   // The number of clips Ctrl+Z can still take back.
   undoable(): number;
+  // Leaving the video: every start / stop type still open ends at the play head and is
+  // stored. Answers, once those inserts have answered, one text per type saying what became
+  // of its clip (none when no type was open).
+  leave(): Promise<string[]>;
+  // Settles once every write asked for so far has answered (the tagging bar's too).
+  written(): Promise<void>;
 }
 
 interface Made {
@@ -60,8 +67,14 @@ interface Made {
   takenBack: boolean;
 }
 
+export const leftRunningText = (text: string): string =>
+  `${text} stored: it was still running when you left the video.`;
+
 export function createCodeController(deps: CodeDeps): CodeController {
-  const open = new Map<number, number>();
+  // The open toggle types: type id → the type and its marked start.
+  const open = new Map<number, { type: CodeType; start: number }>();
+  const openChanged = () =>
+    deps.openChanged(new Map([...open].map(([id, { start }]) => [id, start])));
   // Newest last.
   const undoStack: Made[] = [];
   const drop = (id: string) => {
@@ -82,7 +95,9 @@ export function createCodeController(deps: CodeDeps): CodeController {
     return done;
   };
 
-  const store = (type: CodeType, stretch: Stretch) => {
+  // Shows and stores a clip; answers whether its insert succeeded. `tell`: the notice that
+  // offers Ctrl+Z.
+  const store = (type: CodeType, stretch: Stretch, tell = true): Promise<boolean> => {
     const id = deps.newId();
     const text = stretchText(type.name, stretch);
     deps.added({
@@ -96,7 +111,7 @@ export function createCodeController(deps: CodeDeps): CodeController {
       note: "",
       created_at: sqliteNow(),
     });
-    deps.notice(storedNotice(type.name, stretch));
+    if (tell) deps.notice(storedNotice(type.name, stretch));
     const written = enqueue(async () => {
       try {
         await deps.insert(id, {
@@ -116,16 +131,17 @@ export function createCodeController(deps: CodeDeps): CodeController {
       }
     });
     undoStack.push({ id, text, written, takenBack: false });
+    return written;
   };
 
   return {
     press(type) {
       const now = deps.now();
       if (type.mode === "toggle") {
-        const start = open.get(type.id);
+        const start = open.get(type.id)?.start;
         if (start === undefined) {
-          open.set(type.id, now);
-          deps.openChanged(new Map(open));
+          open.set(type.id, { type, start: now });
+          openChanged();
           return;
         }
         const end = toggleStretch(start, now);
@@ -135,7 +151,7 @@ export function createCodeController(deps: CodeDeps): CodeController {
           return;
         }
         open.delete(type.id);
-        deps.openChanged(new Map(open));
+        openChanged();
         store(type, end.stretch);
         return;
       }
@@ -187,5 +203,27 @@ export function createCodeController(deps: CodeDeps): CodeController {
     },
 
     undoable: () => undoStack.length,
+
+    leave() {
+      if (open.size === 0) return Promise.resolve([]);
+      const now = deps.now();
+      const running = [...open.values()];
+      open.clear();
+      openChanged();
+      return Promise.all(
+        running.map(async ({ type, start }) => {
+          const end = toggleStretch(start, now);
+          if (!end.ok) return `${type.name} not stored: ${end.reason}.`;
+          const text = stretchText(type.name, end.stretch);
+          return (await store(type, end.stretch, false))
+            ? leftRunningText(text)
+            : `${text} could not be stored.`;
+        }),
+      );
+    },
+
+    async written() {
+      await Promise.all([queue, ...undoStack.map((entry) => entry.written)]);
+    },
   };
 }

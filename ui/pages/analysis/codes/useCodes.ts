@@ -1,10 +1,13 @@
 // The code panel's state on the analysis page: each clip type's key, mode and colour, the
-// open toggle types, the notice, and the window-wide code keys.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
+// open toggle types, the notice, the window-wide code keys, and what leaving the video does
+// to a start / stop clip still running.
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
 import { type Clip, deleteClip, insertClipWithId, type NewClip } from "../../../data/clips";
 import { codesForTypes, listCodeRowsOrNone, type TypeCode } from "../../../data/clipTypeCodes";
 import type { ClipType } from "../../../data/clipTypes";
 import { newId } from "../../../data/ids";
+import { beforeWindowCloses } from "../../../native/closing";
+import { messageBox } from "../../../widgets/dialogs";
 import type { Player } from "../../../widgets/player/Player";
 import { routeCodeKey } from "../keyRouting";
 import { type CodeController, createCodeController } from "./codeController";
@@ -67,7 +70,8 @@ export function useCodes(
   const [controller] = useState<CodeController>(() =>
     createCodeController({
       videoId,
-      now: () => player.time(),
+      // The time the player last showed once its element has gone (the page is being left).
+      now: () => (player.video ? player.time() : player.clock.get().time),
       duration: () => player.video?.duration ?? 0,
       newId: () => newId(),
       insert: insertClipWithId,
@@ -117,6 +121,22 @@ export function useCodes(
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
+  }, [controller]);
+
+  // Leaving the video for another page or another video: a start / stop clip still running
+  // ends at the play head and is stored, and a message box says so over the next page. A
+  // closing window waits for it to be stored (there is no page left to tell).
+  useLayoutEffect(() => {
+    const stopWaiting = beforeWindowCloses(async () => {
+      await controller.leave();
+      await controller.written();
+    });
+    return () => {
+      stopWaiting();
+      controller.leave().then((texts) => {
+        if (texts.length > 0) messageBox(texts.join("\n"));
+      });
+    };
   }, [controller]);
 
   const track = useCallback(
