@@ -90,7 +90,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
   );
 
   // Clips made here: by the code keys and by the tagging bar. Ctrl+Z takes back the newest of
-  // them; the label panel acts on the newest.
+  // them; the label panel acts on the clip last stored or chosen.
   const visit = useVisitClips();
   const codes = useCodes(videoId, clipTypes, player, {
     add: (clip) => {
@@ -189,7 +189,16 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
     if (!controller.playList(shown)) messageBox("No clips to play");
   };
   const playClip = useCallback((clip: Clip) => controller.playClip(clip), [controller]);
-  const goToStart = useCallback((clip: Clip) => controller.goToStart(clip), [controller]);
+  // A card's "Go to start" and a click on a clip's bar; both choose the clip.
+  const { chose } = visit;
+  const goToStart = useCallback(
+    (clip: Clip) => {
+      chose(clip.id);
+      controller.goToStart(clip);
+    },
+    [controller, chose],
+  );
+  const choose = useCallback((clip: Clip) => chose(clip.id), [chose]);
   const seek = useCallback((seconds: number) => controller.seek(seconds), [controller]);
   const playLane = useCallback(
     (lane: TimelineLane<Clip>) => controller.playList(lane.clips),
@@ -266,6 +275,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
               shown={shown}
               colorOf={colorOf}
               currentId={playback.currentId}
+              chosenId={labelPanel.target?.id ?? null}
               editedId={edit.editedId}
               editForm={
                 <EditForm
@@ -284,6 +294,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
               onGoToStart={goToStart}
               onEdit={startEdit}
               onDelete={remove}
+              onChoose={choose}
             />
             <PlayerArea
               player={player}
