@@ -3,7 +3,8 @@
 // opening a second window. Pages come from the embedded asset table under the custom scheme
 // tivra://app/; the page's calls arrive on the "ipc" script message channel. What the pages
 // are, who may call and how answers and events reach the page is shared with every shell
-// (core/shell/*.hpp); this file only hands it over to WebKitGTK.
+// (core/shell/*.hpp); this file only hands it over to WebKitGTK. Closing the window lets the
+// page finish what it must store first.
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -32,6 +33,15 @@ namespace {
 std::string_view text_of(const char* text) {
   return text ? std::string_view(text) : std::string_view();
 }
+
+// Asked to close, the window first runs the page's window.__TIVRA_CLOSING__ (when the page has
+// one: work it must finish, such as a clip still to be stored) to its end, and waits for it
+// at most this long.
+constexpr char kPageClosingScript[] =
+    "const finish = window.__TIVRA_CLOSING__;\n"
+    "if (typeof finish === \"function\") await finish();\n"
+    "return true;";
+constexpr guint kPageClosingWaitMs = 3000;
 
 class GtkShell final : public DesktopShell {
  public:
@@ -170,7 +180,9 @@ class GtkShell final : public DesktopShell {
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(window_), cfg.resizable);
     gtk_window_set_role(GTK_WINDOW(window_), std::string(app::kWindowLabel).c_str());
-    // The application holds itself while it has a window: closing it ends the loop.
+    // The application holds itself while it has a window: closing it ends the loop, once the
+    // page has finished.
+    g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkShell::on_close_asked), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(&GtkShell::on_window_destroyed), this);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     dialogs_->set_parent(GTK_WINDOW(window_));
@@ -198,12 +210,63 @@ class GtkShell final : public DesktopShell {
       self->ending_ = true;
       log_line("🛑 Asked to end: closing the window");
       if (self->window_) {
-        gtk_widget_destroy(self->window_);
+        self->close_after_page();
       } else {
         g_application_quit(G_APPLICATION(self->application_));
       }
     }
     return G_SOURCE_CONTINUE;
+  }
+
+  // The window's close button: the window stays until the page has finished.
+  static gboolean on_close_asked(GtkWidget*, GdkEvent*, gpointer self_ptr) {
+    static_cast<GtkShell*>(self_ptr)->close_after_page();
+    return TRUE;
+  }
+
+  void close_after_page() {
+    if (closing_ || !window_) return;
+    closing_ = true;
+    page_closing_ = g_cancellable_new();
+    webkit_web_view_call_async_javascript_function(view_, kPageClosingScript, -1, nullptr, nullptr,
+                                                   nullptr, page_closing_,
+                                                   &GtkShell::on_page_finished, this);
+    closing_wait_ = g_timeout_add(kPageClosingWaitMs, &GtkShell::on_closing_wait_over, this);
+  }
+
+  static void on_page_finished(GObject* view, GAsyncResult* result, gpointer self_ptr) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view),
+                                                                            result, &error);
+    if (value) g_object_unref(value);
+    if (error) {
+      if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+        log_line(std::string("⚠️ The page failed to finish before closing: ") + error->message);
+      }
+      g_error_free(error);
+    }
+    static_cast<GtkShell*>(self_ptr)->destroy_window();
+  }
+
+  static gboolean on_closing_wait_over(gpointer self_ptr) {
+    auto* self = static_cast<GtkShell*>(self_ptr);
+    self->closing_wait_ = 0;
+    log_line("⏳ The page did not finish within " + std::to_string(kPageClosingWaitMs / 1000) +
+             " s: the window closes anyway");
+    self->destroy_window();
+    return G_SOURCE_REMOVE;
+  }
+
+  void destroy_window() {
+    if (closing_wait_ != 0) {
+      g_source_remove(closing_wait_);
+      closing_wait_ = 0;
+    }
+    if (page_closing_) {
+      g_cancellable_cancel(page_closing_);
+      g_clear_object(&page_closing_);
+    }
+    if (window_) gtk_widget_destroy(window_);
   }
 
   static void on_window_destroyed(GtkWidget*, gpointer self_ptr) {
@@ -301,6 +364,10 @@ class GtkShell final : public DesktopShell {
   WebKitWebView* view_ = nullptr;
   std::unique_ptr<PageEvents> page_events_;
   bool ending_ = false;
+  // Asked to close: waiting for the page to finish (at most until closing_wait_ fires).
+  bool closing_ = false;
+  GCancellable* page_closing_ = nullptr;
+  guint closing_wait_ = 0;
 };
 
 }  // namespace
