@@ -5,6 +5,7 @@
 
 #include "core/bridge/arg_reader.hpp"
 #include "core/bridge/export_progress.hpp"
+#include "core/bridge/seek_copy_commands.hpp"
 #include "core/bridge/video_commands.hpp"
 #include "core/media/media_commands.hpp"
 #include "core/stream/allow_list.hpp"
@@ -118,6 +119,7 @@ void register_app_commands(Dispatcher& dispatcher, std::shared_ptr<EventSink> ev
   dispatcher.add_immediate_command("cancel_export", cancel_export);
   dispatcher.add_command("generate_video_thumbnails", generate_video_thumbnails);
   register_video_commands(dispatcher, events);
+  register_seek_copy_commands(dispatcher, app_seek_copies(events));
 }
 
 }  // namespace tivra::bridge

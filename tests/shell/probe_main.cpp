@@ -18,6 +18,8 @@
 #include "core/app/desktop_app.hpp"
 #include "core/app/offered_files.hpp"
 #include "core/bridge/arg_reader.hpp"
+#include "core/media/job_list.hpp"
+#include "core/media/seek_copies.hpp"
 
 namespace {
 
@@ -54,6 +56,10 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> args(argv + (argc > 2 ? 2 : argc), argv + argc);
   const auto files = tivra::app::absolute_paths(args, std::filesystem::current_path().string());
+  // Test tool on a busy machine: background jobs (fast-seek copies) at normal priority, so the
+  // window tests do not wait on them.
+  tivra::media::background_jobs()->configure_lane(std::string(tivra::media::kBackgroundLane),
+                                                  {false});
   int gtk_argc = 1;
   return tivra::app::run_desktop_app(gtk_argc, argv, files, script, add_probe_commands);
 }
