@@ -3,7 +3,8 @@
 #                "N passed, N failed"
 # make package - build the Debian package $(BUILD)/tivra_<version>_amd64.deb
 # make bench-deps - install what the benchmarks in bench/ need besides the test tools
-# make fuzz    - run every fuzz target for SECONDS (default 300) each
+# make fuzz    - run every fuzz target for SECONDS (default 300) each, then add the inputs that
+#                reach new code to fuzz/corpus (commit them: make test replays that corpus)
 BUILD ?= build
 JOBS ?= $(shell nproc)
 # Compiles go through ccache when it is installed (several checkouts then share results).
@@ -44,7 +45,7 @@ package: build
 	@cmake --build $(BUILD) --target package
 
 fuzz: test-deps build
-	@scripts/fuzz $(BUILD) $(SECONDS)
+	@scripts/fuzz $(BUILD) $(SECONDS) --merge
 
 format: test-deps
 	@git ls-files '*.cpp' '*.hpp' '*.c' | xargs clang-format -i

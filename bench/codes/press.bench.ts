@@ -4,8 +4,9 @@ import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { cpus, loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { type Devserver, OUTPUT_DIR, test } from "../../tests/e2e/fixtures";
+import { type Devserver, OUTPUT_DIR } from "../../tests/e2e/fixtures";
 import { addClipTypes, addVideos, createTables, makeVideo, type Sql } from "../../tests/e2e/seed";
+import { test } from "../lib/frame";
 
 const SIZES = [50, 2000];
 const PRESSES = 21; // the first one warms up and is not counted
@@ -72,14 +73,8 @@ function timePress(page: Page): Promise<Sample> {
     await shown;
     document.body.getBoundingClientRect();
     const t1 = performance.now();
-    await new Promise<void>((resolve) =>
-      requestAnimationFrame(() => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => resolve();
-        channel.port2.postMessage(null);
-      }),
-    );
-    return { shown: t1 - t0, frame: performance.now() - t0 };
+    const frame = await window.__benchFrameEnd();
+    return { shown: t1 - t0, frame: frame - t0 };
   });
 }
 

@@ -5,8 +5,9 @@ import { writeFileSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { type Devserver, OUTPUT_DIR, test } from "../../tests/e2e/fixtures";
+import { type Devserver, OUTPUT_DIR } from "../../tests/e2e/fixtures";
 import { openPlayback, seedProject } from "../../tests/e2e/playbackProject";
+import { test } from "../lib/frame";
 
 const SIZES = [100, 5000];
 const GROUPS = ["side", "outcome", "player"];
@@ -80,14 +81,8 @@ async function timeClick(page: Page, selector: string, until: "summary" | "list"
       await changed;
       document.body.getBoundingClientRect();
       const t1 = performance.now();
-      await new Promise<void>((resolve) =>
-        requestAnimationFrame(() => {
-          const channel = new MessageChannel();
-          channel.port1.onmessage = () => resolve();
-          channel.port2.postMessage(null);
-        }),
-      );
-      return { laidOut: t1 - t0, frame: performance.now() - t0 };
+      const frame = await window.__benchFrameEnd();
+      return { laidOut: t1 - t0, frame: frame - t0 };
     },
     [selector, until] as const,
   );

@@ -4,8 +4,9 @@ import { writeFileSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { type Devserver, OUTPUT_DIR, test } from "../../tests/e2e/fixtures";
+import { type Devserver, OUTPUT_DIR } from "../../tests/e2e/fixtures";
 import { openPlayback, seedProject } from "../../tests/e2e/playbackProject";
+import { test } from "../lib/frame";
 
 const SIZES = [50, 1000];
 const HIDES = 21; // the first one also adds the "Show Hidden" button and is not counted
@@ -54,14 +55,8 @@ function timeHide(page: Page, remaining: number): Promise<Sample> {
     await changed;
     document.body.getBoundingClientRect();
     const t1 = performance.now();
-    await new Promise<void>((resolve) =>
-      requestAnimationFrame(() => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => resolve();
-        channel.port2.postMessage(null);
-      }),
-    );
-    return { laidOut: t1 - t0, frame: performance.now() - t0 };
+    const frame = await window.__benchFrameEnd();
+    return { laidOut: t1 - t0, frame: frame - t0 };
   }, remaining);
 }
 

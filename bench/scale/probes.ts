@@ -1,5 +1,6 @@
 // What the scale benchmark runs inside the page. Each function is handed to the page whole
-// (Playwright sends its source), so it uses nothing from outside its own body.
+// (Playwright sends its source), so it uses nothing from outside its own body but the frame
+// end that bench/lib/frame.ts installs in every page (window.__benchFrameEnd).
 //
 // Times are the page's own clock (performance.now(), from the start of the navigation):
 // - an action starts at the input event's time stamp (the moment the browser took the click,
@@ -9,6 +10,7 @@
 // - a page load ends at the same frame end once its content is there ("shown"), and is
 //   "usable" when the main thread then stays free of long tasks (50 ms or more) for 500 ms:
 //   the end of the last long task before that quiet stretch, or the frame end if none came.
+import "../lib/frame";
 
 // Installed before every document of the context loads: watches the long tasks, and resolves
 // `window.__scaleLoad` when the page of the address shows its content.
@@ -64,14 +66,6 @@ export function installLoadProbe(): void {
     shown = () => exists(testId("video-card"));
   }
   if (!page) return;
-  const frameEnd = () =>
-    new Promise<number>((resolve) =>
-      requestAnimationFrame(() => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => resolve(performance.now());
-        channel.port2.postMessage(null);
-      }),
-    );
   w.__scaleLoad = new Promise<LoadTimes | null>((resolve) => {
     let done = false;
     const check = async () => {
@@ -80,7 +74,7 @@ export function installLoadProbe(): void {
       observer.disconnect();
       clearTimeout(timer);
       const shownAt = performance.now();
-      const frame = await frameEnd();
+      const frame = await window.__benchFrameEnd();
       // Wait for 500 ms without a long task, at most 10 s.
       for (;;) {
         const lastEnd = Math.max(frame, ...longTasks.map((task) => task.end));
@@ -198,15 +192,6 @@ export function armAction({ start, until }: ArmOptions): void {
       break;
   }
 
-  const frameEnd = () =>
-    new Promise<number>((resolve) =>
-      requestAnimationFrame(() => {
-        const channel = new MessageChannel();
-        channel.port1.onmessage = () => resolve(performance.now());
-        channel.port2.postMessage(null);
-      }),
-    );
-
   // The playlist's items, as the development server's SQL bridge hands them to the page: its
   // calls are fetches to /ipc, whose answer the page reads with json().
   if (start === "playlistRead" && !w.__scaleFetchWrapped) {
@@ -248,7 +233,7 @@ export function armAction({ start, until }: ArmOptions): void {
       clearTimeout(timer);
       document.body.getBoundingClientRect();
       const shownAt = performance.now();
-      const frame = await frameEnd();
+      const frame = await window.__benchFrameEnd();
       const from = t0;
       resolve({ shown: shownAt - from, frame: frame - from, total: frame - (input ?? from) });
     };

@@ -7,8 +7,9 @@ import { mkdtempSync, rmSync, writeFileSync } from "node:fs";
 import { cpus, loadavg, tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { type Devserver, OUTPUT_DIR, test } from "../../tests/e2e/fixtures";
+import { type Devserver, OUTPUT_DIR } from "../../tests/e2e/fixtures";
 import { card, dragHandle } from "../../tests/e2e/playbackProject";
+import { test } from "../lib/frame";
 import { type ActionTimes, type ArmOptions, armAction, installLoadProbe } from "./probes";
 import { type Goal, type Row, stats, table, verdict } from "./report";
 import {

@@ -123,8 +123,13 @@ test.describe("tagging", () => {
   }) => {
     const db = await open(devserver, page);
     await expect(page.getByTestId("video-title")).toHaveText("Final vs Rivals");
+    // The save key of this platform (Linux): ⌘ only on macOS.
     expect(await page.getByTestId("hint-line").textContent()).toBe(
-      "⌨️ S: START | E: END | ⌘S: Save | Space: Play/Pause | ← →: -/+5s ",
+      "⌨️ S: START | E: END | Ctrl+S: Save | Space: Play/Pause | ← →: -/+5s ",
+    );
+    await expect(page.getByTestId("note-field")).toHaveAttribute(
+      "placeholder",
+      "Note (shown as a subtitle)",
     );
     await expect(marks(page)).toHaveText("START: - | END: -");
     await expect(page.getByTestId("filter-button")).toHaveText("All Clip Types");

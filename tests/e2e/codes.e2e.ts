@@ -395,7 +395,7 @@ test.describe("code keys on the analysis page", () => {
       ]);
 
     // Typing into the note field types; no clip, and Ctrl+Z there takes back no clip.
-    const noteField = page.getByPlaceholder("SubTitle");
+    const noteField = page.getByPlaceholder("Note (shown as a subtitle)");
     await noteField.click();
     await page.keyboard.type("a7");
     await expect(noteField).toHaveValue("a7");

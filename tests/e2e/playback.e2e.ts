@@ -192,8 +192,8 @@ test("the filter narrows cards, counts and lanes, and its label follows", async 
   await expect(
     page.getByText("Try changing your filter or add clips from video analysis"),
   ).toBeVisible();
-  await page.getByRole("button", { name: "Play All (0)" }).click();
-  await expect.poll(() => messages(devserver)).toEqual(["No clips to play."]);
+  // Nothing to play: the button cannot be pressed.
+  await expect(page.getByRole("button", { name: "Play All (0)" })).toBeDisabled();
   await panel.getByLabel("Attack").check();
   await panel.getByLabel("Defence").check();
   // The types came back in the order they were ticked: the clips too.
@@ -211,11 +211,39 @@ test("a project without clips shows its empty state", async ({ page, devserver }
   await page.goto(`${devserver.url}projects/${PROJECT}/playback`);
   await expect(page.getByRole("heading", { name: "Clips (0 clips)" })).toBeVisible();
   await expect(page.getByRole("heading", { name: "No clips found" })).toBeVisible();
-  await expect(page.getByRole("button", { name: "Play All (0)" })).toBeVisible();
+  await expect(page.getByRole("button", { name: "Play All (0)" })).toBeDisabled();
   await expect(
     page.getByRole("button", { name: "Filter: All Clip Types", exact: true }),
   ).toBeVisible();
   await page.getByRole("button", { name: "Back to Competition" }).click();
   await expect(page).toHaveURL(`${devserver.url}projects/${PROJECT}`);
   expect(await messages(devserver)).toEqual([]);
+});
+
+test("the first screen shows the clips and the playlist controls beside the player; what cannot act is off", async ({
+  page,
+  devserver,
+}) => {
+  await seedProject(devserver);
+  for (const size of [
+    { width: 1280, height: 800 },
+    { width: 1024, height: 768 },
+  ]) {
+    await page.setViewportSize(size);
+    await openPlayback(page, devserver);
+    await expect(page.getByLabel("Playlist:")).toBeInViewport();
+    await expect(page.getByRole("button", { name: "+ New" })).toBeInViewport();
+    await expect(page.getByRole("heading", { name: "Clips (6 clips)" })).toBeInViewport();
+    await expect(card(page, "c1")).toBeInViewport();
+    // Nothing in the player yet: its transport is off; Play All can act.
+    await expect(page.getByTestId("transport-toggle-play")).toBeDisabled();
+    await expect(page.getByTestId("transport-frame-forward")).toBeDisabled();
+    await expect(page.getByRole("button", { name: "Play All (6)" })).toBeEnabled();
+    await screenshot(page, `playback-first-screen-${size.width}x${size.height}.png`);
+  }
+  // A clip's video in the player: the transport acts.
+  await card(page, "c1").getByRole("button", { name: "📍 Go" }).click();
+  await expect(page.getByTestId("transport-toggle-play")).toBeEnabled({ timeout: 20_000 });
+  await expect(page.getByTestId("now-line")).toHaveCount(0);
+  await screenshot(page, "playback-first-screen-go.png");
 });

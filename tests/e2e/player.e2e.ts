@@ -3,9 +3,10 @@
 import { readdirSync } from "node:fs";
 import { join } from "node:path";
 import type { Locator, Page } from "@playwright/test";
+import { frameTimeText } from "../../ui/widgets/player/frames";
 import { screenshot } from "./calls";
 import { type Devserver, expect, test } from "./fixtures";
-import { openPlayback, seedProject } from "./playbackProject";
+import { card, openPlayback, seedProject } from "./playbackProject";
 import { addClipTypes, addProject, addVideos, createTables, link, makeVideo } from "./seed";
 
 const player = (page: Page) => page.getByTestId("player");
@@ -39,7 +40,7 @@ async function openAnalysis(page: Page, devserver: Devserver): Promise<void> {
     .toBeGreaterThan(11);
 }
 
-test("analysis page: frame steps of one 25 fps frame, jumps, speed with the pitch kept, time to the frame", async ({
+test("analysis page: frame steps land on the frames of a 25 fps video; jumps, speed with the pitch kept, time to the frame", async ({
   page,
   devserver,
 }) => {
@@ -48,23 +49,25 @@ test("analysis page: frame steps of one 25 fps frame, jumps, speed with the pitc
   const time = page.getByTestId("transport-time");
   await expect(time).toHaveText("00:00.00 / 00:12.00");
 
-  // Period: one frame forward (0.04 s at 25 fps), paused; comma: one back.
+  // From the paused video at exactly 5 s, period moves one frame (0.04 s at 25 fps) onto the
+  // next frame's own time, and a mark set there reads that time; comma goes back one.
   await page.keyboard.press("ArrowRight");
   await expect.poll(() => settled(video)).toBe(5);
-  await video.evaluate((v: HTMLVideoElement) => v.play());
   await page.keyboard.press(".");
   const first = await settled(video);
-  expect((await videoOf(video)).paused).toBe(true);
+  expect(first).toBeCloseTo(5.04, 6);
+  await page.keyboard.press("s");
+  await expect(page.getByTestId("marks")).toHaveText("START: 0:05.04 | END: -");
   await page.keyboard.press(".");
   const second = await settled(video);
-  expect(second - first).toBeCloseTo(0.04, 4);
-  expect(Math.floor(second * 25 + 1e-6) - Math.floor(first * 25 + 1e-6)).toBe(1);
+  expect(second).toBeCloseTo(5.08, 6);
   await page.keyboard.press(",");
-  expect(await settled(video)).toBeCloseTo(first, 4);
+  expect(await settled(video)).toBeCloseTo(first, 6);
   await page.getByTestId("transport-frame-forward").click();
-  expect(await settled(video)).toBeCloseTo(second, 4);
+  expect(await settled(video)).toBeCloseTo(second, 6);
+  expect((await videoOf(video)).paused).toBe(true);
   // The time to the frame: 5 s and the frame in that second.
-  await expect(time).toHaveText(/^00:05\.0[1-3] \/ 00:12\.00$/);
+  await expect(time).toHaveText("00:05.02 / 00:12.00");
   await screenshot(page, "player-analysis-transport.png");
 
   // Shift+arrows: 1 s; arrows: 5 s.
@@ -90,11 +93,25 @@ test("analysis page: frame steps of one 25 fps frame, jumps, speed with the pitc
   expect((await videoOf(video)).paused).toBe(true);
 
   // In a text field the keys type.
-  await page.getByPlaceholder("SubTitle").fill("");
-  await page.getByPlaceholder("SubTitle").press("j");
-  await page.getByPlaceholder("SubTitle").press(".");
-  await expect(page.getByPlaceholder("SubTitle")).toHaveValue("j.");
+  await page.getByPlaceholder("Note (shown as a subtitle)").fill("");
+  await page.getByPlaceholder("Note (shown as a subtitle)").press("j");
+  await page.getByPlaceholder("Note (shown as a subtitle)").press(".");
+  await expect(page.getByPlaceholder("Note (shown as a subtitle)")).toHaveValue("j.");
   expect((await videoOf(video)).rate).toBe(2);
+});
+
+test("analysis page: a frame step pauses playback, on a frame's own time", async ({
+  page,
+  devserver,
+}) => {
+  await openAnalysis(page, devserver);
+  const video = player(page);
+  await video.evaluate((v: HTMLVideoElement) => v.play());
+  await expect.poll(async () => (await videoOf(video)).time).toBeGreaterThan(1);
+  await page.keyboard.press(".");
+  const landed = await settled(video);
+  expect((await videoOf(video)).paused).toBe(true);
+  expect(landed * 25).toBeCloseTo(Math.round(landed * 25), 6);
 });
 
 test("analysis page: the loop repeats between the START and END marks; ? shows the shortcuts", async ({
@@ -154,6 +171,9 @@ test("playback page: the speed stays when the next clip plays; the loop repeats 
   await seedProject(devserver);
   await openPlayback(page, devserver);
   const video = player(page);
+  // The transport acts once a clip's video is in the player.
+  await card(page, "c1").getByRole("button", { name: "📍 Go" }).click();
+  await expect(page.getByTestId("transport-speed")).toBeEnabled({ timeout: 20_000 });
   await page.getByTestId("transport-speed").selectOption("0.5");
   await page.getByRole("button", { name: /^Play All/ }).click();
   // c1 (video A) then c2 (video B): a new source, and still at half speed.
@@ -215,4 +235,45 @@ test("library and project cards: posters for real files with length and size, a 
   });
   await expect(card("Gone").getByTestId("video-poster")).toHaveText("File not found");
   await screenshot(page, "player-project-posters.png");
+});
+
+// Last in the file: it leaves posters of its videos in the cache the test above counts.
+test("every player with a transport has only the transport's controls and time", async ({
+  page,
+  devserver,
+}) => {
+  await seedProject(devserver);
+  await openPlayback(page, devserver);
+  const video = player(page);
+  await page.getByRole("button", { name: /^Play All/ }).click();
+  // Play All runs to the end of the last clip (d1 of video A, 1.5–2.2 s) and stops there.
+  await expect(page.getByTestId("now-line")).toContainText("0:01.50 - 0:02.20", {
+    timeout: 30_000,
+  });
+  await expect(page.getByTestId("clip-timeline")).not.toContainText("Now Playing", {
+    timeout: 10_000,
+  });
+  await expect(video).not.toHaveAttribute("controls");
+  await expect(page.getByTestId("transport-time")).toHaveCount(1);
+  const stopped = await videoOf(video);
+  expect(stopped.paused).toBe(true);
+  await expect(page.getByTestId("transport-time")).toHaveText(
+    `${frameTimeText(stopped.time, 25)} / ${frameTimeText(stopped.duration, 25)}`,
+  );
+
+  await page.goto(`${devserver.url}videos/A/analysis`);
+  await expect
+    .poll(async () => (await videoOf(player(page))).duration, { timeout: 20_000 })
+    .toBeGreaterThan(5);
+  await expect(player(page)).not.toHaveAttribute("controls");
+
+  await page.goto(`${devserver.url}videos`);
+  await page
+    .getByTestId("video-card")
+    .filter({ hasText: "Match B" })
+    .getByRole("button", { name: "Play" })
+    .click();
+  const panel = page.getByTestId("player-panel");
+  await expect(panel.getByTestId("transport")).toBeVisible();
+  await expect(panel.locator("video")).not.toHaveAttribute("controls");
 });

@@ -1,6 +1,8 @@
 // Seeding for the browser tests: one SQL client over the real bridge, the tables made by the
 // page's own schema statements, rows to start from, and test videos made with ffmpeg.
 import { execFileSync } from "node:child_process";
+import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { DATABASE_URL } from "../../ui/data/database";
 import { SCHEMA_STATEMENTS } from "../../ui/data/schema";
@@ -128,25 +130,46 @@ export interface VideoOptions {
 }
 
 // An H.264/AAC MP4 of ffmpeg's test pattern (or a plain colour) and a sine tone, written into
-// `dir`; answers its path.
+// `dir`; answers its path. ffmpeg makes the same bytes from the same options, so each kind is
+// made once per worker and every later test gets a copy of its own (which it may rename or
+// delete).
 export function makeVideo(
   dir: string,
   name = "match.mp4",
   { seconds = 3, size = "320x240", rate = 25, bitrate, colour, tone = 440 }: VideoOptions = {},
 ): string {
   const path = join(dir, name);
-  const picture = colour
-    ? `color=c=${colour}:size=${size}:rate=${rate}:duration=${seconds}`
-    : `testsrc2=size=${size}:rate=${rate}:duration=${seconds}`;
-  execFileSync("ffmpeg", [
-    ...["-v", "error", "-y"],
-    ...["-f", "lavfi", "-i", picture],
-    ...["-f", "lavfi", "-i", `sine=frequency=${tone}:duration=${seconds}`],
-    ...["-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"],
-    ...(bitrate ? ["-b:v", bitrate, "-g", String(rate * 2)] : []),
-    ...["-c:a", "aac", "-shortest", path],
-  ]);
+  const key = JSON.stringify([seconds, size, rate, bitrate, colour, tone]);
+  let made = madeVideos.get(key);
+  if (!made) {
+    made = join(videoFolder(), `${madeVideos.size}.mp4`);
+    const picture = colour
+      ? `color=c=${colour}:size=${size}:rate=${rate}:duration=${seconds}`
+      : `testsrc2=size=${size}:rate=${rate}:duration=${seconds}`;
+    execFileSync("ffmpeg", [
+      ...["-v", "error", "-y"],
+      ...["-f", "lavfi", "-i", picture],
+      ...["-f", "lavfi", "-i", `sine=frequency=${tone}:duration=${seconds}`],
+      ...["-c:v", "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p"],
+      ...(bitrate ? ["-b:v", bitrate, "-g", String(rate * 2)] : []),
+      ...["-c:a", "aac", "-shortest", made],
+    ]);
+    madeVideos.set(key, made);
+  }
+  copyFileSync(made, path);
   return path;
+}
+
+// The videos made so far in this worker, by their options, in a folder removed when it ends.
+const madeVideos = new Map<string, string>();
+let madeFolder: string | undefined;
+function videoFolder(): string {
+  if (!madeFolder) {
+    const folder = mkdtempSync(join(tmpdir(), "tivra-e2e-videos-"));
+    process.on("exit", () => rmSync(folder, { recursive: true, force: true }));
+    madeFolder = folder;
+  }
+  return madeFolder;
 }
 
 // The container's duration in seconds, as ffprobe reads it.

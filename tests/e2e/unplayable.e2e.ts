@@ -17,6 +17,19 @@ function notAVideo(dir: string): string {
 
 const notice = (scope: Page | Locator) => scope.getByTestId("unplayable");
 
+// Under the message the transport cannot act: its controls are off, only its shortcuts panel
+// opens; and the player shows none of the web view's own controls (nor their spinner).
+async function transportIsOff(scope: Page | Locator): Promise<void> {
+  const transport = scope.getByTestId("transport");
+  for (const id of ["step-back", "frame-back", "toggle-play", "frame-forward", "step-forward"]) {
+    await expect(transport.getByTestId(`transport-${id}`)).toBeDisabled();
+  }
+  await expect(transport.getByTestId("transport-speed")).toBeDisabled();
+  await expect(transport.getByTestId("transport-loop")).toBeDisabled();
+  await expect(transport.getByTestId("transport-shortcuts")).toBeEnabled();
+  await expect(scope.locator("video")).not.toHaveAttribute("controls");
+}
+
 test("the library's player names a missing file", async ({ page, devserver }) => {
   const db = await createTables(devserver);
   await addVideos(db, [
@@ -30,6 +43,7 @@ test("the library's player names a missing file", async ({ page, devserver }) =>
     "This video cannot be played.",
     "The file is missing.",
   ]);
+  await transportIsOff(panel);
   await screenshot(page, "unplayable-library.png");
   expect(await messages(devserver)).toEqual([]);
 });
@@ -47,6 +61,15 @@ test("the analysis page's player names a file that is not a video; the page stil
     "The file is not a supported video.",
   ]);
   await expect(page.getByTestId("tagging-bar")).toBeVisible();
+  await transportIsOff(page);
+  // Its keys neither: "." steps no frame, Space plays nothing; the page's own keys still act.
+  await page.keyboard.press(".");
+  await page.keyboard.press("Space");
+  await page.keyboard.press("s");
+  await expect(page.getByTestId("marks")).toHaveText("START: 0:00.00 | END: -");
+  expect(
+    await page.getByTestId("player").evaluate((v: HTMLVideoElement) => [v.currentTime, v.paused]),
+  ).toEqual([0, true]);
   await screenshot(page, "unplayable-analysis.png");
 });
 

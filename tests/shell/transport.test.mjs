@@ -33,10 +33,14 @@ test("speed and frame steps with the keyboard in the desktop window", async () =
   });
   try {
     focusPage(app);
+    // The transport is the player's one set of controls: none of the web view's own on it.
+    assert.equal(reports("controls")[0], "false");
 
-    // Frame steps: one 25 fps frame (0.04 s) each way.
+    // Frame steps: one 25 fps frame (0.04 s) each way, from the paused video.
     assert.ok(Math.abs((await seekWith("Right")) - 5) < 0.01);
+    // From exactly 5 s the step lands on the next frame's own time.
     const first = await seekWith("period");
+    assert.ok(Math.abs(first - 5.04) < 0.002, `5 → ${first}`);
     const second = await seekWith("period");
     assert.ok(Math.abs(second - first - 0.04) < 0.002, `${first} → ${second}`);
     const back = await seekWith("comma");

@@ -84,3 +84,22 @@ export function checkHotkey(text: string, others: readonly KeyHolder[]): HotkeyC
   }
   return check;
 }
+
+// Whether the window runs on macOS, where the command key (⌘) takes the place of Ctrl, from
+// the platform the web view names ("MacIntel", "macOS", "Linux x86_64", "Win32", "Windows").
+export function isMacPlatform(platform: string): boolean {
+  return /^mac/i.test(platform.trim());
+}
+
+// The platform the page runs on, as the web view names it.
+export function pagePlatform(): string {
+  if (typeof navigator === "undefined") return "";
+  const withData = navigator as Navigator & { userAgentData?: { platform?: string } };
+  return withData.userAgentData?.platform || navigator.platform || "";
+}
+
+// A key with the command modifier as the platform writes it: "⌘S" on macOS, "Ctrl+S"
+// elsewhere.
+export function commandKeyText(key: string, mac: boolean): string {
+  return mac ? `⌘${key}` : `Ctrl+${key}`;
+}

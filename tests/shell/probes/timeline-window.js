@@ -91,6 +91,14 @@
     for (let ready = false; !ready; await sleep(200)) {
       ready = await call("file_exists", { path: goOn });
     }
+    // v1's clips as exported, read before the colleague's database forgets Press: a type
+    // made again by the import takes a new id, so v1's Press clip no longer joins it.
+    const storedClips = (id) =>
+      select(
+        "SELECT ct.name, c.start, c.end, c.note, (SELECT group_concat(l.name) FROM clip_labels cl JOIN labels l ON l.id = cl.label_id WHERE cl.clip_id = c.id) AS labels FROM clips c JOIN clip_types ct ON ct.id = c.clip_type_id WHERE c.video_id = $1 ORDER BY c.start",
+        [id],
+      );
+    const stored = { v1: await storedClips("v1") };
     // The colleague's database knows Attack only.
     await execute("DELETE FROM clip_types WHERE id = 2");
 
@@ -101,13 +109,7 @@
     report("preview", preview.textContent);
     button("Import 2 clips").click();
     await until(() => document.querySelectorAll('[data-testid="clip-card"]').length === 2);
-    const stored = {};
-    for (const id of ["v1", "v2"]) {
-      stored[id] = await select(
-        "SELECT ct.name, c.start, c.end, c.note, (SELECT group_concat(l.name) FROM clip_labels cl JOIN labels l ON l.id = cl.label_id WHERE cl.clip_id = c.id) AS labels FROM clips c JOIN clip_types ct ON ct.id = c.clip_type_id WHERE c.video_id = $1 ORDER BY c.start",
-        [id],
-      );
-    }
+    stored.v2 = await storedClips("v2");
     report("stored", stored);
   };
 

@@ -20,6 +20,8 @@
     player.addEventListener("timeupdate", () => report("time", player.currentTime.toFixed(2)));
     // The transport's own time text, once the frame rate is known.
     await until(() => document.querySelector('[data-testid="transport-time"]'));
+    // Whether the web view's own controls are on the player beside the transport.
+    report("controls", player.hasAttribute("controls"));
     report("ready", player.duration);
   });
 })();

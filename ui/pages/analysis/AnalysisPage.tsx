@@ -1,25 +1,31 @@
 // The video analysis page: watch one video, tag clips in it, and play, edit, delete and
 // filter them. Reached from a project's video; "Back to Competition" goes one step back.
-import { useCallback, useLayoutEffect, useMemo, useRef, useState } from "react";
+import {
+  useCallback,
+  useEffect,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  useSyncExternalStore,
+} from "react";
 import { useNavigate, useParams } from "react-router-dom";
-import { type Clip, type ClipChange, deleteClip, UPDATE_CLIP, updateClip } from "../../data/clips";
+import type { Clip } from "../../data/clips";
 import type { ClipType } from "../../data/clipTypes";
-import { listVideoClipLabels, setClipLabels } from "../../data/labels";
-import { askDialog, messageBox } from "../../widgets/dialogs";
+import { listVideoClipLabels } from "../../data/labels";
+import { messageBox } from "../../widgets/dialogs";
 import { LoadingView } from "../../widgets/LoadingView";
 import type { TransportAction } from "../../widgets/player/transportKeys";
-import { useTransport } from "../../widgets/player/useTransport";
-import { useVideoFacts } from "../../widgets/player/videoFacts";
+import { usePlayer } from "../../widgets/player/usePlayer";
 import type { TimelineLane } from "../../widgets/timeline";
-import type { EditTexts } from "../clips-shared/editForm";
 import { filterClips, timelineLanes } from "../clips-shared/filter";
 import { LabelTicks, tickedLabelsText } from "../clips-shared/LabelTicks";
 import { NO_TICKS, toggleLabelTick } from "../clips-shared/labelFilter";
-import { useClipEdit } from "../clips-shared/useClipEdit";
 import { useLabels } from "../clips-shared/useLabels";
 import { ExchangeButtons } from "../exchange/ExchangeButtons";
 import { ImportPreview } from "../exchange/ImportPreview";
 import { useTimelineExchange } from "../exchange/useTimelineExchange";
+import { AnalysisController } from "./analysisController";
 import { ClipColumn } from "./ClipColumn";
 import { CodeNotice } from "./codes/CodeNotice";
 import { CodePanel } from "./codes/CodePanel";
@@ -30,27 +36,18 @@ import { EditForm } from "./EditForm";
 import type { KeyAction } from "./keyRouting";
 import { EditLabels } from "./labels/EditLabels";
 import { LabelPanel } from "./labels/LabelPanel";
-import { useLabelPanel } from "./labels/useLabelPanel";
+import { useLabelPanel, useVisitClips } from "./labels/useLabelPanel";
 import { PlayerArea } from "./PlayerArea";
 import { TimelineStrip } from "./TimelineStrip";
 import { TopBar } from "./TopBar";
 import { sqliteNow } from "./tagging";
-import { createTimeStore } from "./timeStore";
 import { useAnalysisData } from "./useAnalysisData";
-import { useMarkLoop } from "./useMarkLoop";
-import { usePlayback } from "./usePlayback";
+import { useClipChanges } from "./useClipChanges";
 import { type ShortcutTarget, useShortcuts } from "./useShortcuts";
 import { useTagging } from "./useTagging";
 import "../../widgets/widgets.css";
 import "../fields.css";
 import "./analysis.css";
-
-const EDIT_TEXTS: EditTexts = {
-  noClipType: "Please select a clip type.",
-  notNumbers: "START and END must be numeric.",
-  endNotAfterStart: "END must be greater than START.",
-  failed: "Could not update clip.",
-};
 
 // A new video id starts the page afresh, and so does an import, which may bring clip types
 // and colours as well as clips.
@@ -68,26 +65,34 @@ export default function AnalysisPage() {
 
 function AnalysisView({ videoId, onImported }: { videoId: string; onImported: () => void }) {
   const navigate = useNavigate();
-  const videoRef = useRef<HTMLVideoElement>(null);
-  const [playHead] = useState(() => createTimeStore());
-  const [duration, setDuration] = useState(0);
-  const [selection, setSelection] = useState<number[]>([]);
+  // The page's one player, and the controller that plays the video's clips in it.
+  const [controller] = useState(() => new AnalysisController());
+  const player = usePlayer({
+    seek: (seconds) => controller.seek(seconds),
+    togglePlay: () => controller.togglePlay(),
+    loop: (on) => controller.setLoop(on),
+  });
+  const playback = useSyncExternalStore(controller.subscribe, controller.getSnapshot);
 
-  // When the clip types arrive: the first is the tagging type, and all are shown.
+  // The clip types, the clips and their labels. When the clip types arrive, all are shown.
+  const [selection, setSelection] = useState<number[]>([]);
   const data = useAnalysisData(videoId, (types: ClipType[]) => {
-    tagging.setClipTypeId(types[0].id);
     setSelection(types.map((type) => type.id));
   });
   const { clipTypes, clips, reloadClips, patchClips } = data;
   const loadClipLabels = useCallback(() => listVideoClipLabels(videoId), [videoId]);
   const labels = useLabels(loadClipLabels);
+  const { labelsOf } = labels;
   const [labelTicks, setLabelTicks] = useState(NO_TICKS);
-  // The labels chosen in the edit form; stored with the clip's own change.
-  const [editLabels, setEditLabels] = useState<string[]>([]);
-  const editLabelsRef = useRef(editLabels);
-  editLabelsRef.current = editLabels;
-  const hasLabels = labels.set.labels.length > 0;
-  const tagging = useTagging(videoId, videoRef, reloadClips, (id) => labelPanel.stored(id), {
+  const shown = useMemo(
+    () => filterClips(clips, selection, [], { ticks: labelTicks, labelsOf }),
+    [clips, selection, labelTicks, labelsOf],
+  );
+
+  // Clips made here: by the tagging bar and by the code keys. The label panel acts on the
+  // newest of them.
+  const visit = useVisitClips();
+  const tagging = useTagging(videoId, player, clipTypes, reloadClips, visit.stored, {
     add: (id, clip) => {
       const type = clipTypes.find((t) => t.id === clip.clipTypeId);
       if (!type) return;
@@ -106,54 +111,22 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
       );
     },
   });
-  const clipTypeIds = useMemo(() => clipTypes.map((type) => type.id), [clipTypes]);
-  const edit = useClipEdit({
-    texts: EDIT_TEXTS,
-    clipTypeIds,
-    update: hasLabels
-      ? (id: string, change: ClipChange) =>
-          setClipLabels(id, editLabelsRef.current, [
-            {
-              query: UPDATE_CLIP,
-              values: [change.clipTypeId, change.start, change.end, change.note, id],
-            },
-          ])
-      : updateClip,
-    saved: () => {
-      reloadClips();
-      labels.reload();
-    },
-  });
-  const labelsOf = labels.labelsOf;
-  const openEdit = edit.open;
-  const startEdit = useCallback(
-    (clip: Clip) => {
-      openEdit(clip);
-      setEditLabels([...(labelsOf.get(clip.id) ?? [])]);
-    },
-    [openEdit, labelsOf],
-  );
-  const playback = usePlayback(videoRef, playHead);
-  const facts = useVideoFacts(data.videoPath);
-  const transport = useTransport(videoRef, {
-    frameRate: facts?.frameRate ?? null,
-    seek: playback.seek,
-    togglePlay: playback.togglePlay,
-  });
   // The loop repeats between the START and END marks.
-  useMarkLoop(videoRef, transport.loop, tagging.start, tagging.end, playback.seek);
-  const codes = useCodes(videoId, clipTypes, videoRef, {
+  useEffect(
+    () => controller.setMarks(tagging.start, tagging.end),
+    [controller, tagging.start, tagging.end],
+  );
+  const codes = useCodes(videoId, clipTypes, player, {
     add: (clip) => {
       patchClips((list) => placeClip(list, clip));
-      labelPanel.stored(clip.id);
+      visit.stored(clip.id);
     },
     remove: (id) => {
       patchClips((list) => list.filter((clip) => clip.id !== id));
-      labelPanel.forget(id);
+      visit.forget(id);
     },
     reload: reloadClips,
   });
-
   const codeKeys = useMemo(
     () => new Set(codes.codes.flatMap((code) => (code.hotkey === null ? [] : [code.hotkey]))),
     [codes.codes],
@@ -167,12 +140,16 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
       ),
     [codes.codes, clipTypes, labels.set],
   );
-  const labelPanel = useLabelPanel(labels, clips, codeKeys);
+  const labelPanel = useLabelPanel(labels, clips, codeKeys, visit.ids);
 
-  const shown = useMemo(
-    () => filterClips(clips, selection, [], { ticks: labelTicks, labelsOf }),
-    [clips, selection, labelTicks, labelsOf],
-  );
+  // Editing and deleting a clip.
+  const { edit, editLabels, setEditLabels, startEdit, remove } = useClipChanges({
+    clipTypes,
+    labels,
+    reloadClips,
+    forgetStored: visit.forget,
+  });
+
   const exchange = useTimelineExchange({
     videoId,
     videoName: data.video?.name ?? "",
@@ -180,7 +157,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
     shown,
     colorOf: codes.colorOf,
     labels,
-    duration: () => videoRef.current?.duration || duration,
+    duration: () => player.video?.duration || playback.duration,
     imported: onImported,
   });
   // Every selected clip type has a lane, also one without clips.
@@ -194,46 +171,17 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
     [clipTypes, selection, shown, colorOf],
   );
 
+  // Playing clips: the cards, the left column's button and the timeline.
   const playShown = () => {
     // The application's fixed text: without the full stop the playback page's has.
-    if (!playback.playList(shown)) messageBox("No clips to play");
+    if (!controller.playList(shown)) messageBox("No clips to play");
   };
+  const playClip = useCallback((clip: Clip) => controller.playClip(clip), [controller]);
+  const goToStart = useCallback((clip: Clip) => controller.goToStart(clip), [controller]);
+  const seek = useCallback((seconds: number) => controller.seek(seconds), [controller]);
   const playLane = useCallback(
-    (lane: TimelineLane<Clip>) => playback.playList(lane.clips),
-    [playback],
-  );
-
-  // Kept from render to render, so the clip cards are not all drawn again on every change of
-  // the list.
-  const closeEdit = edit.close;
-  const reloadLabels = labels.reload;
-  const forgetStored = labelPanel.forget;
-  const remove = useCallback(
-    async (clip: Clip) => {
-      let yes = false;
-      try {
-        yes = await askDialog("Are you sure you want to delete this clip?", {
-          title: "Delete Clip",
-          kind: "warning",
-        });
-      } catch (error) {
-        console.error("Clip delete error", error);
-      }
-      if (!yes) return;
-      try {
-        await deleteClip(clip.id);
-      } catch (error) {
-        console.error("Clip delete error", error);
-        messageBox("Could not delete clip.");
-        return;
-      }
-      // A form open on the deleted clip has nothing left to edit.
-      closeEdit(clip.id);
-      forgetStored(clip.id);
-      reloadClips();
-      reloadLabels();
-    },
-    [closeEdit, reloadClips, reloadLabels, forgetStored],
+    (lane: TimelineLane<Clip>) => controller.playList(lane.clips),
+    [controller],
   );
 
   // The window-wide keys act on whatever the page holds at the moment of the press.
@@ -251,7 +199,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
       run: (action) => {
         const own = actions[action];
         if (own) own();
-        else transport.run(action as TransportAction);
+        else player.run(action as TransportAction);
       },
     };
   });
@@ -320,43 +268,40 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
                 />
               }
               onPlayShown={playShown}
-              onPlay={playback.playClip}
-              onGoToStart={playback.goToStart}
+              onPlay={playClip}
+              onGoToStart={goToStart}
               onEdit={startEdit}
               onDelete={remove}
             />
             <PlayerArea
-              videoRef={videoRef}
+              player={player}
+              controller={controller}
               streamUrl={data.streamUrl}
               videoPath={data.videoPath}
-              transport={transport}
               clipTypes={clipTypes}
               tagging={tagging}
-              onDuration={setDuration}
-              onTimeUpdate={playback.onTimeUpdate}
-              onEnded={playback.onEnded}
               keyShortcuts={keyShortcuts}
             >
               <CodePanel
                 clipTypes={clipTypes}
                 codes={codes.codes}
                 open={codes.open}
-                playHead={playHead}
+                playHead={controller.playHead}
                 onPress={codes.press}
               />
               <LabelPanel set={labels.set} labelsOf={labelsOf} panel={labelPanel} />
             </PlayerArea>
           </div>
           <TimelineStrip
-            playHead={playHead}
-            duration={duration}
+            playHead={controller.playHead}
+            duration={playback.duration}
             lanes={lanes}
             hasClipTypes={clipTypes.length > 0}
             shownClipCount={shown.length}
             nowPlaying={playback.nowPlaying}
-            onSeek={playback.seek}
-            onGoToClip={playback.goToStart}
-            onPlayAll={() => playback.playList(shown)}
+            onSeek={seek}
+            onGoToClip={goToStart}
+            onPlayAll={() => controller.playList(shown)}
             onPlayLane={playLane}
           />
           <CodeNotice notice={codes.notice} />

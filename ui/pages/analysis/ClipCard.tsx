@@ -1,5 +1,7 @@
 // One clip in the left column: type, times, note and its four buttons; the edit form while
 // the clip is edited.
+// Not the playback page's card: a narrow column entry with icon buttons and Delete, where that
+// one is a sortable row with its video's name and Hide; they share LabelChips and the times.
 import { memo, type ReactNode } from "react";
 import type { Clip } from "../../data/clips";
 import type { Label, LabelGroup } from "../../data/labels";

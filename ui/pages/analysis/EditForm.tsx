@@ -1,4 +1,6 @@
 // The edit form inside the edited clip's card.
+// Not the playback page's form: a narrow column form whose fields keep their keys from the
+// window's shortcuts; the checks and the saving both pages share are clips-shared/useClipEdit.
 import type { ReactNode } from "react";
 import type { ClipType } from "../../data/clipTypes";
 import { Select } from "../../widgets/Select";

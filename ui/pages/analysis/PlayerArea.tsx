@@ -1,35 +1,35 @@
-// The player with its own controls, the line of keyboard hints and the tagging bar.
-import { type ReactNode, type RefObject, useLayoutEffect, useMemo } from "react";
+// The player with its transport, the line of keyboard hints and the tagging bar.
+import { type ReactNode, useLayoutEffect, useMemo } from "react";
 import type { ClipType } from "../../data/clipTypes";
-import { durationOf, stopPlayer } from "../../widgets/player/player";
-import { TransportBar } from "../../widgets/player/TransportBar";
+import { commandKeyText, isMacPlatform, pagePlatform } from "../../lib/hotkeys";
+import type { Player } from "../../widgets/player/Player";
+import { PlayerView } from "../../widgets/player/PlayerView";
 import type { ShortcutRow } from "../../widgets/player/transportKeys";
-import { PlayerStage } from "../../widgets/player/UnplayableNotice";
-import { useStallWatchdog } from "../../widgets/player/useStallWatchdog";
-import type { Transport } from "../../widgets/player/useTransport";
+import type { AnalysisController } from "./analysisController";
 import { TaggingBar } from "./TaggingBar";
 import type { Tagging } from "./useTagging";
 
-export const HINT_LINE = "⌨️ S: START | E: END | ⌘S: Save | Space: Play/Pause | ← →: -/+5s ";
+// The line of keyboard hints under the player, with the save key of the platform.
+export const hintLine = (mac: boolean): string =>
+  `⌨️ S: START | E: END | ${commandKeyText("S", mac)}: Save | Space: Play/Pause | ← →: -/+5s `;
+
+const MAC = isMacPlatform(pagePlatform());
 
 // The page's own keys, listed first in the "Keyboard shortcuts" panel.
 const TAGGING_SHORTCUTS: readonly ShortcutRow[] = [
   { keys: "S", does: "Set the START mark" },
   { keys: "E", does: "Set the END mark" },
-  { keys: "Ctrl + S", does: "Save the clip" },
+  { keys: MAC ? "⌘ + S" : "Ctrl + S", does: "Save the clip" },
   { keys: "Esc", does: "Leave a field / cancel an edit" },
 ];
 
 interface PlayerAreaProps {
-  videoRef: RefObject<HTMLVideoElement | null>;
+  player: Player;
+  controller: AnalysisController;
   streamUrl: string;
   videoPath: string | null;
-  transport: Transport;
   clipTypes: readonly ClipType[];
   tagging: Tagging;
-  onDuration: (seconds: number) => void;
-  onTimeUpdate: () => void;
-  onEnded: () => void;
   // The clip types' and labels' own keys, listed after the tagging keys in the panel.
   keyShortcuts: readonly ShortcutRow[];
   // Shown under the tagging bar.
@@ -37,52 +37,42 @@ interface PlayerAreaProps {
 }
 
 export function PlayerArea({
-  videoRef,
+  player,
+  controller,
   streamUrl,
   videoPath,
-  transport,
   clipTypes,
   tagging,
-  onDuration,
-  onTimeUpdate,
-  onEnded,
   keyShortcuts,
   children,
 }: PlayerAreaProps) {
-  useStallWatchdog(videoRef);
-  // The stream URL becomes the player's source; leaving the page ends the player's reading
-  // of the stream.
+  // The controller follows the player from the moment it exists; the stream URL becomes its
+  // source. (The player stops reading the stream when the page goes away.)
   useLayoutEffect(() => {
-    const video = videoRef.current;
+    const video = player.video;
     if (!video) return;
-    video.src = streamUrl;
-    return () => stopPlayer(video);
-  }, [videoRef, streamUrl]);
-  const reportDuration = () => onDuration(durationOf(videoRef.current));
+    return controller.attach(video, (watch) => player.onFrame(watch));
+  }, [player, controller]);
+  useLayoutEffect(() => {
+    player.open(streamUrl, videoPath);
+  }, [player, streamUrl, videoPath]);
   const shortcuts = useMemo(() => [...TAGGING_SHORTCUTS, ...keyShortcuts], [keyShortcuts]);
   return (
     <section className="an-player-area">
-      <PlayerStage videoRef={videoRef} path={videoPath} className="an-player-box">
-        {/* biome-ignore lint/a11y/useMediaCaption: the user's own match recordings have no captions */}
-        <video
-          ref={videoRef}
-          className="an-player"
-          data-testid="player"
-          controls
-          preload="auto"
-          onLoadedMetadata={reportDuration}
-          onDurationChange={reportDuration}
-          onTimeUpdate={onTimeUpdate}
-          onEnded={onEnded}
-        />
-      </PlayerStage>
-      <TransportBar
-        transport={transport}
-        loopTitle="Repeat between the START and END marks"
-        pageShortcuts={shortcuts}
+      <PlayerView
+        player={player}
+        path={videoPath}
+        className="an-player-box"
+        videoClassName="an-player"
+        testId="player"
+        preload="auto"
+        transport={{
+          loopTitle: "Repeat between the START and END marks",
+          pageShortcuts: shortcuts,
+        }}
       />
       <div className="an-hint" data-testid="hint-line">
-        {HINT_LINE}
+        {hintLine(MAC)}
       </div>
       <TaggingBar clipTypes={clipTypes} tagging={tagging} />
       {children}

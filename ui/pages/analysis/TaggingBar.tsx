@@ -52,7 +52,7 @@ export function TaggingBar({ clipTypes, tagging }: TaggingBarProps) {
       </Select>
       <input
         className="an-input an-note"
-        placeholder="SubTitle"
+        placeholder="Note (shown as a subtitle)"
         data-testid="note-field"
         value={tagging.note}
         onChange={(event) => tagging.setNote(event.currentTarget.value)}

@@ -2,8 +2,8 @@
 // head time, so the rest of the page is not drawn again on every time report.
 import { useSyncExternalStore } from "react";
 import type { Clip } from "../../data/clips";
+import type { TimeStore } from "../../widgets/player/timeStore";
 import { ANALYSIS_TIMELINE, ClipTimeline, type TimelineLane } from "../../widgets/timeline";
-import type { TimeStore } from "./timeStore";
 
 interface TimelineStripProps {
   playHead: TimeStore;

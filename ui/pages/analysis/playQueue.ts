@@ -1,15 +1,7 @@
-// Playing clips in the page's one player: one clip, a list one clip after another, and what
-// a time report, a seek or "Go to start" does to what plays.
-//
-// The playback page plays clips through a controller object of its own
-// (pages/playback/model/playbackController.ts), and the two stay apart on purpose. This page
-// holds one video, so each step is a pure function of the state and a time, and the player is
-// only told to pause, seek and play. The playback page must bring another video into the
-// player in the middle of a queue, wait until it can play and undo a load that fails: state
-// that spans calls to the core. And the pages' rules differ: here a card's Play keeps the
-// queue and the end of the last clip clears everything, there Play empties the queue and the
-// last clip stays current; here the play head follows every time report, there only those
-// with a current clip.
+// The steps of playing clips in the analysis page's one player: one clip, a list one clip
+// after another, and what a time report, a seek or "Go to start" does to what plays. Each step
+// is a pure function of the state and a time; the page's controller (analysisController.ts)
+// carries them out.
 
 export interface QueueClip {
   type_name: string;

@@ -1,10 +1,12 @@
 // The tagging flow: START and END marks at the player's time, the clip type and the note of
 // the next clip, and saving it.
-import { type RefObject, useCallback, useRef, useState } from "react";
+import { useCallback, useRef, useState } from "react";
 import { insertClipWithId, type NewClip } from "../../data/clips";
+import type { ClipType } from "../../data/clipTypes";
 import { newId } from "../../data/ids";
 import { useSyncedState } from "../../hooks/useSyncedState";
 import { messageBox } from "../../widgets/dialogs";
+import type { Player } from "../../widgets/player/Player";
 import { clipSaver } from "./tagging";
 
 export interface Tagging {
@@ -27,7 +29,9 @@ export interface ShownClips {
 
 export function useTagging(
   videoId: string,
-  videoRef: RefObject<HTMLVideoElement | null>,
+  player: Player,
+  // The tagging type is the first of them until another is chosen.
+  clipTypes: readonly ClipType[],
   reloadClips: () => void,
   // Told the id of each clip stored.
   onStored?: (clipId: string) => void,
@@ -36,14 +40,18 @@ export function useTagging(
   const [start, setStart, startRef] = useSyncedState<number | null>(null);
   const [end, setEnd, endRef] = useSyncedState<number | null>(null);
   const [note, setNote, noteRef] = useSyncedState("");
-  const [clipTypeId, setClipTypeId, clipTypeRef] = useSyncedState<number | null>(null);
+  const [chosenType, setClipTypeId, chosenTypeRef] = useSyncedState<number | null>(null);
+  const firstType = clipTypes[0]?.id ?? null;
+  const clipTypeId = chosenType ?? firstType;
+  const firstTypeRef = useRef(firstType);
+  firstTypeRef.current = firstType;
   const storedRef = useRef(onStored);
   storedRef.current = onStored;
   const shownRef = useRef(shownClips);
   shownRef.current = shownClips;
 
   // The player's time; 0 while there is no player.
-  const now = useCallback(() => videoRef.current?.currentTime ?? 0, [videoRef]);
+  const now = useCallback(() => player.time(), [player]);
   const markStart = useCallback(() => setStart(now()), [setStart, now]);
   const markEnd = useCallback(() => setEnd(now()), [setEnd, now]);
 
@@ -68,12 +76,12 @@ export function useTagging(
   const save = useCallback(() => {
     saver({
       videoId,
-      clipTypeId: clipTypeRef.current,
+      clipTypeId: chosenTypeRef.current ?? firstTypeRef.current,
       start: startRef.current,
       end: endRef.current,
       note: noteRef.current,
     });
-  }, [saver, videoId, clipTypeRef, startRef, endRef, noteRef]);
+  }, [saver, videoId, chosenTypeRef, startRef, endRef, noteRef]);
 
   return { start, end, note, clipTypeId, markStart, markEnd, setNote, setClipTypeId, save };
 }

@@ -1,4 +1,6 @@
 // One clip of the shown list: the handle line to drag it by, what it is, and its buttons.
+// Not the analysis page's card: a sortable row with its video's name and Hide, where that one
+// is a narrow column entry with icon buttons and Delete; they share LabelChips and the times.
 import type { DraggableAttributes, DraggableSyntheticListeners } from "@dnd-kit/core";
 import { useSortable } from "@dnd-kit/sortable";
 import { CSS } from "@dnd-kit/utilities";

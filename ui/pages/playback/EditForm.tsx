@@ -1,4 +1,6 @@
 // The edit form inside a clip card: clip type, start, end and note.
+// Not the analysis page's form: one row across the list, its own texts, no keys of its own;
+// the checks and the saving both pages share are clips-shared/useClipEdit.
 
 import type { ClipType } from "../../data/clipTypes";
 import { Button } from "../../widgets/Button";

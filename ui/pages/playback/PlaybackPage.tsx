@@ -9,7 +9,6 @@ import {
   useReducer,
   useRef,
   useState,
-  useSyncExternalStore,
 } from "react";
 import { useParams } from "react-router-dom";
 import type { ProjectClip } from "../../data/clips";
@@ -21,9 +20,8 @@ import { messageBox } from "../../widgets/dialogs";
 import { PlayIcon } from "../../widgets/icons";
 import { LoadingView } from "../../widgets/LoadingView";
 import { PageFrame } from "../../widgets/PageFrame";
-import { type Transport, useTransport } from "../../widgets/player/useTransport";
+import { usePlayer } from "../../widgets/player/usePlayer";
 import { useTransportKeys } from "../../widgets/player/useTransportKeys";
-import { useVideoFacts } from "../../widgets/player/videoFacts";
 import type { EditTexts } from "../clips-shared/editForm";
 import { timelineLanes } from "../clips-shared/filter";
 import { LabelTicks, tickedLabelsText } from "../clips-shared/LabelTicks";
@@ -73,24 +71,14 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   const [arrangement, dispatch] = useReducer(arrange, EMPTY_ARRANGEMENT);
   const [loading, setLoading] = useState(true);
   const [filterOpen, setFilterOpen] = useState(false);
+  // The page's one player, and the controller that plays the project's clips in it; the loop
+  // repeats the current clip.
   const [controller] = useState(() => new PlaybackController());
-  const videoRef = useRef<HTMLVideoElement>(null);
-  // Only the file in the player, so time reports do not draw the page again.
-  const playerPath = useSyncExternalStore(
-    controller.subscribe,
-    () => controller.getSnapshot().playerPath,
-  );
-  const facts = useVideoFacts(playerPath);
-  const transport = useTransport(videoRef, {
-    frameRate: facts?.frameRate ?? null,
+  const player = usePlayer({
     seek: (seconds) => controller.seek(seconds),
+    loop: (on) => controller.setLoop(on),
   });
-  useEffect(() => controller.setLoop(transport.loop), [controller, transport.loop]);
-  const transportRef = useRef<Transport | null>(transport);
-  useLayoutEffect(() => {
-    transportRef.current = transport;
-  });
-  useTransportKeys(transportRef);
+  useTransportKeys(player);
   const shown = useMemo(() => shownClips(arrangement), [arrangement]);
   const loadClipLabels = useCallback(() => listProjectClipLabels(projectId), [projectId]);
   const labels = useLabels(loadClipLabels);
@@ -239,7 +227,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
         back={{ label: "Back to Competition", to: `/projects/${projectId}` }}
         actions={
           <>
-            <Button icon={<PlayIcon />} onClick={playAll}>
+            <Button icon={<PlayIcon />} onClick={playAll} disabled={shown.length === 0}>
               {`Play All (${shown.length})`}
             </Button>
             <ExportControls
@@ -258,101 +246,109 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
           </>
         }
       >
+        {/* The player and its timeline beside the list and its controls, so the first screen
+            shows the clips and the playlists as well as the player. */}
         <div className="pb-body">
-          <PlayerCard controller={controller} transport={transport} />
-          <PlaybackTimeline
-            controller={controller}
-            lanes={lanes}
-            hasClipTypes={arrangement.clipTypes.length > 0}
-            shownClipCount={shown.length}
-            onPlayAll={playAll}
-          />
-          <div className="pb-controls-row">
-            <PlaylistControls
-              playlists={playlists.playlists}
-              chosen={arrangement.chosen}
-              saving={playlists.saving}
-              onChoose={playlists.choose}
-              onNew={playlists.create}
-              onSave={playlists.save}
-              onDelete={playlists.remove}
-              onOriginal={() => playlists.choose(ORIGINAL)}
+          <div className="pb-stage">
+            <PlayerCard controller={controller} player={player} />
+            <PlaybackTimeline
+              controller={controller}
+              lanes={lanes}
+              hasClipTypes={arrangement.clipTypes.length > 0}
+              shownClipCount={shown.length}
+              onPlayAll={playAll}
             />
-            {arrangement.hidden.length > 0 && (
+          </div>
+          <div className="pb-side">
+            <div className="pb-controls-row">
+              <PlaylistControls
+                playlists={playlists.playlists}
+                chosen={arrangement.chosen}
+                saving={playlists.saving}
+                onChoose={playlists.choose}
+                onNew={playlists.create}
+                onSave={playlists.save}
+                onDelete={playlists.remove}
+                onOriginal={() => playlists.choose(ORIGINAL)}
+              />
+              {arrangement.hidden.length > 0 && (
+                <button
+                  type="button"
+                  className="pb-row-button"
+                  onClick={() => dispatch({ type: "showHidden" })}
+                >
+                  {`Show Hidden (${arrangement.hidden.length})`}
+                </button>
+              )}
+              <span className="pb-spacer" />
+              <ExchangeButtons
+                busy={exchange.busy}
+                onExportTimeline={exchange.exportTimeline}
+                onExportCsv={exchange.exportCsv}
+              />
+              <FilterButton
+                selectedCount={arrangement.filter.length}
+                typeCount={arrangement.clipTypes.length}
+                open={filterOpen}
+                onToggle={() => setFilterOpen((open) => !open)}
+              />
+              {tickedLabelsText(labels.set, arrangement.labelTicks) ? (
+                <span className="tv-label-badge" data-testid="label-filter-text">
+                  {tickedLabelsText(labels.set, arrangement.labelTicks)}
+                </span>
+              ) : null}
               <button
                 type="button"
                 className="pb-row-button"
-                onClick={() => dispatch({ type: "showHidden" })}
+                aria-expanded={summary.open}
+                data-testid="summary-toggle"
+                onClick={summary.toggle}
               >
-                {`Show Hidden (${arrangement.hidden.length})`}
+                Summary
               </button>
+            </div>
+            {filterOpen && (
+              <FilterPanel
+                clipTypes={arrangement.clipTypes}
+                selected={arrangement.filter}
+                onAll={() => filterBy({ type: "filterAll" })}
+                onClear={() => filterBy({ type: "filterClear" })}
+                onToggleType={(typeId) => filterBy({ type: "filterToggle", typeId })}
+              >
+                <LabelTicks
+                  set={labels.set}
+                  ticks={arrangement.labelTicks}
+                  onToggle={(groupId, labelId) =>
+                    filterBy({ type: "labelToggle", groupId, labelId })
+                  }
+                  onClear={() => filterBy({ type: "labelsClear" })}
+                />
+              </FilterPanel>
             )}
-            <span className="pb-spacer" />
-            <ExchangeButtons
-              busy={exchange.busy}
-              onExportTimeline={exchange.exportTimeline}
-              onExportCsv={exchange.exportCsv}
-            />
-            <FilterButton
-              selectedCount={arrangement.filter.length}
-              typeCount={arrangement.clipTypes.length}
-              open={filterOpen}
-              onToggle={() => setFilterOpen((open) => !open)}
-            />
-            {tickedLabelsText(labels.set, arrangement.labelTicks) ? (
-              <span className="tv-label-badge" data-testid="label-filter-text">
-                {tickedLabelsText(labels.set, arrangement.labelTicks)}
-              </span>
-            ) : null}
-            <button
-              type="button"
-              className="pb-row-button"
-              aria-expanded={summary.open}
-              data-testid="summary-toggle"
-              onClick={summary.toggle}
-            >
-              Summary
-            </button>
-          </div>
-          {filterOpen && (
-            <FilterPanel
-              clipTypes={arrangement.clipTypes}
-              selected={arrangement.filter}
-              onAll={() => filterBy({ type: "filterAll" })}
-              onClear={() => filterBy({ type: "filterClear" })}
-              onToggleType={(typeId) => filterBy({ type: "filterToggle", typeId })}
-            >
-              <LabelTicks
+            {summary.open && (
+              <SummaryPanel
                 set={labels.set}
-                ticks={arrangement.labelTicks}
-                onToggle={(groupId, labelId) => filterBy({ type: "labelToggle", groupId, labelId })}
-                onClear={() => filterBy({ type: "labelsClear" })}
+                groupId={summary.groupId}
+                onGroup={summary.setGroup}
+                summary={summary.summary}
+                active={summary.cell}
+                onCell={summary.clickCell}
+                onExport={summary.exportCsv}
               />
-            </FilterPanel>
-          )}
-          {summary.open && (
-            <SummaryPanel
-              set={labels.set}
-              groupId={summary.groupId}
-              onGroup={summary.setGroup}
-              summary={summary.summary}
-              active={summary.cell}
-              onCell={summary.clickCell}
-              onExport={summary.exportCsv}
+            )}
+            <ClipList
+              shown={shown}
+              colorOf={colorOf}
+              labelList={labels.labelList}
+              labelGroups={labels.set.groups}
+              editForm={editFormFor}
+              onReorder={reorderClips}
+              onPlay={playClip}
+              onGo={goToClip}
+              onEdit={startEdit}
+              onHide={hideClip}
             />
-          )}
-          <ClipList
-            shown={shown}
-            colorOf={colorOf}
-            labelList={labels.labelList}
-            labelGroups={labels.set.groups}
-            editForm={editFormFor}
-            onReorder={reorderClips}
-            onPlay={playClip}
-            onGo={goToClip}
-            onEdit={startEdit}
-            onHide={hideClip}
-          />
+          </div>
         </div>
       </PageFrame>
       {exporter.exporting && (

@@ -1,82 +1,26 @@
 // The transport under a player: jumps, frame steps, play/pause, the time to the frame, the
 // speed, the loop and the "Keyboard shortcuts" panel.
-import { useEffect, useState } from "react";
+import { useSyncExternalStore } from "react";
 import { Modal } from "../Modal";
 import { frameTimeText, SPEEDS, speedText } from "./frames";
-import { applySpeed } from "./transport";
+import { type Player, transportActs } from "./Player";
 import { type ShortcutRow, TRANSPORT_SHORTCUTS, type TransportAction } from "./transportKeys";
-import type { Transport } from "./useTransport";
 import "./transport.css";
 
 export interface TransportBarProps {
-  transport: Transport;
+  player: Player;
   // What the loop repeats on this page, for its tooltip.
   loopTitle: string;
   // The page's own shortcuts, listed before the transport's in the panel.
   pageShortcuts?: readonly ShortcutRow[];
 }
 
-interface Clock {
-  time: number;
-  duration: number;
-  paused: boolean;
-}
-
-// Follows the player's time: on every frame while it plays, on each seek while it does not.
-function useClock(transport: Transport): Clock {
-  const { videoRef } = transport;
-  const [clock, setClock] = useState<Clock>({ time: 0, duration: 0, paused: true });
-  useEffect(() => {
-    const video = videoRef.current;
-    if (!video) return;
-    let frame = 0;
-    const read = () => {
-      const duration = Number.isFinite(video.duration) ? video.duration : 0;
-      setClock((old) =>
-        old.time === video.currentTime && old.duration === duration && old.paused === video.paused
-          ? old
-          : { time: video.currentTime, duration, paused: video.paused },
-      );
-    };
-    const tick = () => {
-      read();
-      frame = video.paused ? 0 : requestAnimationFrame(tick);
-    };
-    const onPlay = () => {
-      cancelAnimationFrame(frame);
-      frame = requestAnimationFrame(tick);
-    };
-    const events = ["timeupdate", "seeked", "seeking", "pause", "durationchange", "emptied"];
-    for (const type of events) video.addEventListener(type, read);
-    video.addEventListener("play", onPlay);
-    read();
-    if (!video.paused) onPlay();
-    return () => {
-      cancelAnimationFrame(frame);
-      for (const type of events) video.removeEventListener(type, read);
-      video.removeEventListener("play", onPlay);
-    };
-  }, [videoRef]);
-  return clock;
-}
-
-export function TransportBar({ transport, loopTitle, pageShortcuts = [] }: TransportBarProps) {
-  const { videoRef, speed, frameRate } = transport;
-  const clock = useClock(transport);
-
-  // A new source starts at the default speed, which is the chosen one; some players reset it
-  // anyway, so it is set again whenever a video loads or plays.
-  useEffect(() => {
-    const video = videoRef.current;
-    if (!video) return;
-    applySpeed(video, speed);
-    const again = () => applySpeed(video, speed);
-    const events = ["loadstart", "loadedmetadata", "play"];
-    for (const type of events) video.addEventListener(type, again);
-    return () => {
-      for (const type of events) video.removeEventListener(type, again);
-    };
-  }, [videoRef, speed]);
+export function TransportBar({ player, loopTitle, pageShortcuts = [] }: TransportBarProps) {
+  const snapshot = useSyncExternalStore(player.subscribe, player.getSnapshot);
+  const { speed, frameRate, loop, shortcutsOpen } = snapshot;
+  const clock = useSyncExternalStore(player.clock.subscribe, player.clock.get);
+  // Nothing to play: the controls cannot act (their keys neither); the panel still opens.
+  const disabled = !transportActs(snapshot);
 
   const button = (action: TransportAction, label: string, title: string) => (
     <button
@@ -85,7 +29,8 @@ export function TransportBar({ transport, loopTitle, pageShortcuts = [] }: Trans
       title={title}
       aria-label={title}
       data-testid={`transport-${action}`}
-      onClick={() => transport.run(action)}
+      disabled={disabled}
+      onClick={() => player.run(action)}
     >
       {label}
     </button>
@@ -102,7 +47,8 @@ export function TransportBar({ transport, loopTitle, pageShortcuts = [] }: Trans
         title="Play / pause (Space)"
         aria-label={clock.paused ? "Play" : "Pause"}
         data-testid="transport-toggle-play"
-        onClick={() => transport.run("toggle-play")}
+        disabled={disabled}
+        onClick={() => player.run("toggle-play")}
       >
         {clock.paused ? "▶" : "❚❚"}
       </button>
@@ -119,8 +65,9 @@ export function TransportBar({ transport, loopTitle, pageShortcuts = [] }: Trans
         <select
           className="tv-transport-select"
           data-testid="transport-speed"
+          disabled={disabled}
           value={String(speed)}
-          onChange={(event) => transport.setSpeed(Number(event.target.value))}
+          onChange={(event) => player.setSpeed(Number(event.target.value))}
         >
           {SPEEDS.map((s) => (
             <option key={s} value={String(s)}>
@@ -131,11 +78,12 @@ export function TransportBar({ transport, loopTitle, pageShortcuts = [] }: Trans
       </label>
       <button
         type="button"
-        className={`tv-transport-button tv-transport-loop${transport.loop ? " is-on" : ""}`}
+        className={`tv-transport-button tv-transport-loop${loop ? " is-on" : ""}`}
         title={`${loopTitle} (R)`}
-        aria-pressed={transport.loop}
+        aria-pressed={loop}
         data-testid="transport-loop"
-        onClick={() => transport.setLoop(!transport.loop)}
+        disabled={disabled}
+        onClick={() => player.setLoop(!loop)}
       >
         ⟲ Loop
       </button>
@@ -145,13 +93,13 @@ export function TransportBar({ transport, loopTitle, pageShortcuts = [] }: Trans
         title="Keyboard shortcuts (?)"
         aria-label="Keyboard shortcuts"
         data-testid="transport-shortcuts"
-        onClick={() => transport.setShortcutsOpen(true)}
+        onClick={() => player.setShortcutsOpen(true)}
       >
         ?
       </button>
       <Modal
-        isOpen={transport.shortcutsOpen}
-        onClose={() => transport.setShortcutsOpen(false)}
+        isOpen={shortcutsOpen}
+        onClose={() => player.setShortcutsOpen(false)}
         title="Keyboard shortcuts"
       >
         <table className="tv-shortcuts" data-testid="shortcuts-panel">

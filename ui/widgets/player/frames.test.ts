@@ -1,7 +1,9 @@
 import { describe, expect, it } from "vitest";
+import { clipTimeText } from "../../lib/timeText";
 import {
   fasterSpeed,
   frameIndexAt,
+  frameStart,
   frameStepTime,
   frameTimeText,
   jumpTime,
@@ -35,6 +37,45 @@ describe("frame steps", () => {
     expect(frameIndexAt(time, fps)).toBe(0);
   });
 
+  it.each([
+    // from, fps, direction → lands on, which a clip time text reads as
+    [5, 25, 1, 5.04, "0:05.04"],
+    [5.04, 25, -1, 5, "0:05.00"],
+    [1.12, 25, 1, 1.16, "0:01.16"],
+    [1.1, 30, 1, 1.1333, "0:01.13"],
+    [1.17, 30, 1, 1.2, "0:01.20"],
+    [2, 50, 1, 2.02, "0:02.02"],
+    [59.98, 50, 1, 60, "1:00.00"],
+  ])(
+    "from %d at %d fps, %d frame lands on the frame's start, %d (%s)",
+    (from, fps, dir, to, text) => {
+      const landed = frameStepTime(from, fps, dir as 1 | -1, 600);
+      expect(landed).toBeCloseTo(to, 3);
+      expect(clipTimeText(landed)).toBe(text);
+    },
+  );
+
+  it("writes every frame's start so that it reads as that frame and that time", () => {
+    const wrong: string[] = [];
+    for (const fps of [24, 25, 30, 50, NTSC, NTSC60]) {
+      for (let index = 0; index < fps * 120; index++) {
+        const start = frameStart(index, fps);
+        const hundredths = Math.floor((index * 100) / fps + 1e-6);
+        const text = `${Math.floor(hundredths / 6000)}:${String(Math.floor(hundredths / 100) % 60).padStart(2, "0")}.${String(hundredths % 100).padStart(2, "0")}`;
+        if (
+          Math.abs(start - index / fps) > 1e-9 ||
+          frameIndexAt(start, fps) !== index ||
+          clipTimeText(start) !== text
+        ) {
+          wrong.push(
+            `${fps} fps frame ${index}: ${start} reads ${clipTimeText(start)}, not ${text}`,
+          );
+        }
+      }
+    }
+    expect(wrong.slice(0, 5)).toEqual([]);
+  });
+
   it("steps from a time between frames to the neighbouring frames", () => {
     // 1.013 s at 25 fps shows frame 25 (1.00–1.04).
     expect(frameIndexAt(frameStepTime(1.013, 25, 1, 600), 25)).toBe(26);
@@ -45,7 +86,7 @@ describe("frame steps", () => {
   });
 
   it("stops at the first and the last frame", () => {
-    expect(frameStepTime(0, 25, -1, 10)).toBeCloseTo(0.02, 9);
+    expect(frameStepTime(0, 25, -1, 10)).toBe(0);
     // 10 s at 25 fps: frames 0–249.
     const last = frameStepTime(9.99, 25, 1, 10);
     expect(frameIndexAt(last, 25)).toBe(249);
@@ -55,7 +96,7 @@ describe("frame steps", () => {
   });
 
   it("uses 25 fps for a rate that is not known", () => {
-    expect(frameStepTime(0, 0, 1, 10)).toBeCloseTo(0.06, 9);
+    expect(frameStepTime(0, 0, 1, 10)).toBe(0.04);
   });
 });
 

@@ -12,9 +12,25 @@ export function frameIndexAt(time: number, fps: number): number {
   return Math.floor(time * fps + EPSILON);
 }
 
-// The time a step of one frame back (−1) or forward (+1) lands on: the middle of the
-// neighbouring frame, so the player shows that frame whichever way it rounds. Kept within the
-// video when its duration is known.
+// The time frame `index` starts at, as the number a time text reads as that time: index /
+// rate in double precision can fall a hair below it (29 / 25 is 1.15999…), and a text that
+// cuts its hundredths would then show the hundredth before, so the hair is put back.
+export function frameStart(index: number, rate: number): number {
+  let time = index / rate;
+  const hundredths = Math.floor((index * 100) / rate + EPSILON);
+  for (
+    let step = 0;
+    step < 16 && Math.floor(time) * 100 + Math.floor((time % 1) * 100) < hundredths;
+    step++
+  ) {
+    time += Number.EPSILON * Math.max(1, time);
+  }
+  return time;
+}
+
+// The time a step of one frame back (−1) or forward (+1) lands on: the start of the
+// neighbouring frame, so what is marked there reads that frame's time. Kept within the video
+// when its duration is known.
 export function frameStepTime(
   time: number,
   fps: number,
@@ -24,9 +40,7 @@ export function frameStepTime(
   const rate = fps > 0 ? fps : DEFAULT_FRAME_RATE;
   let index = frameIndexAt(time, rate) + direction;
   if (duration > 0) index = Math.min(index, Math.max(0, Math.ceil(duration * rate - EPSILON) - 1));
-  index = Math.max(0, index);
-  const target = (index + 0.5) / rate;
-  return duration > 0 ? Math.min(target, duration) : target;
+  return frameStart(Math.max(0, index), rate);
 }
 
 function pad(n: number, width = 2): string {

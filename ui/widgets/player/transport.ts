@@ -1,8 +1,8 @@
 // The transport's work on a <video>: speed with the pitch kept, frame steps, jumps, and the
 // key actions, the same on every page with a player.
 
+import { durationOf } from "./element";
 import { fasterSpeed, frameStepTime, jumpTime, slowerSpeed } from "./frames";
-import { durationOf } from "./player";
 import type { TransportAction } from "./transportKeys";
 
 // The speed also becomes the player's default, which a new source starts with, so it stays

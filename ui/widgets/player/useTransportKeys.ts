@@ -1,14 +1,13 @@
 // The transport's keys in the whole window, for pages whose only shortcuts are the
 // transport's. Nothing acts while the focus is in a text field or a dialog is open.
-import { type RefObject, useEffect } from "react";
+import { useEffect } from "react";
+import type { Player } from "./Player";
 import { isTextEntry, routeTransportKey } from "./transportKeys";
-import type { Transport } from "./useTransport";
 
-export function useTransportKeys(transport: RefObject<Transport | null>): void {
+export function useTransportKeys(player: Player): void {
   useEffect(() => {
     const onKey = (event: KeyboardEvent) => {
-      const target = transport.current;
-      if (!target || event.defaultPrevented) return;
+      if (event.defaultPrevented) return;
       const focused = document.activeElement;
       if (isTextEntry(focused)) return;
       if (focused instanceof Element && focused.closest("[role='dialog']")) return;
@@ -16,9 +15,9 @@ export function useTransportKeys(transport: RefObject<Transport | null>): void {
       const action = routeTransportKey(event);
       if (!action) return;
       event.preventDefault();
-      target.run(action);
+      player.run(action);
     };
     window.addEventListener("keydown", onKey);
     return () => window.removeEventListener("keydown", onKey);
-  }, [transport]);
+  }, [player]);
 }

@@ -5,7 +5,7 @@ import { type CSSProperties, useSyncExternalStore } from "react";
 import type { TypeCode } from "../../../data/clipTypeCodes";
 import type { ClipType } from "../../../data/clipTypes";
 import { hotkeyLabel } from "../../../lib/hotkeys";
-import type { TimeStore } from "../timeStore";
+import type { TimeStore } from "../../../widgets/player/timeStore";
 import { runningText } from "./codeRules";
 import "./codes.css";
 

@@ -1,10 +1,11 @@
 // The code panel's state on the analysis page: each clip type's key, mode and colour, the
 // open toggle types, the notice, and the window-wide code keys.
-import { type RefObject, useCallback, useEffect, useMemo, useRef, useState } from "react";
+import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import { type Clip, deleteClip, insertClipWithId } from "../../../data/clips";
 import { codesForTypes, listCodeRowsOrNone, type TypeCode } from "../../../data/clipTypeCodes";
 import type { ClipType } from "../../../data/clipTypes";
 import { newId } from "../../../data/ids";
+import type { Player } from "../../../widgets/player/Player";
 import { routeCodeKey } from "../keyRouting";
 import { type CodeController, createCodeController } from "./codeController";
 import { codeKeyMap } from "./codeRules";
@@ -33,7 +34,7 @@ export interface Codes {
 export function useCodes(
   videoId: string,
   clipTypes: readonly ClipType[],
-  videoRef: RefObject<HTMLVideoElement | null>,
+  player: Player,
   list: ClipListChange,
 ): Codes {
   const [rows, setRows] = useState<Record<string, unknown>[]>([]);
@@ -59,8 +60,8 @@ export function useCodes(
   const [controller] = useState<CodeController>(() =>
     createCodeController({
       videoId,
-      now: () => videoRef.current?.currentTime ?? 0,
-      duration: () => videoRef.current?.duration ?? 0,
+      now: () => player.time(),
+      duration: () => player.video?.duration ?? 0,
       newId: () => newId(),
       insert: insertClipWithId,
       remove: deleteClip,

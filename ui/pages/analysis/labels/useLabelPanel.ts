@@ -1,5 +1,5 @@
-// The label panel's state: the clips stored during this visit (the newest is the one a label
-// press acts on), the press of a label by button or key, and a line saying what happened.
+// The label panel's state: the clip a label press acts on (the newest clip stored during this
+// visit), the press of a label by button or key, and a line saying what happened.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Clip } from "../../../data/clips";
 import { addClipLabel, type Label, removeClipLabel } from "../../../data/labels";
@@ -14,10 +14,28 @@ export interface LabelPanelState {
   target: { id: string; clip: Clip | null } | null;
   status: string;
   press(label: Label): void;
-  // A clip stored during this visit: from now on the panel acts on it.
+}
+
+export interface VisitClips {
+  // The ids of the clips stored during this visit, oldest first.
+  ids: readonly string[];
+  // A clip stored during this visit: from now on the label panel acts on it.
   stored(clipId: string): void;
   // A clip taken back or deleted: the panel acts on the one stored before it.
   forget(clipId: string): void;
+}
+
+// The clips stored during this visit, which the tagging bar, the code keys and the deletes
+// tell about and the label panel acts on.
+export function useVisitClips(): VisitClips {
+  const [ids, setIds] = useState<string[]>([]);
+  const stored = useCallback((clipId: string) => {
+    setIds((held) => [...held.filter((id) => id !== clipId), clipId]);
+  }, []);
+  const forget = useCallback((clipId: string) => {
+    setIds((held) => held.filter((id) => id !== clipId));
+  }, []);
+  return useMemo(() => ({ ids, stored, forget }), [ids, stored, forget]);
 }
 
 const clipText = (clip: Clip | null): string =>
@@ -27,17 +45,10 @@ export function useLabelPanel(
   labels: PageLabels,
   clips: readonly Clip[],
   codeKeys: ReadonlySet<Hotkey>,
+  storedIds: readonly string[],
 ): LabelPanelState {
-  const [storedIds, setStoredIds] = useState<string[]>([]);
   const [status, setStatus] = useState("");
   const target = useMemo(() => labelTarget(storedIds, clips), [storedIds, clips]);
-
-  const stored = useCallback((clipId: string) => {
-    setStoredIds((ids) => [...ids.filter((id) => id !== clipId), clipId]);
-  }, []);
-  const forget = useCallback((clipId: string) => {
-    setStoredIds((ids) => ids.filter((id) => id !== clipId));
-  }, []);
 
   // What a press needs, read at the moment of the press.
   const now = useRef({ labels, target });
@@ -84,5 +95,5 @@ export function useLabelPanel(
     return () => window.removeEventListener("keydown", onKey);
   }, [press]);
 
-  return { target, status, press, stored, forget };
+  return { target, status, press };
 }

@@ -2,13 +2,12 @@
 // seeking when the player holds it already), playing one clip or a queue across videos,
 // going to a clip's start, seeking from the timeline, and stopping at a clip's end.
 //
-// The page renders from `snapshot`; the controller is told about the <video> with `attach`.
-//
-// The analysis page plays its clips through pure step functions instead
-// (pages/analysis/playQueue.ts); why the two stay apart is told there.
+// The page renders from `snapshot`; the controller is told about the page's player element
+// with `attach`. Why the analysis page has a controller of its own is told in
+// pages/analysis/analysisController.ts.
 
 import type { ProjectClip } from "../../../data/clips";
-import { durationOf } from "../../../widgets/player/player";
+import { durationOf } from "../../../widgets/player/element";
 import { type CoreDeps, defaultCoreDeps, streamUrlOf } from "../../videos-shared/streamUrl";
 import { clipVideoPath } from "./clipPath";
 

@@ -1,9 +1,0 @@
-// The code key benchmark runs through Playwright's runner with the end-to-end fixtures.
-export default {
-  testDir: ".",
-  testMatch: "*.bench.ts",
-  workers: 1,
-  timeout: 600_000,
-  reporter: "list",
-  outputDir: "../../test-output/bench-artifacts",
-};
