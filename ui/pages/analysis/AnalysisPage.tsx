@@ -178,7 +178,10 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
   };
   const playClip = useCallback((clip: Clip) => controller.playClip(clip), [controller]);
   const goToStart = useCallback((clip: Clip) => controller.goToStart(clip), [controller]);
-  const seek = useCallback((seconds: number) => controller.seek(seconds), [controller]);
+  const seek = useCallback(
+    (seconds: number, scrubbing = false) => controller.seek(seconds, scrubbing),
+    [controller],
+  );
   const playLane = useCallback(
     (lane: TimelineLane<Clip>) => controller.playList(lane.clips),
     [controller],
