@@ -85,7 +85,7 @@ export function PlayerView({
         />
         {/* The last picture, held while the player switches between the video's copy and
             its original. */}
-        <canvas ref={freezeRef} className="tv-player-freeze" aria-hidden="true" />
+        <canvas ref={freezeRef} className="tv-player-freeze" />
         {overlay ? <PictureLayer videoRef={videoRef}>{overlay}</PictureLayer> : null}
         {unplayable && <UnplayableNotice state={unplayable} />}
       </div>
