@@ -58,7 +58,7 @@ Decoded resolve_security_bookmark(const CallArgs& args) {
   return job([bookmark] { return Answer::success(bookmark); });
 }
 
-// The export, reporting its progress to the page through `events` while it runs.
+// The export, reporting its progress and its end to the page through `events`.
 Decoded export_highlight(const std::shared_ptr<EventSink>& events, const CallArgs& args) {
   ArgReader r("export_highlight", args);
   media::ExportRequest request;
@@ -75,12 +75,7 @@ Decoded export_highlight(const std::shared_ptr<EventSink>& events, const CallArg
     return r.failure();
   }
   return job([request = std::move(request), events] {
-    media::ExportHooks hooks;
-    hooks.cancel = &media::export_cancel_switch();
-    hooks.progress = [events](const media::ProgressReport& report) {
-      events->emit(kExportProgressEvent, export_progress_payload(report));
-    };
-    auto report = media::export_highlight(request, hooks);
+    auto report = media::export_highlight(request, export_hooks(events));
     if (!report.ok()) return Answer::failure(report.error());
     return Answer::success(std::move(report).value());
   });

@@ -119,6 +119,32 @@ Result<void> deliver_copy(const fs::path& from, const fs::path& to) {
   });
 }
 
+fs::path delivery_target(const fs::path& to) {
+  return final_target(to);
+}
+
+Result<void> deliver_made(const fs::path& made, const fs::path& to) {
+  const fs::path target = final_target(to);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  {
+    UniqueFd fd(::open(made.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) return os_failure();
+    struct stat existing {};
+    if (::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode) &&
+        ::fchmod(fd.get(), existing.st_mode & 07777) != 0) {
+      return os_failure();
+    }
+    if (::fsync(fd.get()) != 0) return os_failure();
+  }
+  if (::rename(made.c_str(), target.c_str()) != 0) {
+    // Made on another disk after all: copied whole instead.
+    if (errno == EXDEV) return deliver_copy(made, to);
+    return os_failure();
+  }
+  flush_folder(folder);
+  return Result<void>::success();
+}
+
 Result<void> deliver_text(const std::string& text, const fs::path& to) {
   return deliver(to, [&](int out) { return write_all(out, text.data(), text.size()); });
 }

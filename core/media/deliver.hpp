@@ -24,6 +24,14 @@ Result<void> deliver(const std::filesystem::path& to, const FileWriter& write);
 // (EINVAL).
 Result<void> deliver_copy(const std::filesystem::path& from, const std::filesystem::path& to);
 
+// The file that delivering to `to` replaces: `to` itself, or the file a link there leads to.
+std::filesystem::path delivery_target(const std::filesystem::path& to);
+
+// Delivers the file `made`, written in the target's own folder or below it on the same disk,
+// by renaming it over the target once it is flushed to the disk (no copy). It takes an
+// existing target's permission bits. On another disk it is copied as deliver_copy does.
+Result<void> deliver_made(const std::filesystem::path& made, const std::filesystem::path& to);
+
 // Delivers `text` as the whole content of `to`.
 Result<void> deliver_text(const std::string& text, const std::filesystem::path& to);
 

@@ -4,7 +4,7 @@
 #include <system_error>
 #include <utility>
 
-#include "core/media/deliver.hpp"
+#include "core/media/export_target.hpp"
 
 namespace tivra::media {
 namespace {
@@ -30,16 +30,20 @@ FfmpegRun ExportJob::run(std::size_t stage, const std::vector<std::string>& args
   watch.known_seconds = known_seconds;
   watch.on_progress = [this](double fraction) { progress_.advance(fraction); };
   watch.cancel = hooks_.cancel;
-  return run_ffmpeg(ffmpeg_, args, watch);
+  FfmpegRun done = run_ffmpeg(ffmpeg_, args, watch);
+  if (done.result.started() && !done.result.succeeded() && !done.cancelled &&
+      !watched_disk_.empty()) {
+    // A disk is full when less than a few blocks are left (the export asks for far more than
+    // that before it starts, so it was what FFmpeg wrote that filled it).
+    constexpr std::uintmax_t kAllButFull = 64 << 10;
+    const auto left = free_bytes(watched_disk_);
+    if (left && *left < kAllButFull) disk_filled_ = true;
+  }
+  return done;
 }
 
 Failure export_failure(std::string text) {
   return Failure{std::move(text)};
-}
-
-std::string deliver_video(const std::filesystem::path& video, const std::filesystem::path& output) {
-  const Result<void> delivered = deliver_copy(video, output);
-  return delivered.ok() ? std::string() : delivered.error();
 }
 
 void remove_quietly(const std::filesystem::path& path) {

@@ -7,7 +7,7 @@
 #include "core/media/highlight_export.hpp"
 #include "core/media/job_progress.hpp"
 
-// What both export engines share while they run: the FFmpeg in use, the job's progress over
+// What every export engine shares while it runs: the FFmpeg in use, the job's progress over
 // its runs, and the cancel switch.
 namespace tivra::media {
 
@@ -21,6 +21,11 @@ class ExportJob {
   // Runs FFmpeg as stage `stage`, whose output is `known_seconds` long.
   FfmpegRun run(std::size_t stage, const std::vector<std::string>& args, double known_seconds);
 
+  // After this, a run that fails while the disk of `folder` is all but full says so.
+  void watch_disk(std::filesystem::path folder) { watched_disk_ = std::move(folder); }
+  // Whether a run failed with the watched disk full: the likely reason it failed.
+  bool disk_filled() const { return disk_filled_; }
+
   bool cancelled() const { return hooks_.cancel && hooks_.cancel->requested(); }
   const CancelSwitch* cancel() const { return hooks_.cancel; }
   const std::filesystem::path& ffmpeg() const { return ffmpeg_; }
@@ -29,12 +34,11 @@ class ExportJob {
   std::filesystem::path ffmpeg_;
   const ExportHooks& hooks_;
   JobProgress progress_;
+  std::filesystem::path watched_disk_;
+  bool disk_filled_ = false;
 };
 
 Failure export_failure(std::string text);
-
-// Puts the finished video at the output path, replacing what is there at once and whole.
-std::string deliver_video(const std::filesystem::path& video, const std::filesystem::path& output);
 
 // Removes a file the export no longer needs once it was delivered; a failure changes nothing.
 void remove_quietly(const std::filesystem::path& path);

@@ -103,4 +103,8 @@ std::string report_with_notes(std::string_view output_path, std::string_view qua
                    : "\n💡 Subtitles file saved separately.");
 }
 
+std::string kept_subtitles_line(std::string_view kept_path) {
+  return "\n💾 SRT beside the video: " + std::string(kept_path);
+}
+
 }  // namespace tivra::media

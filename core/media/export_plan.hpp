@@ -50,5 +50,7 @@ std::vector<std::string> burn_in_args(const std::string& joined_path, const std:
 std::string report_without_notes(std::string_view output_path, std::string_view quality_label);
 std::string report_with_notes(std::string_view output_path, std::string_view quality_label,
                               std::string_view subtitle_path, bool embedded);
+// The line added to a report with notes that names the subtitles kept beside the video.
+std::string kept_subtitles_line(std::string_view kept_path);
 
 }  // namespace tivra::media

@@ -8,11 +8,17 @@
 namespace tivra::media {
 
 Result<std::string> export_highlight(const ExportRequest& request, const ExportHooks& hooks) {
-  if (request.clips.empty()) return Failure{"No clips to export."};
+  auto refuse = [&](std::string text) {
+    ExportOutcome outcome;
+    outcome.answer = Failure{std::move(text)};
+    outcome.output_path = request.output_path;
+    return finish_export(hooks, outcome);
+  };
+  if (request.clips.empty()) return refuse("No clips to export.");
   const LocatorResult ffmpeg = locate_ffmpeg();
-  if (!ffmpeg.path) return Failure{ffmpeg.error};
+  if (!ffmpeg.path) return refuse(ffmpeg.error);
   const Result<std::filesystem::path> temp = private_temp_folder();
-  if (!temp.ok()) return Failure{temp.error()};
+  if (!temp.ok()) return refuse(temp.error());
   return run_highlight_export(request, *ffmpeg.path, temp.value(), hooks);
 }
 

@@ -1,7 +1,9 @@
-// The export through the command table: its progress reaches the page as events, and
-// cancel_export is answered at once while the export runs on the command worker, and stops it.
+// The export through the command table: its progress and its end reach the page as events,
+// and cancel_export is answered at once while the export runs on the command worker, and
+// stops it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <mutex>
@@ -63,11 +65,13 @@ TEST(ExportCommand, CancelIsAnsweredAtOnceAndStopsTheRunningExport) {
                  .dump(),
              [&](Answer a) { exported.set_value(std::move(a)); });
   auto answer = exported.get_future();
-  // Wait for the export's FFmpeg to run.
+  // Wait for the export's FFmpeg to report its progress (the locator's own short run of it
+  // comes and goes before).
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (child_processes().empty() && std::chrono::steady_clock::now() < deadline) {
+  while (events->texts().size() < 2 && std::chrono::steady_clock::now() < deadline) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  ASSERT_EQ(events->texts().size(), 2u);
   ASSERT_FALSE(child_processes().empty());
 
   // The stand-in never ends by itself: the export can only answer after the cancel did.
@@ -88,6 +92,38 @@ TEST(ExportCommand, CancelIsAnsweredAtOnceAndStopsTheRunningExport) {
             R"(export_progress {"fraction":0.0,"stage":"cut","secondsLeft":null,"timeLeft":""})");
   EXPECT_EQ(texts[1],
             R"(export_progress {"fraction":0.05,"stage":"cut","secondsLeft":null,"timeLeft":""})");
+  // Its end is told once, last, with the answer and what a page needs beside it.
+  EXPECT_EQ(texts.back(),
+            R"(export_finished {"ok":false,"report":null,"error":"Export cancelled.","engine":)"
+            R"("cut-join","fellBack":false,"subtitles":"none","outputPath":")" +
+                out.string() + R"(","subtitlesPath":null,"keptSubtitlesPath":null})");
+  EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                          [](const std::string& t) { return t.rfind("export_finished", 0) == 0; }),
+            1);
+}
+
+TEST(ExportCommand, FinishedPayloadCarriesEngineFallbackAndPaths) {
+  media::ExportOutcome done;
+  done.answer = Result<std::string>::success("✅ Export completed successfully!\n...");
+  done.output_path = "/v/reel.mp4";
+  done.engine = media::ExportEngine::cut_join;
+  done.engine_fell_back = true;
+  done.subtitles = media::SubtitlesOutcome::separate;
+  done.subtitles_path = "/run/user/1000/tivra/tivra_desk_export/subtitles.srt";
+  done.kept_subtitles_path = "/v/reel (2).srt";
+  EXPECT_EQ(export_finished_payload(done).dump(),
+            R"({"ok":true,"report":"✅ Export completed successfully!\n...","error":null,)"
+            R"("engine":"cut-join","fellBack":true,"subtitles":"separate",)"
+            R"("outputPath":"/v/reel.mp4",)"
+            R"("subtitlesPath":"/run/user/1000/tivra/tivra_desk_export/subtitles.srt",)"
+            R"("keptSubtitlesPath":"/v/reel (2).srt"})");
+
+  media::ExportOutcome refused;
+  refused.answer = Failure{"No clips to export."};
+  EXPECT_EQ(export_finished_payload(refused).dump(),
+            R"({"ok":false,"report":null,"error":"No clips to export.","engine":null,)"
+            R"("fellBack":false,"subtitles":"none","outputPath":"","subtitlesPath":null,)"
+            R"("keptSubtitlesPath":null})");
 }
 
 TEST(ExportCommand, ProgressPayloadKeepsTheEstimateAsNumberAndText) {

@@ -1,6 +1,5 @@
 // Delivering a file to the user's path: the target is either the earlier file or the whole new
 // one, whatever fails on the way, and nothing is left beside it.
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,26 +31,6 @@ mode_t mode_of(const fs::path& path) {
   ::stat(path.c_str(), &st);
   return st.st_mode & 07777;
 }
-
-// A small memory file system mounted over a new folder while it lives (root only).
-class SmallDisk {
- public:
-  SmallDisk(const fs::path& at, const char* size) : at_(at) {
-    fs::create_directories(at);
-    mounted_ =
-        ::mount("tivra-test", at.c_str(), "tmpfs", 0, (std::string("size=") + size).c_str()) == 0;
-  }
-  ~SmallDisk() {
-    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
-  }
-  SmallDisk(const SmallDisk&) = delete;
-  SmallDisk& operator=(const SmallDisk&) = delete;
-  bool mounted() const { return mounted_; }
-
- private:
-  fs::path at_;
-  bool mounted_ = false;
-};
 
 TEST(Deliver, ReplacesTheTargetWholeOrNotAtAll) {
   TempFolder root;

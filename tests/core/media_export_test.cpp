@@ -20,6 +20,7 @@ TEST_F(RealFfmpeg, CutsPassesOverAReversedClipAndJoins) {
   const fs::path src = make_video("match.mp4", 4);
   const fs::path out = tmp_.path() / "out" / "highlight.mp4";
   fs::create_directories(out.parent_path());
+  const KeptOutputs keep(ffmpeg_, "*concat*");
   const auto r = export_highlight(
       {{{src.string(), 0, 1.5, ""}, {src.string(), 3, 2, "ignored"}, {src.string(), 2, 3.5, ""}},
        out.string(),
@@ -29,15 +30,20 @@ TEST_F(RealFfmpeg, CutsPassesOverAReversedClipAndJoins) {
   EXPECT_EQ(r.value(), "✅ Export completed successfully: " + out.string() +
                            "\n🎞️ Quality: Same as Source");
 
-  EXPECT_TRUE(fs::exists(work() / "clip_0000.mp4"));
-  EXPECT_FALSE(fs::exists(work() / "clip_0001.mp4"));
-  EXPECT_TRUE(fs::exists(work() / "clip_0002.mp4"));
-  EXPECT_EQ(read_file(work() / "concat.txt"), "file '" + (work() / "clip_0000.mp4").string() +
-                                                  "'\nfile '" +
-                                                  (work() / "clip_0002.mp4").string() + "'\n");
+  // The pieces were cut into a hidden folder beside the output and joined from there; the
+  // folder is gone, and only the video is left beside the output.
+  const std::string list = read_file(work() / "concat.txt");
+  const std::size_t quote = list.find('\'');
+  const fs::path scratch =
+      fs::path(list.substr(quote + 1, list.find('\'', quote + 1) - quote - 1)).parent_path();
+  EXPECT_EQ(scratch.parent_path(), out.parent_path());
+  EXPECT_EQ(list, "file '" + (scratch / "clip_0000.mp4").string() + "'\nfile '" +
+                      (scratch / "clip_0002.mp4").string() + "'\n");
+  EXPECT_FALSE(fs::exists(scratch));
+  EXPECT_EQ(folder_names(out.parent_path()), std::vector<std::string>{"highlight.mp4"});
   EXPECT_NEAR(duration(out), 3.0, 0.15);
   EXPECT_EQ(streams(out), "h264,video\naac,audio\n");
-  EXPECT_EQ(read_file(out), read_file(work() / "temp_merged.mp4"));
+  EXPECT_EQ(read_file(out), read_file(keep.kept("temp_merged.mp4")));
   EXPECT_FALSE(fs::exists(work() / "subtitles.srt"));
 }
 
@@ -82,8 +88,9 @@ TEST_F(RealFfmpeg, FailuresBeforeDeliveryLeaveTheOutputAlone) {
                                        "source"});
   EXPECT_FALSE(third.ok());
   EXPECT_EQ(third.error(), "Failed to cut clip: 3");
-  EXPECT_TRUE(fs::exists(work() / "clip_0001.mp4"));
-  EXPECT_FALSE(fs::exists(work() / "temp_merged.mp4"));
+  // Nothing was joined, and the pieces cut beside the output are gone.
+  EXPECT_FALSE(fs::exists(work() / "concat.txt"));
+  for (const auto& name : folder_names(tmp_.path())) EXPECT_NE(name.front(), '.') << name;
   EXPECT_EQ(read_file(out), "earlier export");
 
   const auto empty = export_highlight({{}, out.string(), false, "source"});
@@ -97,7 +104,9 @@ TEST_F(RealFfmpeg, NotesAreBurnedInEvenUnderAnAwkwardTemporaryFolder) {
   fs::create_directories(awkward);
   ScopedEnv tmpdir("TMPDIR", awkward.string());
   const fs::path src = make_video("match.mp4", 3);
-  const fs::path out = tmp_.path() / "notes.mp4";
+  // The videos on the way are made beside the output: an awkward folder there too.
+  const fs::path out = awkward / "notes.mp4";
+  const KeptOutputs keep(ffmpeg_, "*concat*");
 
   const auto r = export_highlight({{{src.string(), 0, 1.5, "  Goal  "},
                                     {src.string(), 1, 1, "not shown"},
@@ -111,19 +120,21 @@ TEST_F(RealFfmpeg, NotesAreBurnedInEvenUnderAnAwkwardTemporaryFolder) {
   EXPECT_EQ(r.value(), "✅ Export completed successfully!\n🎬 Video: " + out.string() +
                            "\n🎞️ Quality: Same as Source\n📝 SRT Subtitles: " +
                            (work / "subtitles.srt").string() +
-                           "\n💡 Subtitles are embedded in the video (bottom center).");
-  EXPECT_EQ(read_file(work / "subtitles.srt"),
-            "1\n00:00:00,000 --> 00:00:01,500\nGoal\n\n"
-            "2\n00:00:02,500 --> 00:00:03,500\nCounter\nattack\n\n");
+                           "\n💡 Subtitles are embedded in the video (bottom center)."
+                           "\n💾 SRT beside the video: " +
+                           (awkward / "notes.srt").string());
+  const std::string srt =
+      "1\n00:00:00,000 --> 00:00:01,500\nGoal\n\n"
+      "2\n00:00:02,500 --> 00:00:03,500\nCounter\nattack\n\n";
+  EXPECT_EQ(read_file(work / "subtitles.srt"), srt);
+  EXPECT_EQ(read_file(awkward / "notes.srt"), srt);
   EXPECT_EQ(streams(out), "h264,video\naac,audio\n");
   EXPECT_NEAR(duration(out), 3.5, 0.15);
-  // The subtitled copy was delivered and is gone; the rest stays until the next export.
-  EXPECT_EQ(folder_names(work),
-            (std::vector<std::string>{"clip_0000.mp4", "clip_0002.mp4", "clip_0003.mp4",
-                                      "concat.txt", "subtitles.srt", "temp_merged.mp4"}));
+  // Only the small files stay in the work folder until the next export.
+  EXPECT_EQ(folder_names(work), (std::vector<std::string>{"concat.txt", "subtitles.srt"}));
 
   // The note shows at the bottom while its clip plays, and nowhere else.
-  const fs::path joined = work / "temp_merged.mp4";
+  const fs::path joined = keep.kept("temp_merged.mp4");
   EXPECT_GT(mean_difference(bottom_strip(out, 0.7), bottom_strip(joined, 0.7)), 4.0);
   EXPECT_LT(mean_difference(bottom_strip(out, 2.0), bottom_strip(joined, 2.0)), 2.0);
 }
@@ -131,10 +142,7 @@ TEST_F(RealFfmpeg, NotesAreBurnedInEvenUnderAnAwkwardTemporaryFolder) {
 TEST_F(RealFfmpeg, FailedBurnInDeliversTheJoinedVideo) {
   const fs::path src = make_video("match.mp4", 2);
   // An FFmpeg in the working directory that refuses every subtitle run.
-  TempFolder cwd_folder;
-  write_script(cwd_folder.path() / "ffmpeg", "case \"$*\" in *subtitles=*) exit 1;; esac\nexec \"" +
-                                                 ffmpeg_.string() + "\" \"$@\"");
-  ScopedCwd cwd(cwd_folder.path());
+  const KeptOutputs keep(ffmpeg_, "*concat*", "case \"$*\" in *subtitles=*) exit 1;; esac");
   const fs::path out = tmp_.path() / "existing.mp4";
   write_file(out, "earlier export");
 
@@ -143,9 +151,11 @@ TEST_F(RealFfmpeg, FailedBurnInDeliversTheJoinedVideo) {
   EXPECT_EQ(r.value(), "✅ Export completed successfully!\n🎬 Video: " + out.string() +
                            "\n🎞️ Quality: 720p\n📝 SRT Subtitles: " +
                            (work() / "subtitles.srt").string() +
-                           "\n💡 Subtitles file saved separately.");
-  EXPECT_EQ(read_file(out), read_file(work() / "temp_merged.mp4"));
+                           "\n💡 Subtitles file saved separately.\n💾 SRT beside the video: " +
+                           (tmp_.path() / "existing.srt").string());
+  EXPECT_EQ(read_file(out), read_file(keep.kept("temp_merged.mp4")));
   EXPECT_EQ(read_file(work() / "subtitles.srt"), "1\n00:00:00,000 --> 00:00:01,000\nGoal\n\n");
+  EXPECT_EQ(read_file(tmp_.path() / "existing.srt"), read_file(work() / "subtitles.srt"));
 }
 
 TEST_F(RealFfmpeg, NotesNeitherAddNorDropCuesWhenFfmpegReadsTheSubtitles) {
@@ -172,6 +182,7 @@ TEST_F(RealFfmpeg, JoinAndBurnInKeepPictureAndSoundTogether) {
   ASSERT_GE(source_offset, 0);
   ASSERT_LT(source_offset, 0.004);
   const fs::path out = tmp_.path() / "synced.mp4";
+  const KeptOutputs keep(ffmpeg_, "*concat*");
   const auto r =
       export_highlight({{{src.string(), 0.5, 1.7, "first"}, {src.string(), 1.5, 2.7, "second"}},
                         out.string(),
@@ -179,7 +190,7 @@ TEST_F(RealFfmpeg, JoinAndBurnInKeepPictureAndSoundTogether) {
                         "source"});
   ASSERT_TRUE(r.ok()) << r.error();
   ASSERT_NE(r.value().find("embedded"), std::string::npos) << r.value();
-  for (const fs::path& file : {work() / "temp_merged.mp4", out}) {
+  for (const fs::path& file : {keep.kept("temp_merged.mp4"), out}) {
     const double worst = worst_sync_offset(file);
     EXPECT_GE(worst, 0) << file;
     // Less than a quarter of a frame at 30 fps.

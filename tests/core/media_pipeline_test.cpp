@@ -3,44 +3,18 @@
 // only ever written at delivery.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "core/media/highlight_export.hpp"
 #include "core/media/thumbnails.hpp"
 #include "core/stream/stream_url.hpp"
-#include "tests/core/media_test_support.hpp"
+#include "tests/core/media_stand_in.hpp"
 
 namespace tivra::media {
 namespace {
 using namespace tivra::media::testing;
-
-class StandIn : public ::testing::Test {
- protected:
-  StandIn() { fs::create_directories(temp()); }
-
-  // An "ffmpeg" that logs its arguments, runs `body` and exits 0; "$last" is its last argument.
-  void stand_in(const std::string& body) {
-    fs::remove(runs_file());
-    write_script(ffmpeg(), "for last; do :; done\necho \"$*\" >> '" + runs_file().string() + "'\n" +
-                               body + "\nexit 0");
-  }
-  std::vector<std::string> runs() const {
-    std::vector<std::string> lines;
-    std::string text = read_file(runs_file());
-    for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1) {
-      lines.push_back(text.substr(at, end - at));
-    }
-    return lines;
-  }
-
-  fs::path temp() const { return root_.path() / "tmp"; }
-  fs::path ffmpeg() const { return root_.path() / "bin" / "ffmpeg"; }
-  fs::path runs_file() const { return root_.path() / "runs.txt"; }
-  fs::path output() const { return root_.path() / "out.mp4"; }
-
-  TempFolder root_;
-};
 
 TEST_F(StandIn, EachFailingRunStopsTheExportWithItsText) {
   const std::string writes_output = ": > \"$last\"";
@@ -56,9 +30,11 @@ TEST_F(StandIn, EachFailingRunStopsTheExportWithItsText) {
        "Failed to merge clips.: Permission denied (os error 13)", 3},
       {"case \"$*\" in *concat*) chmod -x \"$0\";; esac", output(),
        "FFmpeg subtitle error: Permission denied (os error 13)", 4},
+      // An output that cannot be written is found out before anything runs.
       {"", root_.path() / "no-such-folder" / "out.mp4", "No such file or directory (os error 2)",
-       5},
-      {"", root_.path(), "Is a directory (os error 21)", 5},
+       0},
+      {"", root_.path(), "Is a directory (os error 21)", 0},
+      {"", fs::path(), "No such file or directory (os error 2)", 0},
   };
   for (const auto& c : cases) {
     stand_in(std::string(c.behaviour) + "\n" + writes_output);
@@ -72,6 +48,8 @@ TEST_F(StandIn, EachFailingRunStopsTheExportWithItsText) {
     EXPECT_EQ(r.error(), c.text) << c.behaviour;
     EXPECT_EQ(runs().size(), c.runs) << c.behaviour;
     EXPECT_EQ(read_file(output()), "earlier export") << c.behaviour;
+    // The folder the videos were made in beside the output is gone.
+    EXPECT_EQ(hidden_entries(root_.path()), std::vector<std::string>{}) << c.behaviour;
   }
 
   const Result<std::string> missing =
@@ -83,25 +61,17 @@ TEST_F(StandIn, EachFailingRunStopsTheExportWithItsText) {
 TEST_F(StandIn, DeliveredOutputIsTheLastRunsFile) {
   // Each run writes its own name into its output, so the delivered file tells which it was.
   stand_in("echo \"$last\" > \"$last\"");
-  const fs::path work = export_work_folder(temp());
   const Result<std::string> plain = run_highlight_export(
       {{{"/v.mp4", 0, 1, ""}}, output().string(), false, ""}, ffmpeg(), temp());
   ASSERT_TRUE(plain.ok()) << plain.error();
-  EXPECT_EQ(read_file(output()), (work / "temp_merged.mp4").string() + "\n");
+  expect_made_beside(output(), "temp_merged.mp4");
 
   // The burn-in renders next to the joined video, with the output's extension.
   const fs::path mkv = root_.path() / "out.mkv";
   const Result<std::string> notes =
       run_highlight_export({{{"/v.mp4", 0, 1, "n"}}, mkv.string(), true, ""}, ffmpeg(), temp());
   ASSERT_TRUE(notes.ok()) << notes.error();
-  EXPECT_EQ(read_file(mkv), (work / "temp_subtitled.mkv").string() + "\n");
-
-  // Delivering the joined video onto itself is refused rather than emptying it.
-  const fs::path joined = work / "temp_merged.mp4";
-  const Result<std::string> onto_itself =
-      run_highlight_export({{{"/v.mp4", 0, 1, ""}}, joined.string(), false, ""}, ffmpeg(), temp());
-  EXPECT_EQ(onto_itself.error(), "Invalid argument (os error 22)");
-  EXPECT_EQ(read_file(joined), joined.string() + "\n");
+  expect_made_beside(mkv, "temp_subtitled.mkv");
 }
 
 TEST_F(StandIn, SinglePassRunsOnceAndFallsBackWithoutNotes) {
@@ -116,17 +86,15 @@ TEST_F(StandIn, SinglePassRunsOnceAndFallsBackWithoutNotes) {
   const std::string graph =
       "prev=\nfor a; do [ \"$prev\" = -filter_complex_script ] && graph=$a; prev=$a; done\n";
   const std::string writes_output = "echo \"$last\" > \"$last\"";
-  const fs::path work = export_work_folder(temp());
   struct Case {
     const char* behaviour;
     bool notes;
-    std::string text;  // the answer, or the delivered file's content after "="
+    std::string text;  // the answer, or the name of the delivered file after "="
     std::size_t runs;
   } cases[] = {
-      {"", false, "=" + (work / "temp_merged.mp4").string(), 1},
-      {"", true, "=" + (work / "temp_subtitled.mp4").string(), 1},
-      {"grep -q subtitles= \"$graph\" && exit 1", true, "=" + (work / "temp_merged.mp4").string(),
-       2},
+      {"", false, "=temp_merged.mp4", 1},
+      {"", true, "=temp_subtitled.mp4", 1},
+      {"grep -q subtitles= \"$graph\" && exit 1", true, "=temp_merged.mp4", 2},
       {"exit 1", true, "Failed to merge clips.", 2},
       {"exit 1", false, "Failed to merge clips.", 1},
   };
@@ -136,13 +104,23 @@ TEST_F(StandIn, SinglePassRunsOnceAndFallsBackWithoutNotes) {
     ExportRequest request{
         {{"/v.mp4", 0, 1, "a"}, {"/v.mp4", 1, 1, "b"}}, output().string(), c.notes, "source"};
     request.engine = ExportEngine::single_pass;
-    const Result<std::string> r = run_highlight_export(request, ffmpeg(), temp());
+    std::optional<ExportOutcome> outcome;
+    ExportHooks hooks;
+    hooks.finished = [&](const ExportOutcome& o) { outcome = o; };
+    const Result<std::string> r = run_highlight_export(request, ffmpeg(), temp(), hooks);
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(text_of(outcome->answer), text_of(r));
+    EXPECT_EQ(outcome->engine, ExportEngine::single_pass);
+    EXPECT_FALSE(outcome->engine_fell_back);
     if (c.text.front() == '=') {
       EXPECT_TRUE(r.ok()) << c.behaviour << text_of(r);
-      EXPECT_EQ(read_file(output()), c.text.substr(1) + "\n") << c.behaviour;
+      expect_made_beside(output(), c.text.substr(1));
       EXPECT_EQ(text_of(r).find("saved separately") != std::string::npos, c.runs == 2)
           << text_of(r);
-      EXPECT_FALSE(fs::exists(fs::path(c.text.substr(1)))) << "delivered copy left behind";
+      EXPECT_EQ(outcome->subtitles, !c.notes      ? SubtitlesOutcome::none
+                                    : c.runs == 2 ? SubtitlesOutcome::separate
+                                                  : SubtitlesOutcome::embedded);
+      fs::remove(root_.path() / "out.srt");
     } else {
       EXPECT_EQ(text_of(r), c.text) << c.behaviour;
       EXPECT_EQ(read_file(output()), "earlier export") << c.behaviour;
@@ -166,14 +144,23 @@ TEST_F(StandIn, SinglePassRunsOnceAndFallsBackWithoutNotes) {
   EXPECT_EQ(text_of(run_highlight_export(missing, ffmpeg(), temp())), "Failed to cut clip: 2");
   EXPECT_TRUE(runs().empty());
 
-  // Without ffprobe anywhere the export cuts and joins.
+  // Without ffprobe anywhere the export cuts and joins, and says so.
   fs::remove(ffmpeg().parent_path() / "ffprobe");
   ScopedEnv path("PATH", root_.path().string());
   stand_in(writes_output);
   request.include_notes = false;
-  ASSERT_TRUE(run_highlight_export(request, ffmpeg(), temp()).ok());
+  std::optional<ExportOutcome> outcome;
+  ExportHooks hooks;
+  hooks.finished = [&](const ExportOutcome& o) { outcome = o; };
+  ASSERT_TRUE(run_highlight_export(request, ffmpeg(), temp(), hooks).ok());
   ASSERT_EQ(runs().size(), 2u);
   EXPECT_NE(runs()[1].find("concat"), std::string::npos);
+  ASSERT_TRUE(outcome);
+  EXPECT_EQ(outcome->engine, ExportEngine::cut_join);
+  EXPECT_TRUE(outcome->engine_fell_back);
+  EXPECT_EQ(outcome->output_path, output().string());
+  EXPECT_EQ(outcome->subtitles, SubtitlesOutcome::none);
+  EXPECT_EQ(outcome->subtitles_path, std::nullopt);
 }
 
 TEST_F(StandIn, WorkAndThumbnailFoldersThatCannotBeMade) {

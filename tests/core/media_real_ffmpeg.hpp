@@ -22,6 +22,20 @@ inline fs::path tool(const char* name) {
   return found ? *found : fs::path(name);
 }
 
+// A picture of noise, 160x120 at 25 frames a second, which no encoder can make small: about
+// 250 kB a second, so a few seconds make an export of most of a megabyte. No sound.
+inline fs::path make_noise_video(const fs::path& out, int seconds) {
+  fs::create_directories(out.parent_path());
+  const RunResult r = run_process(
+      tool("ffmpeg").string(),
+      {"-y", "-v", "error", "-f", "lavfi", "-i",
+       "nullsrc=s=160x120:r=25:d=" + std::to_string(seconds) + ",geq=random(1)*255:128:128", "-c:v",
+       "libx264", "-preset", "ultrafast", "-pix_fmt", "yuv420p", out.string()},
+      Output::discard);
+  EXPECT_TRUE(r.succeeded()) << "could not make " << out;
+  return out;
+}
+
 // Each test gets its own temporary folder as TMPDIR, so this user's private folder, with the
 // export work folder and the thumbnail folders, lives inside it.
 class RealFfmpeg : public ::testing::Test {
@@ -212,6 +226,34 @@ class RealFfmpeg : public ::testing::Test {
   ScopedEnv runtime_dir_{"XDG_RUNTIME_DIR", std::nullopt};
   fs::path ffmpeg_ = tool("ffmpeg");
   fs::path ffprobe_ = tool("ffprobe");
+};
+
+// An FFmpeg in a new working folder (the locator looks there before PATH) that runs the real
+// one, after `before` (shell lines that may end the run first), and keeps a copy of the file
+// made by each run whose arguments match `pattern` (a shell case pattern), under its own
+// name: the export's videos on the way are removed when it ends.
+class KeptOutputs {
+ public:
+  KeptOutputs(const fs::path& ffmpeg, const std::string& pattern, const std::string& before = "")
+      : cwd_(folder_.path()) {
+    write_script(folder_.path() / "ffmpeg",
+                 before + "\n" + quoted(ffmpeg) + " \"$@\"\nstatus=$?\nfor last; do :; done\n" +
+                     "case \"$*\" in " + pattern + ") [ $status = 0 ] && cp \"$last\" " +
+                     quoted(kept_.path()) + ";; esac\nexit $status");
+  }
+  fs::path kept(const std::string& name) const { return kept_.path() / name; }
+
+ private:
+  // The path as one word of the shell.
+  static std::string quoted(const fs::path& path) {
+    std::string out = "'";
+    for (char c : path.string()) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+  }
+
+  TempFolder folder_;
+  TempFolder kept_;
+  ScopedCwd cwd_;
 };
 
 // The names in a folder, sorted.

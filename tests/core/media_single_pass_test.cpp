@@ -41,7 +41,9 @@ TEST_F(RealFfmpeg, SinglePassJoinsSourcesOfEveryKindIntoOneFile) {
   EXPECT_EQ(text_of(r), "✅ Export completed successfully!\n🎬 Video: " + out.string() +
                             "\n🎞️ Quality: 720p\n📝 SRT Subtitles: " +
                             (work() / "subtitles.srt").string() +
-                            "\n💡 Subtitles are embedded in the video (bottom center).");
+                            "\n💡 Subtitles are embedded in the video (bottom center)."
+                            "\n💾 SRT beside the video: " +
+                            (tmp_.path() / "notes.srt").string());
   EXPECT_EQ(streams(out), "h264,video\naac,audio\n");
   EXPECT_EQ(size(out), "960,720\n");
   EXPECT_NEAR(duration(out), 4.0, 0.1);
@@ -53,8 +55,8 @@ TEST_F(RealFfmpeg, SinglePassJoinsSourcesOfEveryKindIntoOneFile) {
   EXPECT_EQ(read_file(work() / "subtitles.srt"),
             "1\n00:00:00,000 --> 00:00:01,500\nFirst half\n\n"
             "2\n00:00:03,000 --> 00:00:04,000\nSilent\n\n");
-  // Only the notes and the graph stay behind; the rendered video was delivered.
-  EXPECT_EQ(folder_names(work()), (std::vector<std::string>{"filter_graph.txt", "subtitles.srt"}));
+  // Only the notes stay behind; the rendered video was delivered.
+  EXPECT_EQ(folder_names(work()), (std::vector<std::string>{"subtitles.srt"}));
 
   // Progress from FFmpeg: rising to the whole job, every report one stage.
   ASSERT_GE(reports.size(), 2u);
@@ -102,8 +104,7 @@ TEST_F(RealFfmpeg, SinglePassMakesALargeExportInPartsThatJoinWithoutASeam) {
   const double worst = worst_sync_offset(out);
   EXPECT_GE(worst, 0);
   EXPECT_LT(worst, 0.008);
-  EXPECT_EQ(folder_names(work()),
-            (std::vector<std::string>{"filter_graph.txt", "parts.txt", "subtitles.srt"}));
+  EXPECT_EQ(folder_names(work()), (std::vector<std::string>{"parts.txt", "subtitles.srt"}));
 
   // The note of clip 21 shows in the second part at its own time.
   const fs::path plain = tmp_.path() / "plain.mp4";
@@ -175,7 +176,8 @@ TEST_F(RealFfmpeg, SinglePassFallsBackToNoSubtitlesWhenTheBurnInFails) {
   EXPECT_EQ(text_of(r), "✅ Export completed successfully!\n🎬 Video: " + out.string() +
                             "\n🎞️ Quality: 720p\n📝 SRT Subtitles: " +
                             (work() / "subtitles.srt").string() +
-                            "\n💡 Subtitles file saved separately.");
+                            "\n💡 Subtitles file saved separately.\n💾 SRT beside the video: " +
+                            (tmp_.path() / "existing.srt").string());
   EXPECT_EQ(streams(out), "h264,video\naac,audio\n");
   EXPECT_EQ(size(out), "960,720\n");
   EXPECT_EQ(read_file(work() / "subtitles.srt"), "1\n00:00:00,000 --> 00:00:01,000\nGoal\n\n");
@@ -230,6 +232,11 @@ TEST_F(RealFfmpeg, CancelStopsTheExportAndLeavesTheOutputAsItWas) {
       EXPECT_FALSE(r.ok());
       EXPECT_EQ(text_of(r), "Export cancelled.");
       EXPECT_EQ(child_processes(), std::vector<std::string>{});
+      // Nothing of it stays: no videos beside the output, no subtitles kept, no filter graph.
+      for (const auto& name : folder_names(tmp_.path())) EXPECT_NE(name.front(), '.') << name;
+      EXPECT_FALSE(fs::exists(tmp_.path() / "existing.srt"));
+      EXPECT_FALSE(fs::exists(tmp_.path() / "fresh.srt"));
+      EXPECT_FALSE(fs::exists(work() / "filter_graph.txt"));
     }
     EXPECT_EQ(read_file(out), "earlier export");
     EXPECT_FALSE(fs::exists(fresh));

@@ -1,6 +1,8 @@
 #pragma once
 // Small helpers for the media tests: a fresh folder, environment and working directory that
 // are restored at the end, and scripts written at test time.
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -101,5 +103,29 @@ inline void write_script(const fs::path& path, const std::string& body) {
   write_file(path, "#!/bin/sh\n" + body + "\n");
   chmod(path.c_str(), 0755);
 }
+
+// A small memory file system mounted over a new folder while it lives (root only). The mount
+// is made in a mount namespace of this test process's own, so nothing outside it sees it.
+class SmallDisk {
+ public:
+  SmallDisk(const fs::path& at, const char* size) : at_(at) {
+    fs::create_directories(at);
+    static const bool own_namespace =
+        ::unshare(CLONE_NEWNS) == 0 &&
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+    mounted_ = own_namespace && ::mount("tivra-test", at.c_str(), "tmpfs", 0,
+                                        (std::string("size=") + size).c_str()) == 0;
+  }
+  ~SmallDisk() {
+    if (mounted_) ::umount2(at_.c_str(), MNT_DETACH);
+  }
+  SmallDisk(const SmallDisk&) = delete;
+  SmallDisk& operator=(const SmallDisk&) = delete;
+  bool mounted() const { return mounted_; }
+
+ private:
+  fs::path at_;
+  bool mounted_ = false;
+};
 
 }  // namespace tivra::media::testing

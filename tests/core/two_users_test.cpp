@@ -77,7 +77,7 @@ TEST_F(TwoUsers, EachExportsWhateverTheOtherLeftOrPlanted) {
     ASSERT_EQ(::lstat(mine.c_str(), &st), 0);
     EXPECT_EQ(st.st_uid, user);
     EXPECT_EQ(st.st_mode & 07777, 0700u);
-    EXPECT_TRUE(fs::exists(mine / "tivra_desk_export" / "temp_merged.mp4"));
+    EXPECT_TRUE(fs::exists(mine / "tivra_desk_export" / "concat.txt"));
   }
 }
 

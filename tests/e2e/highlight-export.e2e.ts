@@ -24,6 +24,12 @@ import {
   probeDuration,
 } from "./seed";
 
+declare global {
+  interface Window {
+    exportsFinished?: unknown[];
+  }
+}
+
 // The average colour of the video's first frame, as [red, green, blue].
 function firstFrameColour(path: string): number[] {
   const rgb = execFileSync("ffmpeg", [
@@ -76,20 +82,29 @@ test("the export quality and Subtitles are remembered per competition", async ({
 test("a cancelled save dialog exports nothing", async ({ page, devserver }) => {
   await seedProject(devserver);
   await openPlayback(page, devserver);
-  await devserver.queueDialogAnswers(null);
-  await page.getByRole("button", { name: "Export MP4" }).click();
-  await expect
-    .poll(async () => (await devserver.shownDialogs()).map((d) => d.kind))
-    .toEqual(["save"]);
+  const commands: string[] = [];
+  page.on("request", (request) => {
+    if (request.url().endsWith("/ipc")) commands.push(request.postDataJSON().cmd);
+  });
+  const kinds = async () => (await devserver.shownDialogs()).map((d) => d.kind);
+  await devserver.queueDialogAnswers(null, null);
+  const exportButton = page.getByRole("button", { name: "Export MP4" });
+  await exportButton.click();
+  await expect.poll(kinds).toEqual(["save"]);
   const [save] = await devserver.shownDialogs();
   expect(save.options).toMatchObject({
     title: "Save Highlight Video",
     defaultPath: "highlight.mp4",
     filters: [{ name: "MP4 Video", extensions: ["mp4"] }],
   });
-  await page.waitForTimeout(300);
+  // The page opens the dialog again only once the first press has ended (the button stays
+  // disabled while an export runs, and a press during one is ignored): an export wrongly
+  // started by the first press would have shown its box and its message by then.
+  await exportButton.click();
+  await expect.poll(kinds).toEqual(["save", "save"]);
   await expect(page.getByTestId("export-progress")).toHaveCount(0);
   expect(await messages(devserver)).toEqual([]);
+  expect(commands).not.toContain("export_highlight");
 });
 
 test("the shown clips export in shown order with subtitles: duration, size and first clip", async ({
@@ -115,6 +130,12 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   const output = join(devserver.tmpDir, "out", "highlight.mp4");
   execFileSync("mkdir", ["-p", join(devserver.tmpDir, "out")]);
   await devserver.queueDialogAnswers(output);
+  // What a page hears beside the report when the export ends.
+  await page.evaluate(() => {
+    const finished: unknown[] = [];
+    window.exportsFinished = finished;
+    window.__TIVRA_LISTEN__?.("export_finished", (payload) => finished.push(payload));
+  });
   await page.getByRole("button", { name: "Export MP4" }).click();
 
   const progress = page.getByTestId("export-progress");
@@ -147,6 +168,25 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   const [report] = await messages(devserver);
   expect(report).toContain(`🎬 Video: ${output}`);
   expect(report).toContain("🎞️ Quality: Same as Source");
+  // The notes are kept beside the video, and nothing else is left there.
+  const kept = join(devserver.tmpDir, "out", "highlight.srt");
+  expect(report.split("\n").at(-1)).toBe(`💾 SRT beside the video: ${kept}`);
+  expect(readFileSync(kept, "utf8")).toMatch(/^1\n00:00:00,000 --> /);
+  expect(readdirSync(join(devserver.tmpDir, "out"))).toEqual(["highlight.mp4", "highlight.srt"]);
+  const work = join(devserver.tmpDir, `tivra-${process.getuid?.()}`, "tivra_desk_export");
+  expect(await page.evaluate(() => window.exportsFinished)).toEqual([
+    {
+      ok: true,
+      report,
+      error: null,
+      engine: "single-pass",
+      fellBack: false,
+      subtitles: "embedded",
+      outputPath: output,
+      subtitlesPath: join(work, "subtitles.srt"),
+      keptSubtitlesPath: kept,
+    },
+  ]);
   await expect(progress).toHaveCount(0);
   await expect(page.getByRole("button", { name: "Export MP4" })).toBeEnabled();
 
@@ -165,9 +205,9 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   expect(blue).toBeGreaterThan(150);
   expect(Math.max(red, green)).toBeLessThan(80);
   // The work folder keeps the notes, and no second copy of the video once it was delivered.
-  const work = join(devserver.tmpDir, `tivra-${process.getuid?.()}`, "tivra_desk_export");
   expect(readdirSync(work)).toContain("subtitles.srt");
   expect(readdirSync(work).filter((name) => /\.(mp4|mov)$/.test(name))).toEqual([]);
+  expect(readdirSync(work)).not.toContain("filter_graph.txt");
 });
 
 // A competition with one long clip, so the export takes long enough to watch and to stop.
