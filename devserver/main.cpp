@@ -14,6 +14,8 @@
 
 #include "core/app/app_core.hpp"
 #include "core/app/startup.hpp"
+#include "core/media/job_list.hpp"
+#include "core/media/seek_copies.hpp"
 #include "core/support/uuid.hpp"
 #include "devserver/http_front.hpp"
 #include "devserver/offered_files_routes.hpp"
@@ -23,6 +25,9 @@
 int main() {
   using namespace tivra;
   std::signal(SIGPIPE, SIG_IGN);
+  // A development tool, run beside others on busy machines: its background jobs (fast-seek
+  // copies) run at normal priority, so tests and benchmarks do not wait on them.
+  media::background_jobs()->configure_lane(std::string(media::kBackgroundLane), {false});
   auto dialogs = std::make_shared<devserver::ScriptedDialogs>();
   // The desktop application's own core; its dialogs are scripted.
   app::AppCore core;

@@ -6,6 +6,7 @@
 #include "core/app/identity.hpp"
 #include "core/bridge/arg_reader.hpp"
 #include "core/bridge/export_progress.hpp"
+#include "core/bridge/seek_copy_commands.hpp"
 #include "core/bridge/video_facts_json.hpp"
 #include "core/media/facts_cache.hpp"
 #include "core/media/ffmpeg_locator.hpp"
@@ -204,6 +205,12 @@ constexpr Command kCommands[] = {
     {"export_highlight", Lane::command, export_highlight},
     // Answered while an export runs on the command worker.
     {"cancel_export", Lane::immediate, cancel_export},
+    // The fast-seek copies: none of them waits behind an export, nor holds one up.
+    {"get_seek_copy", Lane::immediate, get_seek_copy},
+    {"request_seek_copy", Lane::immediate, request_seek_copy},
+    {"cancel_seek_copy", Lane::immediate, cancel_seek_copy},
+    {"clear_seek_copies", Lane::immediate, clear_seek_copies},
+    {"get_seek_copies_usage", Lane::immediate, get_seek_copies_usage},
 };
 
 std::filesystem::path poster_folder() {
@@ -220,6 +227,7 @@ std::shared_ptr<CommandServices> make_command_services(std::shared_ptr<EventSink
   services->offered_files = std::make_shared<OfferedFiles>(services->events);
   services->posters = std::make_shared<media::PosterMaker>(
       poster_folder(), services->events, [] { return media::locate_ffmpeg().path; });
+  services->seek_copies = app_seek_copies(services->events);
   return services;
 }
 

@@ -7,6 +7,7 @@
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/offered_files.hpp"
 #include "core/media/posters.hpp"
+#include "core/media/seek_copies.hpp"
 #include "core/support/events.hpp"
 
 // The application's commands: one table of every command the page may call besides the
@@ -22,10 +23,11 @@ struct CommandServices {
   std::shared_ptr<ChosenFiles> chosen_files;    // the paths the file dialogs answered
   std::shared_ptr<OfferedFiles> offered_files;  // files waiting for the video library
   std::shared_ptr<media::PosterMaker> posters;  // poster frames, made in the background
+  std::shared_ptr<media::SeekCopies> seek_copies;  // fast-seek copies, made in the background
 };
 
 // Services for the page's commands: `events` (none given: they go nowhere), a fresh list of
-// chosen and of offered files, and posters made into the user's cache folder.
+// chosen and of offered files, and posters and fast-seek copies made into the user's cache folder.
 std::shared_ptr<CommandServices> make_command_services(std::shared_ptr<EventSink> events = nullptr);
 
 // One command: the name the page calls it by, the lane its work runs on, and the decoder that

@@ -20,6 +20,8 @@
 #include "core/app/command_line.hpp"
 #include "core/app/desktop_app.hpp"
 #include "core/bridge/arg_reader.hpp"
+#include "core/media/job_list.hpp"
+#include "core/media/seek_copies.hpp"
 
 namespace {
 
@@ -55,6 +57,10 @@ int main(int argc, char** argv) {
   }
   const std::vector<std::string> args(argv + (argc > 2 ? 2 : argc), argv + argc);
   const auto files = tivra::app::absolute_paths(args, std::filesystem::current_path().string());
+  // Test tool on a busy machine: background jobs (fast-seek copies) at normal priority, so the
+  // window tests do not wait on them.
+  tivra::media::background_jobs()->configure_lane(std::string(tivra::media::kBackgroundLane),
+                                                  {false});
   auto prepared = tivra::app::prepare_desktop_app(1, argv, files);
   if (const int* exit_code = std::get_if<int>(&prepared)) return *exit_code;
   auto& start = std::get<tivra::app::DesktopStart>(prepared);

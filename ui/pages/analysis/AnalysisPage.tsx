@@ -199,7 +199,10 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
     [controller, chose],
   );
   const choose = useCallback((clip: Clip) => chose(clip.id), [chose]);
-  const seek = useCallback((seconds: number) => controller.seek(seconds), [controller]);
+  const seek = useCallback(
+    (seconds: number, scrubbing = false) => controller.seek(seconds, scrubbing),
+    [controller],
+  );
   const playLane = useCallback(
     (lane: TimelineLane<Clip>) => controller.playList(lane.clips),
     [controller],
