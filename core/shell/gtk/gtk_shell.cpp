@@ -23,6 +23,7 @@
 #include "core/shell/local_origin.hpp"
 #include "core/shell/page_calls.hpp"
 #include "core/shell/page_events.hpp"
+#include "core/shell/page_rendering.hpp"
 #include "core/shell/shell.hpp"
 #include "core/support/log.hpp"
 #include "core/support/platform.hpp"
@@ -162,6 +163,10 @@ class GtkShell final : public DesktopShell {
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
     // The Web Inspector only when asked for (TIVRA_INSPECTOR=1).
     webkit_settings_set_enable_developer_extras(settings, options_.inspector);
+    if (choose_page_rendering(rendering_facts()) == PageRendering::painted) {
+      webkit_settings_set_hardware_acceleration_policy(settings,
+                                                       WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkShell::on_decide_policy), this);
     // The page's own background (#0B1120) until it paints, so a start shows no white window.
     const GdkRGBA page_background{11 / 255.0, 17 / 255.0, 32 / 255.0, 1.0};
