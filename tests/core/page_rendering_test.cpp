@@ -28,8 +28,7 @@ TEST(PageRendering, CompositesOnlyOnAGraphicsProcessorNotTurnedToSoftware) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(choose_page_rendering({c.always_software, c.render_node}), c.expected)
-        << (c.always_software ? *c.always_software : "(unset)") << " render node "
-        << c.render_node;
+        << (c.always_software ? *c.always_software : "(unset)") << " render node " << c.render_node;
   }
 }
 

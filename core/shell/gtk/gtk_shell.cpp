@@ -271,7 +271,12 @@ class GtkShell final : public DesktopShell {
       g_cancellable_cancel(page_closing_);
       g_clear_object(&page_closing_);
     }
-    if (window_) gtk_widget_destroy(window_);
+    if (!window_) return;
+    // The window goes from the screen first; the page (and a video it plays) ends with its
+    // web process at once instead of after the window's teardown.
+    gtk_widget_hide(window_);
+    if (view_) webkit_web_view_terminate_web_process(view_);
+    gtk_widget_destroy(window_);
   }
 
   static void on_window_destroyed(GtkWidget*, gpointer self_ptr) {
