@@ -14,7 +14,8 @@ std::optional<ProcStat> read_proc_stat(std::string_view text) {
   stat.state = rest[0];
   rest.remove_prefix(2);
   const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), stat.parent);
-  if (error != std::errc() || end == rest.data() || (end != rest.data() + rest.size() && *end != ' ')) {
+  if (error != std::errc() || end == rest.data() ||
+      (end != rest.data() + rest.size() && *end != ' ')) {
     return std::nullopt;
   }
   return stat;

@@ -26,7 +26,8 @@ TEST(ProcStat, ReadsStateAndParentAfterTheName) {
     EXPECT_EQ(stat->state, c.state) << c.text;
     EXPECT_EQ(stat->parent, c.parent) << c.text;
   }
-  for (std::string_view broken : {"", "12 (name", "12 (name) S", "12 (name) S x 1", "12 (n) S 4x"}) {
+  for (std::string_view broken :
+       {"", "12 (name", "12 (name) S", "12 (name) S x 1", "12 (n) S 4x"}) {
     EXPECT_FALSE(read_proc_stat(broken)) << broken;
   }
 }
