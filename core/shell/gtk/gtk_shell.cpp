@@ -174,6 +174,14 @@ class GtkShell final : public DesktopShell {
 
     const auto& cfg = options_.window;
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    // The window shows the same colour until the web view's first frame, not the theme's grey.
+    GtkCssProvider* window_style = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(window_style, "window { background-color: #0B1120; }", -1,
+                                    nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(window_),
+                                   GTK_STYLE_PROVIDER(window_style),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(window_style);
     gtk_application_add_window(application_, GTK_WINDOW(window_));
     gtk_window_set_icon_name(GTK_WINDOW(window_), std::string(app::kIdentifier).c_str());
     gtk_window_set_title(GTK_WINDOW(window_), std::string(cfg.title).c_str());
