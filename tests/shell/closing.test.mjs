@@ -63,7 +63,7 @@ const shown = (windowId) => {
 test("closing the window during playback hides it at once and leaves no process behind", async () => {
   const dir = tempFolder("closing");
   const videoPath = join(dir, "match.mp4");
-  makeVideo(videoPath, { seconds: 60, size: "320x240" });
+  makeVideo(videoPath, { size: "320x240" });
   app = await launchApp({ probeScript: writeProbe(dir, "closing", { videoPath }), ownGroup: true });
   group = app.child.pid;
   await waitFor("the playing video", () => {
