@@ -93,6 +93,7 @@ test.describe("code settings table", () => {
       label_groups: _groups,
       labels: _labels,
       clip_labels: _clipLabels,
+      clip_drawings: _drawings,
       ...original
     } = after;
     expect(original).toEqual(before);
