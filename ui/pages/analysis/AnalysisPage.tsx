@@ -12,8 +12,10 @@ import {
 import { useNavigate, useParams } from "react-router-dom";
 import type { Clip } from "../../data/clips";
 import type { ClipType } from "../../data/clipTypes";
+import { listVideoDrawings } from "../../data/drawings";
 import { listVideoClipLabels } from "../../data/labels";
 import { messageBox } from "../../widgets/dialogs";
+import { DrawingLayer } from "../../widgets/drawing/DrawingLayer";
 import { LoadingView } from "../../widgets/LoadingView";
 import type { TransportAction } from "../../widgets/player/transportKeys";
 import { usePlayer } from "../../widgets/player/usePlayer";
@@ -21,6 +23,7 @@ import type { TimelineLane } from "../../widgets/timeline";
 import { filterClips, timelineLanes } from "../clips-shared/filter";
 import { LabelTicks, tickedLabelsText } from "../clips-shared/LabelTicks";
 import { NO_TICKS, toggleLabelTick } from "../clips-shared/labelFilter";
+import { clipCovering, drawingStore, useDrawings } from "../clips-shared/useDrawings";
 import { useLabels } from "../clips-shared/useLabels";
 import { ExchangeButtons } from "../exchange/ExchangeButtons";
 import { ImportPreview } from "../exchange/ImportPreview";
@@ -84,6 +87,16 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
   const labels = useLabels(loadClipLabels);
   const { labelsOf } = labels;
   const [labelTicks, setLabelTicks] = useState(NO_TICKS);
+  const loadDrawings = useCallback(() => listVideoDrawings(videoId), [videoId]);
+  const { drawings, reload: reloadDrawings } = useDrawings(loadDrawings);
+  const playingClip = useMemo(
+    () => clips.find((clip) => clip.id === playback.currentId) ?? null,
+    [clips, playback.currentId],
+  );
+  const clipAt = useCallback(
+    (time: number) => clipCovering(clips, time, playingClip),
+    [clips, playingClip],
+  );
   const shown = useMemo(
     () => filterClips(clips, selection, [], { ticks: labelTicks, labelsOf }),
     [clips, selection, labelTicks, labelsOf],
@@ -281,6 +294,17 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
               clipTypes={clipTypes}
               tagging={tagging}
               keyShortcuts={keyShortcuts}
+              overlay={
+                <DrawingLayer
+                  player={player}
+                  playing={playingClip}
+                  drawings={drawings}
+                  clipAt={clipAt}
+                  store={drawingStore}
+                  onChanged={reloadDrawings}
+                  notify={messageBox}
+                />
+              }
             >
               <CodePanel
                 clipTypes={clipTypes}

@@ -14,6 +14,7 @@ import { useParams } from "react-router-dom";
 import type { ProjectClip } from "../../data/clips";
 import { listProjectClips, updateClip } from "../../data/clips";
 import { listClipTypes } from "../../data/clipTypes";
+import { listProjectDrawings } from "../../data/drawings";
 import { listProjectClipLabels } from "../../data/labels";
 import { Button } from "../../widgets/Button";
 import { messageBox } from "../../widgets/dialogs";
@@ -27,6 +28,7 @@ import { timelineLanes } from "../clips-shared/filter";
 import { LabelTicks, tickedLabelsText } from "../clips-shared/LabelTicks";
 import { withLabelNotes } from "../clips-shared/labelText";
 import { useClipEdit } from "../clips-shared/useClipEdit";
+import { useDrawings } from "../clips-shared/useDrawings";
 import { useLabels } from "../clips-shared/useLabels";
 import { useTypeColors } from "../clips-shared/useTypeColors";
 import { ExchangeButtons } from "../exchange/ExchangeButtons";
@@ -82,6 +84,8 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   const shown = useMemo(() => shownClips(arrangement), [arrangement]);
   const loadClipLabels = useCallback(() => listProjectClipLabels(projectId), [projectId]);
   const labels = useLabels(loadClipLabels);
+  const loadDrawings = useCallback(() => listProjectDrawings(projectId), [projectId]);
+  const drawings = useDrawings(loadDrawings);
   useEffect(() => {
     dispatch({ type: "labelsLoaded", labelsOf: labels.labelsOf });
   }, [labels.labelsOf]);
@@ -250,7 +254,12 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
             shows the clips and the playlists as well as the player. */}
         <div className="pb-body">
           <div className="pb-stage">
-            <PlayerCard controller={controller} player={player} />
+            <PlayerCard
+              controller={controller}
+              player={player}
+              clips={arrangement.clips}
+              drawings={drawings}
+            />
             <PlaybackTimeline
               controller={controller}
               lanes={lanes}
