@@ -58,12 +58,14 @@ export function TransportBar({ player, loopTitle, pageShortcuts = [] }: Transpor
       {button("step-forward", "+5s", "5 s forward (→)")}
       <span className="tv-transport-time" data-testid="transport-time">
         {frameTimeText(clock.time, frameRate)}
-        <span className="tv-transport-total"> / {frameTimeText(clock.duration, frameRate)}</span>
-        {clock.hold !== null && (
+        {/* While a drawing holds the picture, its countdown stands in for the total. */}
+        {clock.hold !== null ? (
           <span className="tv-transport-hold" data-testid="transport-hold">
             {" "}
-            · ✎ hold {clock.hold.toFixed(1)} s
+            ✎ hold {clock.hold.toFixed(1)} s
           </span>
+        ) : (
+          <span className="tv-transport-total"> / {frameTimeText(clock.duration, frameRate)}</span>
         )}
       </span>
       <span className="tv-transport-spacer" />
