@@ -5,14 +5,17 @@
 # make bench-deps - install what the benchmarks in bench/ need besides the test tools
 # make fuzz    - run every fuzz target for SECONDS (default 300) each, then add the inputs that
 #                reach new code to fuzz/corpus (commit them: make test replays that corpus)
+# make windows - cross-build the Windows edition's core, devserver and core tests with MinGW-w64
+#                into $(WINDOWS_BUILD) (its libraries once, by scripts/windows-deps)
 BUILD ?= build
+WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 # Compiles go through ccache when it is installed (several checkouts then share results).
 LAUNCHER := $(shell command -v ccache 2>/dev/null)
 
 SECONDS ?= 300
 
-.PHONY: all deps test-deps bench-deps build run test format devserver package fuzz
+.PHONY: all deps test-deps bench-deps build run test format devserver package fuzz windows
 # apt must not run twice at once.
 .NOTPARALLEL:
 
@@ -46,6 +49,16 @@ package: build
 
 fuzz: test-deps build
 	@scripts/fuzz $(BUILD) $(SECONDS) --merge
+
+# The web UI another tree already built is embedded as it is; otherwise this tree builds it.
+windows: test-deps
+	@scripts/windows-deps $(WINDOWS_BUILD)
+	@cmake -S . -B $(WINDOWS_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DCMAKE_C_COMPILER_LAUNCHER=$(LAUNCHER) -DCMAKE_CXX_COMPILER_LAUNCHER=$(LAUNCHER) \
+	  -DTIVRA_UI_DIST=$(if $(wildcard $(BUILD)/ui-dist/index.html),$(abspath $(BUILD))/ui-dist) \
+	  > /dev/null
+	@cmake --build $(WINDOWS_BUILD) -j$(JOBS)
 
 format: test-deps
 	@git ls-files '*.cpp' '*.hpp' '*.c' | xargs clang-format -i

@@ -13,6 +13,7 @@
 #include "core/app/page_script.hpp"
 #include "core/assets/serve.hpp"
 #include "core/bridge/envelope.hpp"
+#include "devserver/dev_transport.hpp"
 #include "devserver/event_stream.hpp"
 
 namespace tivra::devserver {
@@ -92,7 +93,9 @@ MHD_Result on_request(void* cls, MHD_Connection* connection, const char* url, co
   }
   auto answer = assets::serve_asset(assets::embedded_assets(), path, front.csp);
   if (answer.content_type == "text/html") {
-    answer.body = inject_page_script(answer.body, app::page_script());
+    // This front's transport first, then the page script that stands on it.
+    static const std::string script = dev_transport_script() + "\n" + app::page_script();
+    answer.body = inject_page_script(answer.body, script);
   }
   // The build names every file under /assets/ by its content, so a browser may keep them: a
   // page loaded again then reads its script and styles from its cache, compiled already.

@@ -8,12 +8,14 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 #include <string>
 #include <thread>
 
-#include "core/app/app_dispatcher.hpp"
-#include "core/app/offered_files.hpp"
+#include "core/app/app_core.hpp"
 #include "core/app/startup.hpp"
+#include "core/media/job_list.hpp"
+#include "core/media/seek_copies.hpp"
 #include "core/support/uuid.hpp"
 #include "devserver/http_front.hpp"
 #include "devserver/offered_files_routes.hpp"
@@ -23,12 +25,18 @@
 int main() {
   using namespace tivra;
   std::signal(SIGPIPE, SIG_IGN);
+  // A development tool, run beside others on busy machines: its background jobs (fast-seek
+  // copies) run at normal priority, so tests and benchmarks do not wait on them.
+  media::background_jobs()->configure_lane(std::string(media::kBackgroundLane), {false});
   auto dialogs = std::make_shared<devserver::ScriptedDialogs>();
-  auto events = std::make_shared<bridge::EventHub>();
-  auto dispatcher = app::build_dispatcher(dialogs, events);
-  // No command line here: the end-to-end tests offer files through a test route.
-  auto offered = std::make_shared<app::OfferedFiles>(events);
-  app::add_offered_files_command(*dispatcher, offered);
+  // The desktop application's own core; its dialogs are scripted.
+  app::AppCore core;
+  try {
+    core = app::build_app_core(dialogs);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "tivra-devserver: fatal: %s\n", e.what());
+    return 1;
+  }
 
   devserver::FrontOptions options;
   if (const char* port = std::getenv("TIVRA_DEVSERVER_PORT")) {
@@ -36,11 +44,12 @@ int main() {
   }
   const std::string token = new_uuid_v4();
   options.token = token;
-  options.dispatcher = dispatcher.get();
-  options.events = events;
+  options.dispatcher = core.dispatcher.get();
+  options.events = core.events;
+  // No command line here: the end-to-end tests offer files through a test route.
   options.test_routes = devserver::dialog_test_routes(dialogs);
-  options.test_routes.merge(devserver::event_test_routes(events));
-  options.test_routes.merge(devserver::offered_files_test_routes(offered));
+  options.test_routes.merge(devserver::event_test_routes(core.events));
+  options.test_routes.merge(devserver::offered_files_test_routes(core.services->offered_files));
   const std::uint16_t port = devserver::start_front(std::move(options));
   if (port == 0) {
     std::fprintf(stderr, "tivra-devserver: cannot listen on 127.0.0.1\n");

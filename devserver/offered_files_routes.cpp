@@ -7,7 +7,7 @@
 namespace tivra::devserver {
 
 std::map<std::string, DevRoute> offered_files_test_routes(
-    std::shared_ptr<app::OfferedFiles> files) {
+    std::shared_ptr<bridge::OfferedFiles> files) {
   auto json_response = [](const Json& body, int status = 200) {
     return DevResponse{status, "application/json", body.dump()};
   };

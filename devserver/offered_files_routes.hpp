@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "core/app/offered_files.hpp"
+#include "core/bridge/offered_files.hpp"
 #include "devserver/http_front.hpp"
 
 namespace tivra::devserver {
@@ -11,6 +11,7 @@ namespace tivra::devserver {
 // Test routes that stand in for "tivra FILE..." and a second start handing files over:
 //   POST /__test/offered-files {"paths": [...]}   offers the paths to the page
 //   POST /__test/offered-files/reset {}           drops what no page took
-std::map<std::string, DevRoute> offered_files_test_routes(std::shared_ptr<app::OfferedFiles> files);
+std::map<std::string, DevRoute> offered_files_test_routes(
+    std::shared_ptr<bridge::OfferedFiles> files);
 
 }  // namespace tivra::devserver

@@ -1,5 +1,7 @@
 #include "core/app/command_line.hpp"
 
+#include <filesystem>
+
 #include "core/app/identity.hpp"
 
 namespace tivra::app {
@@ -35,6 +37,19 @@ CommandLine read_command_line(const std::vector<std::string>& args) {
   }
   if (line.action != CommandLine::Action::run) line.files.clear();
   return line;
+}
+
+std::vector<std::string> absolute_paths(const std::vector<std::string>& args,
+                                        const std::string& working_folder) {
+  namespace fs = std::filesystem;
+  std::vector<std::string> paths;
+  for (const auto& arg : args) {
+    if (arg.empty()) continue;
+    const fs::path path(arg);
+    paths.push_back(
+        (path.is_absolute() ? path : fs::path(working_folder) / path).lexically_normal().string());
+  }
+  return paths;
 }
 
 std::string help_text() {

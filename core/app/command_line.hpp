@@ -18,6 +18,12 @@ struct CommandLine {
 // files even when they start with "-". Help wins over version; an unknown option is an error.
 CommandLine read_command_line(const std::vector<std::string>& args);
 
+// Makes command-line file arguments absolute against `working_folder` (the folder of the
+// process that was started with them, which a later start hands over to the running one).
+// Empty arguments are dropped; the paths are not checked against the disk.
+std::vector<std::string> absolute_paths(const std::vector<std::string>& args,
+                                        const std::string& working_folder);
+
 std::string help_text();
 std::string version_text();
 

@@ -10,7 +10,6 @@
 
 #include "core/app/command_line.hpp"
 #include "core/app/desktop_app.hpp"
-#include "core/app/offered_files.hpp"
 
 int main(int argc, char** argv) {
   using tivra::app::CommandLine;

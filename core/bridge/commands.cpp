@@ -3,12 +3,19 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/app/identity.hpp"
 #include "core/bridge/arg_reader.hpp"
 #include "core/bridge/export_progress.hpp"
-#include "core/bridge/video_commands.hpp"
+#include "core/bridge/seek_copy_commands.hpp"
+#include "core/bridge/video_facts_json.hpp"
+#include "core/media/facts_cache.hpp"
+#include "core/media/ffmpeg_locator.hpp"
 #include "core/media/media_commands.hpp"
 #include "core/stream/allow_list.hpp"
+#include "core/support/event_names.hpp"
 #include "core/support/log.hpp"
+#include "core/support/platform.hpp"
+#include "core/support/text_file.hpp"
 
 namespace tivra::bridge {
 namespace {
@@ -19,7 +26,9 @@ Decoded job(Job work) {
   return Decoded::success(std::move(work));
 }
 
-Decoded file_exists(const CallArgs& args) {
+// Files ------------------------------------------------------------------------------------
+
+Decoded file_exists(const CommandServices&, const CallArgs& args) {
   ArgReader r("file_exists", args);
   std::string path;
   if (!r.text("path", path)) return r.failure();
@@ -32,7 +41,60 @@ Decoded file_exists(const CallArgs& args) {
   });
 }
 
-Decoded get_video_stream_url(const CallArgs& args) {
+Decoded create_security_bookmark(const CommandServices&, const CallArgs& args) {
+  ArgReader r("create_security_bookmark", args);
+  std::string path;
+  if (!r.text("path", path)) return r.failure();
+  // On this platform no access grant is needed: the bookmark is the path itself.
+  return job([path] { return Answer::success(path); });
+}
+
+Decoded resolve_security_bookmark(const CommandServices&, const CallArgs& args) {
+  ArgReader r("resolve_security_bookmark", args);
+  std::string bookmark;
+  if (!r.text("bookmark", bookmark)) return r.failure();
+  return job([bookmark] { return Answer::success(bookmark); });
+}
+
+// The file's text (UTF-8, at most 50 MB); only a path an open dialog answered.
+Decoded read_text_file(const CommandServices& services, const CallArgs& args) {
+  ArgReader r("read_text_file", args);
+  std::string path;
+  if (!r.text("path", path)) return r.failure();
+  return job([chosen = services.chosen_files, path] {
+    if (!chosen->may_read(path)) {
+      return Answer::failure("This file was not chosen in an open dialog: " + path);
+    }
+    auto text = tivra::read_text_file(path);
+    if (!text.ok()) return Answer::failure(text.error());
+    return Answer::success(Json(std::move(text).value()));
+  });
+}
+
+// Replaces the file with the text in one step; only a path a save dialog answered; null.
+Decoded write_text_file(const CommandServices& services, const CallArgs& args) {
+  ArgReader r("write_text_file", args);
+  std::string path;
+  std::string text;
+  if (!r.text("path", path) || !r.text("text", text)) return r.failure();
+  return job([chosen = services.chosen_files, path, text = std::move(text)] {
+    if (!chosen->may_write(path)) {
+      return Answer::failure("This file was not chosen in a save dialog: " + path);
+    }
+    auto written = tivra::write_text_file(path, text);
+    if (!written.ok()) return Answer::failure(written.error());
+    return Answer::success(nullptr);
+  });
+}
+
+// The waiting offered files as an array of texts; empties the list.
+Decoded take_offered_files(const CommandServices& services, const CallArgs&) {
+  return job([files = services.offered_files] { return Answer::success(Json(files->take())); });
+}
+
+// Videos -----------------------------------------------------------------------------------
+
+Decoded get_video_stream_url(const CommandServices&, const CallArgs& args) {
   ArgReader r("get_video_stream_url", args);
   std::string path;
   if (!r.text("path", path)) return r.failure();
@@ -42,23 +104,64 @@ Decoded get_video_stream_url(const CallArgs& args) {
   });
 }
 
-Decoded create_security_bookmark(const CallArgs& args) {
-  ArgReader r("create_security_bookmark", args);
+// What a video file holds, read with ffprobe and kept per file version.
+Decoded get_video_facts(const CommandServices&, const CallArgs& args) {
+  ArgReader r("get_video_facts", args);
   std::string path;
   if (!r.text("path", path)) return r.failure();
-  // On this platform no access grant is needed: the bookmark is the path itself.
-  return job([path] { return Answer::success(path); });
+  return job([path] {
+    const auto facts = media::video_facts_of(path);
+    if (!facts.ok()) return Answer::failure(facts.error());
+    return Answer::success(video_facts_json(facts.value()));
+  });
 }
 
-Decoded resolve_security_bookmark(const CallArgs& args) {
-  ArgReader r("resolve_security_bookmark", args);
-  std::string bookmark;
-  if (!r.text("bookmark", bookmark)) return r.failure();
-  return job([bookmark] { return Answer::success(bookmark); });
+const char* kind_text(media::PosterState::Kind kind) {
+  switch (kind) {
+    case media::PosterState::Kind::ready:
+      return "ready";
+    case media::PosterState::Kind::pending:
+      return "pending";
+    case media::PosterState::Kind::missing:
+      return "missing";
+    case media::PosterState::Kind::failed:
+      return "failed";
+  }
+  return "failed";
 }
 
-// The export, reporting its progress and its end to the page through `events`.
-Decoded export_highlight(const std::shared_ptr<EventSink>& events, const CallArgs& args) {
+// {"state", "url"}: a poster frame's URL once made; made in the background, announced by the
+// poster event.
+Decoded get_video_poster(const CommandServices& services, const CallArgs& args) {
+  ArgReader r("get_video_poster", args);
+  std::string path;
+  if (!r.text("path", path)) return r.failure();
+  return job([posters = services.posters, path] {
+    const media::PosterState state = posters->request(path);
+    Json out = {{"state", kind_text(state.kind)}, {"url", nullptr}};
+    if (state.kind == media::PosterState::Kind::ready) out["url"] = state.url;
+    return Answer::success(out);
+  });
+}
+
+Decoded generate_video_thumbnails(const CommandServices&, const CallArgs& args) {
+  ArgReader r("generate_video_thumbnails", args);
+  std::string video_path;
+  std::uint32_t interval = 0;
+  if (!r.text("videoPath", video_path) || !r.unsigned32("intervalSeconds", interval)) {
+    return r.failure();
+  }
+  return job([video_path, interval] {
+    auto urls = media::generate_video_thumbnails(video_path, interval);
+    if (!urls.ok()) return Answer::failure(urls.error());
+    return Answer::success(Json(urls.value()));
+  });
+}
+
+// Exports ----------------------------------------------------------------------------------
+
+// The export, reporting its progress and its end to the page.
+Decoded export_highlight(const CommandServices& services, const CallArgs& args) {
   ArgReader r("export_highlight", args);
   media::ExportRequest request;
   std::optional<std::string> engine;
@@ -73,7 +176,7 @@ Decoded export_highlight(const std::shared_ptr<EventSink>& events, const CallArg
     r.invalid("engine", "unknown engine `" + *engine + "`, expected `cut-join` or `single-pass`");
     return r.failure();
   }
-  return job([request = std::move(request), events] {
+  return job([request = std::move(request), events = services.events] {
     auto report = media::export_highlight(request, export_hooks(events));
     if (!report.ok()) return Answer::failure(report.error());
     return Answer::success(std::move(report).value());
@@ -81,38 +184,65 @@ Decoded export_highlight(const std::shared_ptr<EventSink>& events, const CallArg
 }
 
 // Stops the running export, which then answers "Export cancelled."; answers whether one ran.
-Decoded cancel_export(const CallArgs&) {
+Decoded cancel_export(const CommandServices&, const CallArgs&) {
   return job([] { return Answer::success(media::cancel_export()); });
 }
 
-Decoded generate_video_thumbnails(const CallArgs& args) {
-  ArgReader r("generate_video_thumbnails", args);
-  std::string video_path;
-  std::uint32_t interval = 0;
-  if (!r.text("videoPath", video_path) || !r.unsigned32("intervalSeconds", interval)) {
-    return r.failure();
-  }
-  return job([video_path, interval] {
-    auto urls = media::generate_video_thumbnails(video_path, interval);
-    if (!urls.ok()) return Answer::failure(urls.error());
-    return Answer::success(Json(urls.value()));
-  });
+// The table -------------------------------------------------------------------------------
+
+constexpr Command kCommands[] = {
+    {"file_exists", Lane::command, file_exists},
+    {"create_security_bookmark", Lane::command, create_security_bookmark},
+    {"resolve_security_bookmark", Lane::command, resolve_security_bookmark},
+    {"read_text_file", Lane::command, read_text_file},
+    {"write_text_file", Lane::command, write_text_file},
+    {"take_offered_files", Lane::command, take_offered_files},
+    {"get_video_stream_url", Lane::command, get_video_stream_url},
+    {"get_video_facts", Lane::command, get_video_facts},
+    // A poster being made never waits behind an export, nor holds one up.
+    {"get_video_poster", Lane::immediate, get_video_poster},
+    {"generate_video_thumbnails", Lane::command, generate_video_thumbnails},
+    {"export_highlight", Lane::command, export_highlight},
+    // Answered while an export runs on the command worker.
+    {"cancel_export", Lane::immediate, cancel_export},
+    // The fast-seek copies: none of them waits behind an export, nor holds one up.
+    {"get_seek_copy", Lane::immediate, get_seek_copy},
+    {"request_seek_copy", Lane::immediate, request_seek_copy},
+    {"cancel_seek_copy", Lane::immediate, cancel_seek_copy},
+    {"clear_seek_copies", Lane::immediate, clear_seek_copies},
+    {"get_seek_copies_usage", Lane::immediate, get_seek_copies_usage},
+};
+
+std::filesystem::path poster_folder() {
+  const auto cache = platform::app_cache_dir(app::kIdentifier);
+  return (cache ? *cache : platform::user_temp_dir() / "cache") / "posters";
 }
 
 }  // namespace
 
-void register_app_commands(Dispatcher& dispatcher, std::shared_ptr<EventSink> events) {
-  if (!events) events = std::make_shared<DroppedEvents>();
-  dispatcher.add_command("file_exists", file_exists);
-  dispatcher.add_command("get_video_stream_url", get_video_stream_url);
-  dispatcher.add_command("create_security_bookmark", create_security_bookmark);
-  dispatcher.add_command("resolve_security_bookmark", resolve_security_bookmark);
-  dispatcher.add_command("export_highlight",
-                         [events](const CallArgs& args) { return export_highlight(events, args); });
-  // Answered at once, while an export runs on the command worker.
-  dispatcher.add_immediate_command("cancel_export", cancel_export);
-  dispatcher.add_command("generate_video_thumbnails", generate_video_thumbnails);
-  register_video_commands(dispatcher, events);
+std::shared_ptr<CommandServices> make_command_services(std::shared_ptr<EventSink> events) {
+  auto services = std::make_shared<CommandServices>();
+  services->events = events ? std::move(events) : std::make_shared<DroppedEvents>();
+  services->chosen_files = std::make_shared<ChosenFiles>();
+  services->offered_files = std::make_shared<OfferedFiles>(services->events);
+  services->posters = std::make_shared<media::PosterMaker>(
+      poster_folder(), services->events, [] { return media::locate_ffmpeg().path; });
+  services->seek_copies = app_seek_copies(services->events);
+  return services;
+}
+
+std::span<const Command> command_table() {
+  return kCommands;
+}
+
+void add_commands(Dispatcher& dispatcher, std::span<const Command> table,
+                  std::shared_ptr<const CommandServices> services) {
+  for (const Command& command : table) {
+    dispatcher.add_command(std::string(command.name), command.lane,
+                           [services, decode = command.decode](const CallArgs& args) {
+                             return decode(*services, args);
+                           });
+  }
 }
 
 }  // namespace tivra::bridge

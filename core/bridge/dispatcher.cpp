@@ -1,5 +1,7 @@
 #include "core/bridge/dispatcher.hpp"
 
+#include <stdexcept>
+
 namespace tivra::bridge {
 namespace {
 constexpr std::string_view kPluginPrefix = "plugin:";
@@ -15,20 +17,22 @@ Answer run_guarded(const Job& job) {
 }
 }  // namespace
 
-Dispatcher::Dispatcher(std::shared_ptr<SerialWorker> command_worker)
-    : command_worker_(std::move(command_worker)) {}
-
 void Dispatcher::add_plugin(std::string service, std::shared_ptr<Plugin> plugin,
                             std::set<std::string> allowed_commands) {
-  plugins_[std::move(service)] = PluginEntry{std::move(plugin), std::move(allowed_commands)};
+  if (plugins_.contains(service)) {
+    throw std::logic_error("the plugin `" + service + "` is added twice");
+  }
+  plugins_.emplace(std::move(service), PluginEntry{std::move(plugin), std::move(allowed_commands)});
 }
 
-void Dispatcher::add_command(std::string name, Decoder decoder) {
-  commands_[std::move(name)] = CommandEntry{std::move(decoder), false};
-}
-
-void Dispatcher::add_immediate_command(std::string name, Decoder decoder) {
-  commands_[std::move(name)] = CommandEntry{std::move(decoder), true};
+void Dispatcher::add_command(std::string name, Lane lane, Decoder decoder) {
+  if (commands_.contains(name)) {
+    throw std::logic_error("the command `" + name + "` is added twice");
+  }
+  if (lane != Lane::immediate && !workers_.contains(lane)) {
+    workers_.emplace(lane, std::make_shared<SerialWorker>());
+  }
+  commands_.emplace(std::move(name), CommandEntry{std::move(decoder), lane});
 }
 
 void Dispatcher::call(std::string_view name, const CallArgs& args, Reply raw_reply) {
@@ -54,8 +58,10 @@ void Dispatcher::call(std::string_view name, const CallArgs& args, Reply raw_rep
     }
     auto decoded = it->second.decoder(args);
     if (!decoded.ok()) return reply(Answer::failure(decoded.error()));
-    if (it->second.immediate) return reply(run_guarded(decoded.value()));
-    command_worker_->post([job = std::move(decoded).value(), reply] { reply(run_guarded(job)); });
+    if (it->second.lane == Lane::immediate) return reply(run_guarded(decoded.value()));
+    workers_.at(it->second.lane)->post([job = std::move(decoded).value(), reply] {
+      reply(run_guarded(job));
+    });
   } catch (const std::exception& e) {
     reply(Answer::failure(e.what()));
   }

@@ -1,6 +1,7 @@
 #include "core/bridge/export_progress.hpp"
 
 #include "core/media/export_engine.hpp"
+#include "core/support/event_names.hpp"
 
 namespace tivra::bridge {
 namespace {
@@ -52,10 +53,10 @@ media::ExportHooks export_hooks(std::shared_ptr<EventSink> events) {
   media::ExportHooks hooks;
   hooks.cancel = &media::export_cancel_switch();
   hooks.progress = [events](const media::ProgressReport& report) {
-    events->emit(kExportProgressEvent, export_progress_payload(report));
+    events->emit(event_names::kExportProgress, export_progress_payload(report));
   };
   hooks.finished = [events](const media::ExportOutcome& outcome) {
-    events->emit(kExportFinishedEvent, export_finished_payload(outcome));
+    events->emit(event_names::kExportFinished, export_finished_payload(outcome));
   };
   return hooks;
 }

@@ -8,11 +8,7 @@
 
 namespace tivra::bridge {
 
-// The event the page hears while an export runs.
-inline constexpr const char* kExportProgressEvent = "export_progress";
-// The event the page hears once when an export ends, whatever its answer, just before it.
-inline constexpr const char* kExportFinishedEvent = "export_finished";
-
+// The payload of the export's progress event (event_names::kExportProgress):
 // {"fraction": 0..1 of the whole export, "stage": the run under way ("cut", "join",
 // "subtitles", "encode"), "secondsLeft": the estimate or null, "timeLeft": the estimate as the
 // user reads it ("about 1 min 20 s left"), empty while there is none}.

@@ -1,13 +1,10 @@
 #include "core/bridge/sql_connection.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
 
 #include "core/bridge/sql_text.hpp"
 #include "core/bridge/sql_values.hpp"
+#include "core/support/files.hpp"
 #include "core/support/os_error.hpp"
 
 namespace tivra::bridge {
@@ -18,28 +15,20 @@ constexpr int kBusyTimeoutMs = 5000;
 std::string engine_text(sqlite3* db, int rc) {
   return std::string(kEnginePrefix) + (db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
 }
-
-// Creates an empty file when nothing is there yet; an existing file is left untouched.
-Result<void> create_if_missing(const std::filesystem::path& file) {
-  const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0) {
-    ::close(fd);
-    return Result<void>::success();
-  }
-  if (errno == EEXIST) return Result<void>::success();
-  return Failure{last_os_error_text()};
-}
 }  // namespace
 
 Result<std::unique_ptr<SqlConnection>> SqlConnection::open(const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::create_directories(file.parent_path(), ec);
   if (ec) return Failure{os_error_text(ec)};
-  if (auto created = create_if_missing(file); !created.ok()) return Failure{created.error()};
+  // An empty file where none is yet; an existing one is left untouched.
+  if (auto created = files::create_if_missing(file); !created.ok()) return Failure{created.error()};
 
   sqlite3* db = nullptr;
-  int rc =
-      sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
+  // SQLite takes the name as UTF-8 text, whatever the system's own form of paths.
+  const std::u8string name = file.u8string();
+  int rc = sqlite3_open_v2(reinterpret_cast<const char*>(name.c_str()), &db,
+                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_FULLMUTEX, nullptr);
   if (rc == SQLITE_OK) {
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);

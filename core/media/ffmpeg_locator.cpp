@@ -1,10 +1,8 @@
 #include "core/media/ffmpeg_locator.hpp"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
+#include <system_error>
 
 #include "core/media/process.hpp"
 #include "core/support/log.hpp"
@@ -28,8 +26,8 @@ void append_folder_candidates(std::vector<fs::path>& list, const fs::path& folde
 }
 
 bool has_metadata(const fs::path& path) {
-  struct stat st;
-  return ::stat(path.c_str(), &st) == 0;
+  std::error_code ec;
+  return fs::exists(path, ec);
 }
 
 std::string status_text(const RunResult& run) {
@@ -74,15 +72,11 @@ std::string quoted_path(std::string_view path) {
 std::optional<fs::path> find_on_path(std::string_view path_variable, std::string_view name) {
   std::size_t begin = 0;
   while (begin <= path_variable.size()) {
-    std::size_t end = path_variable.find(':', begin);
+    std::size_t end = path_variable.find(platform::path_list_separator(), begin);
     if (end == std::string_view::npos) end = path_variable.size();
     const std::string_view folder = path_variable.substr(begin, end - begin);
     const fs::path candidate = fs::path(folder.empty() ? "." : folder) / name;
-    struct stat st;
-    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
-        ::access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
+    if (platform::is_executable_file(candidate)) return candidate;
     begin = end + 1;
   }
   return std::nullopt;

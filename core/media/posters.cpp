@@ -94,7 +94,7 @@ struct PosterMaker::Shared {
       if (made) {
         payload["url"] = stream::issue_stream_url(path_text(job.poster), stream::Issued::image);
       }
-      events->emit(kPosterEvent, payload);
+      events->emit(event_names::kVideoPoster, payload);
       lock.lock();
     }
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/media/file_version.hpp"
+#include "core/support/event_names.hpp"
 #include "core/support/events.hpp"
 
 // Poster frames: one small picture per version of a video file, for the cards that list
@@ -14,9 +15,6 @@
 // stream server under issued URLs.
 namespace tivra::media {
 
-// The event that tells the page a poster is ready (or cannot be made):
-// {"path": the video's path, "url": the poster's URL or null}.
-inline constexpr std::string_view kPosterEvent = "video_poster";
 // The width of a poster in pixels; the height keeps the picture's proportions.
 inline constexpr int kPosterWidth = 320;
 

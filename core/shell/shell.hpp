@@ -9,8 +9,15 @@
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/event_hub.hpp"
 
-// The platform seam: the desktop shell as the rest of the core sees it. No GTK or WebKit
-// type appears here; the Linux backend lives in gtk/.
+// The shell seam: the desktop shell as the rest of the core sees it. No toolkit or web view
+// type appears here. A shell (gtk/ on Linux) hosts the web view in the main window and hands
+// over to shared code everything that is not its toolkit's:
+// - the pages of the local origin: local_origin.hpp (local_origin_answer, is_own_page);
+// - the page's calls: page_calls.hpp (message text in, answer text out on the main thread);
+// - the core's events: page_events.hpp (a script to evaluate in the page);
+// - the page script (ShellOptions::user_script), after a transport script of its own that
+//   defines window.__TIVRA_TRANSPORT__ (see core/app/page_script.js);
+// and gives its own native dialogs, single-instance hand-over and main loop.
 namespace tivra::shell {
 
 struct ShellOptions {
@@ -20,6 +27,7 @@ struct ShellOptions {
   std::shared_ptr<bridge::EventHub> events;  // delivered to the page on the main thread
   std::function<void()> setup;               // runs once, after the main window exists
   std::string start_path = "/";              // the route the window opens on
+  bool inspector = false;                    // whether the web view's inspector may open
   // Files handed over by a later start of the application while this one runs (absolute
   // paths); the window has come forward. Runs on the main thread.
   std::function<void(std::vector<std::string>)> files_handed_over;

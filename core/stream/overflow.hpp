@@ -1,4 +1,6 @@
 #pragma once
+#include <microhttpd.h>
+
 #include <condition_variable>
 #include <mutex>
 
@@ -11,7 +13,7 @@ namespace tivra::stream {
 class Overflow {
  public:
   // `listener` is the server's non-blocking listening socket.
-  Overflow(int listener, unsigned limit);
+  Overflow(MHD_socket listener, unsigned limit);
   Overflow(const Overflow&) = delete;
   Overflow& operator=(const Overflow&) = delete;
 
@@ -23,7 +25,7 @@ class Overflow {
   void run();
   bool at_limit();
 
-  const int listener_;
+  const MHD_socket listener_;
   const unsigned limit_;
   std::mutex mutex_;
   std::condition_variable reached_;

@@ -1,8 +1,5 @@
 #include "core/stream/request.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-
 #include "core/stream/allow_list.hpp"
 #include "core/stream/answers.hpp"
 #include "core/stream/byte_range.hpp"
@@ -21,7 +18,7 @@ Reply text_reply(const TextAnswer& answer) {
 
 // What the file system says about a path this server may serve.
 struct FileFacts {
-  struct stat st {};
+  files::FileFacts file;
   bool follows_links = true;
   bool jpeg = false;
 };
@@ -36,24 +33,10 @@ std::optional<FileFacts> servable_file(const std::string& path) {
   FileFacts facts;
   facts.follows_links = *kind == Issued::video;
   facts.jpeg = *kind == Issued::image;
-  const int found =
-      facts.follows_links ? ::stat(path.c_str(), &facts.st) : ::lstat(path.c_str(), &facts.st);
-  if (found != 0) return std::nullopt;
+  auto found = files::file_facts(path, facts.follows_links);
+  if (!found) return std::nullopt;
+  facts.file = *found;
   return facts;
-}
-
-// Opens the file that was looked at, for reading. Answers no descriptor when it cannot be
-// opened or is no longer that regular file (it was swapped in the meantime). Opening never
-// waits, even when a pipe has taken the file's place.
-UniqueFd open_servable(const std::string& path, const FileFacts& facts) {
-  const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (facts.follows_links ? 0 : O_NOFOLLOW);
-  UniqueFd fd(::open(path.c_str(), flags));
-  struct stat st {};
-  if (!fd || ::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_dev != facts.st.st_dev ||
-      st.st_ino != facts.st.st_ino) {
-    return UniqueFd();
-  }
-  return fd;
 }
 
 }  // namespace
@@ -77,8 +60,8 @@ Reply answer_request(std::string_view target, const Headers& headers,
   }
   // Only regular files are served: a folder, a device, a pipe or a link in a generated
   // file's place answers as a file that cannot be opened.
-  if (!S_ISREG(file->st.st_mode)) return text_reply(kCannotOpen);
-  const auto size = static_cast<std::uint64_t>(file->st.st_size);
+  if (!file->file.regular) return text_reply(kCannotOpen);
+  const std::uint64_t size = file->file.size;
   log.push_back("📹 File size: " + std::to_string(size) + " bytes");
 
   const ByteRange range = resolve_range(size, headers);
@@ -86,18 +69,18 @@ Reply answer_request(std::string_view target, const Headers& headers,
   log.push_back("📹 Serving bytes " + std::to_string(range.start) + "-" + std::to_string(range.end) +
                 " (total: " + std::to_string(range.length()) + ")");
 
-  UniqueFd fd = open_servable(path, *file);
-  if (!fd) return text_reply(kCannotOpen);
+  // The file that was looked at, unless it was swapped in the meantime; opening never waits,
+  // even when a pipe has taken the file's place.
+  auto opened = files::ReadOnlyFile::open_same(path, file->file, file->follows_links);
+  if (!opened) return text_reply(kCannotOpen);
   // The body is read at explicit offsets; positioning the file first still tells an
   // unusable start apart from a file that cannot be opened.
-  if (::lseek(fd.get(), static_cast<off_t>(range.start), SEEK_SET) < 0) {
-    return text_reply(kSeekError);
-  }
+  if (!opened->can_start_at(range.start)) return text_reply(kSeekError);
 
   Reply reply;
   reply.status = range.status;
   reply.headers = file_headers(range, size, file->jpeg);
-  reply.file = FileBody{std::move(fd), range.start, range.length()};
+  reply.file = FileBody{std::move(*opened), range.start, range.length()};
   return reply;
 }
 

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "core/stream/headers.hpp"
-#include "core/support/unique_fd.hpp"
+#include "core/support/files.hpp"
 
 namespace tivra::stream {
 
 // The body of a served answer: `length` bytes of the open file from `start`.
 struct FileBody {
-  UniqueFd fd;
+  files::ReadOnlyFile file;
   std::uint64_t start = 0;
   std::uint64_t length = 0;
 };

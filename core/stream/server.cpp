@@ -1,21 +1,17 @@
 #include "core/stream/server.hpp"
 
-#include <arpa/inet.h>
 #include <microhttpd.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <thread>
 
 #include "core/stream/overflow.hpp"
 #include "core/stream/request.hpp"
+#include "core/stream/sockets.hpp"
 #include "core/stream/stream_url.hpp"
 #include "core/support/log.hpp"
-#include "core/support/os_error.hpp"
 #include "core/support/platform.hpp"
 
 namespace tivra::stream {
@@ -86,12 +82,9 @@ ssize_t read_piece(void* cls, std::uint64_t pos, char* buf, size_t max) {
   if (pos >= body.length) return MHD_CONTENT_READER_END_OF_STREAM;
   if (pos == 0) max = std::min(max, kFirstPieceSize);
   const auto want = static_cast<size_t>(std::min<std::uint64_t>(max, body.length - pos));
-  for (;;) {
-    const ssize_t n = ::pread(body.fd.get(), buf, want, static_cast<off_t>(body.start + pos));
-    if (n > 0) return n;
-    if (n < 0 && errno == EINTR) continue;
-    return MHD_CONTENT_READER_END_WITH_ERROR;
-  }
+  const std::int64_t n = body.file.read_at(body.start + pos, buf, want);
+  if (n > 0) return static_cast<ssize_t>(n);
+  return MHD_CONTENT_READER_END_WITH_ERROR;
 }
 
 void free_reader(void* cls) {
@@ -198,27 +191,6 @@ void on_connection(void* cls, MHD_Connection*, void**, MHD_ConnectionNotificatio
   }
 }
 
-// A listening socket on 127.0.0.1:48765, or -1 with errno set.
-int listen_on_loopback() {
-  // Non-blocking: the threads that accept from it must never wait in accept.
-  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-  if (fd < 0) return -1;
-  const int on = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(kPort);
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 ||
-      ::listen(fd, SOMAXCONN) != 0) {
-    const int error = errno;
-    ::close(fd);
-    errno = error;
-    return -1;
-  }
-  return fd;
-}
-
 }  // namespace
 
 unsigned connection_limit() {
@@ -236,11 +208,12 @@ unsigned connection_limit() {
 bool start_stream_server() {
   const std::string address = address_text();
   log_line("🎬 Video server başlatılıyor: " + address);
-  const int listener = listen_on_loopback();
-  if (listener < 0) {
-    log_line("❌ Video server başlatılamadı: " + last_os_error_text());
+  const auto listening = listen_on_loopback(port());
+  if (!listening.ok()) {
+    log_line("❌ Video server başlatılamadı: " + listening.error());
     return false;
   }
+  const MHD_socket listener = listening.value();
   const unsigned limit = connection_limit();
   // Lives as long as the process, like the daemon.
   auto* overflow = new Overflow(listener, limit);
@@ -253,7 +226,7 @@ bool start_stream_server() {
       kIdleTimeoutSeconds, MHD_OPTION_CONNECTION_MEMORY_LIMIT, kConnectionMemoryLimit,
       MHD_OPTION_END);
   if (daemon == nullptr) {
-    ::close(listener);
+    close_socket(listener);
     log_line("❌ Video server başlatılamadı: the HTTP server could not start");
     return false;
   }

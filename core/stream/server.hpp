@@ -7,9 +7,10 @@ namespace tivra::stream {
 // runs on without video.
 void start_server_thread();
 
-// Binds 127.0.0.1:48765 and starts serving on the HTTP library's threads, connections side
-// by side, printing the start-up lines; answers whether it listens. Each call tries
-// anew, so a second call while the port is held prints the failure line and answers false.
+// Binds 127.0.0.1 on the stream port (48765 unless TIVRA_STREAM_PORT names another, see
+// stream_url.hpp) and starts serving on the HTTP library's threads, connections side by side,
+// printing the start-up lines; answers whether it listens. Each call tries anew, so a second
+// call while the port is held prints the failure line and answers false.
 bool start_stream_server();
 
 // The most connections the server holds at once (at most 2048, fewer when the process may

@@ -4,8 +4,27 @@
 #include <optional>
 #include <string_view>
 
-// Platform-dependent names and folders. A Windows edition changes this file's implementation
-// and the shell backend, nothing else.
+// Platform-dependent names, folders and checks (platform_linux.cpp here).
+//
+// What a port to another system (Windows) gives: platform files of its own beside the shared
+// code, which the build picks by their names (*_linux.cpp and *_posix.cpp here,
+// *_windows.cpp there), behind these headers:
+// - support/platform.hpp (this file): folders (configuration, data, cache, temporary), the
+//   FFmpeg file name, the PATH separator, executables, the open-file limit;
+// - support/os_error.hpp: the system's error texts ("message (os error N)");
+// - support/files.hpp: creating a file, looking at one and reading it at offsets without
+//   following links where asked (the stream server, the SQL bridge);
+// - support/private_folder.hpp: a folder only this user may enter (make_private_folder);
+// - support/text_file.hpp: reading and atomically replacing the exchange files;
+// - media/process.hpp: child processes (start with arguments, read output, stop, wait, end
+//   them all when the application closes) and media/file_version.hpp;
+// - stream/sockets.hpp: the stream server's listening socket and turning connections away;
+// - a shell backend (core/shell/<toolkit>/, see core/shell/shell.hpp): window, web view,
+//   native dialogs, single-instance hand-over, main loop and the page's transport script.
+// Paths cross the shared code as UTF-8 text; a platform file converts them where its system
+// calls want another form (UTF-16 on Windows). Still POSIX in shared files: media/deliver.cpp
+// and media/work_folder.cpp (the export's output and work files), and the development
+// server, which is a development tool.
 namespace tivra::platform {
 
 // The build's processor family, as named in user-facing texts.
@@ -29,6 +48,10 @@ std::filesystem::path user_temp_dir();
 // limit), so that many connections cannot run it out of them; answers the limit now in
 // force.
 std::uint64_t raise_open_file_limit();
+// The separator of the folders listed in PATH.
+char path_list_separator();
+// Whether `path` names a regular file (through links) that this process may run.
+bool is_executable_file(const std::filesystem::path& path);
 // The full path of the running executable, when it can be read.
 std::optional<std::filesystem::path> executable_path();
 // The folder the application's resources are installed in (../share/tivra beside the

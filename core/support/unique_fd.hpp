@@ -5,7 +5,8 @@
 
 namespace tivra {
 
-// Owns one file descriptor and closes it.
+// Owns one file descriptor and closes it. POSIX only: for the platform files (*_posix.cpp,
+// *_linux.cpp) and the few shared files not split yet (see support/platform.hpp).
 class UniqueFd {
  public:
   UniqueFd() = default;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <future>
+#include <stdexcept>
 #include <thread>
 
 #include "core/bridge/commands.hpp"
@@ -25,7 +26,7 @@ class Echo : public Plugin {
 class CommandTable : public ::testing::Test {
  protected:
   CommandTable() {
-    register_app_commands(d_);
+    add_commands(d_, command_table(), make_command_services());
     d_.add_plugin("sql", std::make_shared<Echo>(), {"load", "execute", "select", "close"});
   }
   Dispatcher d_;
@@ -136,7 +137,7 @@ TEST(Dispatcher, RunsCommandsOneAtATimeOffTheCallingThread) {
   std::atomic<int> running{0}, overlap{0};
   std::thread::id caller = std::this_thread::get_id();
   std::atomic<bool> on_caller{false};
-  d.add_command("slow", [&](const CallArgs&) {
+  d.add_command("slow", Lane::command, [&](const CallArgs&) {
     return Result<Job>::success([&] {
       if (std::this_thread::get_id() == caller) on_caller = true;
       if (running++ > 0) overlap++;
@@ -154,6 +155,47 @@ TEST(Dispatcher, RunsCommandsOneAtATimeOffTheCallingThread) {
   for (auto& f : answers) EXPECT_TRUE(f.get().ok());
   EXPECT_EQ(overlap, 0);
   EXPECT_FALSE(on_caller);
+}
+
+TEST(Dispatcher, AnImmediateCommandIsAnsweredOnTheCallersThreadWhileTheCommandLaneIsBusy) {
+  Dispatcher d;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  d.add_command("busy", Lane::command, [released](const CallArgs&) {
+    return Result<Job>::success([released] {
+      released.wait();
+      return Answer::success(true);
+    });
+  });
+  const std::thread::id caller = std::this_thread::get_id();
+  d.add_command("now", Lane::immediate, [caller](const CallArgs&) {
+    return Result<Job>::success(
+        [caller] { return Answer::success(std::this_thread::get_id() == caller); });
+  });
+  std::promise<Answer> busy;
+  call_async(d, "busy", "{}", [&](Answer a) { busy.set_value(std::move(a)); });
+  EXPECT_EQ(call(d, "now", "{}").value(), true);
+  release.set_value();
+  EXPECT_TRUE(busy.get_future().get().ok());
+}
+
+// The command table and the plugins each name a thing once; a second of a name is a fault of
+// the set-up, refused when the application starts rather than one silently replacing the other.
+TEST(Dispatcher, RefusesANameGivenTwiceAtStartUp) {
+  Dispatcher d;
+  auto services = make_command_services();
+  ASSERT_NO_THROW(add_commands(d, command_table(), services));
+  for (const Command& command : command_table()) {
+    const Command again[] = {command};
+    EXPECT_THROW(add_commands(d, again, services), std::logic_error) << command.name;
+  }
+  EXPECT_THROW(d.add_command("file_exists", Lane::immediate, nullptr), std::logic_error);
+  d.add_plugin("sql", std::make_shared<Echo>(), {"select"});
+  EXPECT_THROW(d.add_plugin("sql", std::make_shared<Echo>(), {"load"}), std::logic_error);
+  // What was added first still answers.
+  EXPECT_EQ(call(d, "file_exists", R"({"path": "/"})").value(), true);
+  EXPECT_EQ(call(d, "plugin:sql|select", "{}").value(), "select");
+  EXPECT_EQ(call(d, "plugin:sql|load", "{}").error(), "Command plugin:sql|load not allowed by ACL");
 }
 
 TEST(Dispatcher, AnswersExactlyOnceEvenWhenAPluginDropsOrRepeatsItsReply) {

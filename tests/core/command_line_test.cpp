@@ -56,5 +56,22 @@ TEST(CommandLine, VersionIsTheProjectVersion) {
   EXPECT_NE(help_text().find("--version"), std::string::npos);
 }
 
+TEST(CommandLine, FileArgumentsBecomeAbsoluteAgainstTheStartingFolder) {
+  struct Case {
+    std::vector<std::string> args;
+    std::vector<std::string> paths;
+  } cases[] = {
+      {{"match.mp4"}, {"/home/ana/videos/match.mp4"}},
+      {{"./a/../b.mkv"}, {"/home/ana/videos/b.mkv"}},
+      {{"../other/c.mov"}, {"/home/ana/other/c.mov"}},
+      {{"/srv/m//d.avi"}, {"/srv/m/d.avi"}},
+      {{"", "-dash.mp4", "ma\xC3\xA7 1.m4v"},
+       {"/home/ana/videos/-dash.mp4", "/home/ana/videos/ma\xC3\xA7 1.m4v"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(absolute_paths(c.args, "/home/ana/videos"), c.paths) << c.args.front();
+  }
+}
+
 }  // namespace
 }  // namespace tivra::app

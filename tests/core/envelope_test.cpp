@@ -5,7 +5,7 @@
 #include <future>
 #include <thread>
 
-#include "core/app/app_dispatcher.hpp"
+#include "core/app/app_core.hpp"
 #include "core/bridge/envelope.hpp"
 #include "core/bridge/sql_plugin.hpp"
 
@@ -69,7 +69,7 @@ TEST(Envelope, AnswerTextsKeepKeyOrderAndReplaceBrokenText) {
 
 TEST(Envelope, EveryEnvelopeIsAnsweredOnceWithAnAnswerText) {
   Dispatcher d;
-  d.add_command("echo", [](const CallArgs& args) {
+  d.add_command("echo", Lane::command, [](const CallArgs& args) {
     return Result<Job>::success([value = args.value] { return Answer::success(value); });
   });
   const std::pair<const char*, const char*> cases[] = {
@@ -149,7 +149,7 @@ TEST(AppDispatcher, RoutesTheBridgesAndTheCommandTableWithTheirPermissions) {
       done("Ok");
     }
   };
-  auto d = app::build_dispatcher(std::make_shared<NoDialogs>(), nullptr);
+  auto d = app::build_app_core(std::make_shared<NoDialogs>()).dispatcher;
   const std::pair<const char*, const char*> cases[] = {
       {R"({"cmd":"plugin:dialog|message","args":{"message":"Hi"}})", R"({"ok":true,"value":"Ok"})"},
       {R"({"cmd":"plugin:dialog|open","args":{"options":{}}})", R"({"ok":true,"value":null})"},

@@ -52,7 +52,7 @@ TEST(ExportCommand, CancelIsAnsweredAtOnceAndStopsTheRunningExport) {
 
   Dispatcher d;
   auto events = std::make_shared<RecordedEvents>();
-  register_app_commands(d, events);
+  add_commands(d, command_table(), make_command_services(events));
   EXPECT_EQ(call_and_wait(d, "cancel_export", "{}").value(), false);
 
   std::promise<Answer> exported;

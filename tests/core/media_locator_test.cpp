@@ -89,23 +89,56 @@ TEST(ProcessRunner, ChildStartsCleanAndDiscardedOutputStaysOut) {
   EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
 }
 
+// A child's output comes through its handle, as it is written, until the child lets go of it;
+// a child asked to stop ends by the signal.
+TEST(ProcessRunner, AChildIsReadStoppedAndWaitedForThroughItsHandle) {
+  auto writer = start_process("/bin/sh", {"-c", "printf 'one '; sleep 0.2; printf two; exit 3"},
+                              Output::discard, /*read_output=*/true);
+  ASSERT_TRUE(writer.ok()) << writer.error();
+  std::vector<std::string> pieces;
+  for (;;) {
+    std::string piece;
+    const auto read = writer.value().read_output(piece, std::chrono::seconds(5));
+    if (read == ChildProcess::Read::ended) break;
+    ASSERT_EQ(read, ChildProcess::Read::data);
+    pieces.push_back(piece);
+  }
+  EXPECT_EQ(pieces, (std::vector<std::string>{"one ", "two"}));
+  EXPECT_EQ(writer.value().wait().exit_code, 3);
+
+  auto sleeper = start_process("/bin/sleep", {"30"}, Output::discard);
+  ASSERT_TRUE(sleeper.ok()) << sleeper.error();
+  std::string nothing;
+  // Its output is not this process's to read.
+  EXPECT_EQ(sleeper.value().read_output(nothing, std::chrono::milliseconds(1)),
+            ChildProcess::Read::ended);
+  EXPECT_FALSE(sleeper.value().ended());
+  sleeper.value().stop();
+  const RunResult stopped = sleeper.value().wait();
+  EXPECT_EQ(stopped.signal, SIGTERM);
+  EXPECT_EQ(stopped.exit_code, std::nullopt);
+  EXPECT_TRUE(sleeper.value().ended());
+}
+
 // Ends a child that stops on SIGTERM and one that ignores it, then refuses to start more.
 // Run in a process of its own, since the refusal lasts for the rest of the process.
 int end_all_children_then_refuse() {
-  const StartedProcess polite = start_process("/bin/sleep", {"30"}, Output::discard);
-  const StartedProcess stubborn =
+  auto polite = start_process("/bin/sleep", {"30"}, Output::discard);
+  auto stubborn =
       start_process("/bin/sh", {"-c", "trap '' TERM; while :; do :; done"}, Output::discard);
-  if (!polite.start_error.empty() || !stubborn.start_error.empty()) return 10;
+  if (!polite.ok() || !stubborn.ok()) return 10;
   // Let the shell set its trap before it is asked to end.
   usleep(300 * 1000);
   end_all_children(std::chrono::milliseconds(300));
-  const RunResult a = wait_process(polite.pid);
-  const RunResult b = wait_process(stubborn.pid);
+  const RunResult a = polite.value().wait();
+  const RunResult b = stubborn.value().wait();
   if (a.signal != SIGTERM) return 11;
   if (b.signal != SIGKILL) return 12;
-  const StartedProcess late = start_process("/bin/true", {}, Output::discard);
-  if (late.start_error != "The application is closing: no new process is started.") return 13;
-  if (run_process("/bin/true", {}, Output::discard).start_error != late.start_error) return 14;
+  const auto late = start_process("/bin/true", {}, Output::discard);
+  if (late.ok() || late.error() != "The application is closing: no new process is started.") {
+    return 13;
+  }
+  if (run_process("/bin/true", {}, Output::discard).start_error != late.error()) return 14;
   return 0;
 }
 

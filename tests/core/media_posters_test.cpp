@@ -6,7 +6,7 @@
 #include <mutex>
 #include <thread>
 
-#include "core/bridge/video_commands.hpp"
+#include "core/bridge/video_facts_json.hpp"
 #include "core/media/facts_cache.hpp"
 #include "core/media/posters.hpp"
 #include "core/stream/allow_list.hpp"
@@ -118,7 +118,7 @@ class PosterEvents final : public EventSink {
  public:
   void emit(std::string_view name, const Json& payload) override {
     std::lock_guard lock(mutex_);
-    if (name == kPosterEvent) events_.push_back(payload);
+    if (name == event_names::kVideoPoster) events_.push_back(payload);
     arrived_.notify_all();
   }
   std::vector<Json> wait_for(std::size_t count) {

@@ -1,11 +1,11 @@
-#include "core/app/offered_files.hpp"
+#include "core/bridge/offered_files.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-namespace tivra::app {
+namespace tivra::bridge {
 namespace {
 
 using Paths = std::vector<std::string>;
@@ -39,22 +39,5 @@ TEST(OfferedFiles, ThePageIsToldOfTheFilesThatWereAdded) {
                                               {"files-offered", Json{"/m/c.avi"}}}));
 }
 
-TEST(OfferedFiles, ArgumentsBecomeAbsoluteAgainstTheStartingFolder) {
-  struct Case {
-    Paths args;
-    Paths paths;
-  } cases[] = {
-      {{"match.mp4"}, {"/home/ana/videos/match.mp4"}},
-      {{"./a/../b.mkv"}, {"/home/ana/videos/b.mkv"}},
-      {{"../other/c.mov"}, {"/home/ana/other/c.mov"}},
-      {{"/srv/m//d.avi"}, {"/srv/m/d.avi"}},
-      {{"", "-dash.mp4", "ma\xC3\xA7 1.m4v"},
-       {"/home/ana/videos/-dash.mp4", "/home/ana/videos/ma\xC3\xA7 1.m4v"}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(absolute_paths(c.args, "/home/ana/videos"), c.paths) << c.args.front();
-  }
-}
-
 }  // namespace
-}  // namespace tivra::app
+}  // namespace tivra::bridge

@@ -5,6 +5,7 @@
 
 #include "core/stream/byte_range.hpp"
 #include "core/stream/headers.hpp"
+#include "core/stream/stream_url.hpp"
 #include "core/stream/target.hpp"
 
 namespace tivra::stream {
@@ -143,6 +144,19 @@ TEST(StreamRange, ResolvesRangeHeadersAgainstTheFileSize) {
     } else {
       EXPECT_FALSE(range.satisfiable) << label;
     }
+  }
+}
+
+TEST(StreamPort, ReadsAWholePortNumberOrKeepsTheDefault) {
+  const std::pair<const char*, std::uint16_t> cases[] = {
+      {nullptr, 48765},  {"", 48765},       {"48775", 48775},
+      {"1", 1},          {"65535", 65535},  {"0", 48765},
+      {"65536", 48765},  {"-1", 48765},     {"+2", 48765},
+      {" 48775", 48765}, {"48775 ", 48765}, {"4877x", 48765},
+      {"0x10", 48765},   {"1e3", 48765},    {"99999999999999999999", 48765},
+  };
+  for (const auto& [text, expected] : cases) {
+    EXPECT_EQ(port_from_text(text), expected) << (text ? text : "(none)");
   }
 }
 

@@ -1,5 +1,6 @@
-// The video stream server over a real socket on 127.0.0.1:48765. These tests bind the fixed
-// port, so they run one at a time and belong in a private network namespace.
+// The video stream server over a real socket on 127.0.0.1 and its port (TIVRA_STREAM_PORT, which
+// ctest sets to a port of the tests' own, so a running Tivra does not stand in the way). These
+// tests bind that port, so they run one at a time.
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <limits.h>
@@ -38,7 +39,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-constexpr std::string_view kHostLine = "Host: 127.0.0.1:48765\r\n";
+const std::string kHostLine = "Host: " + address_text() + "\r\n";
 // The longest path the system opens, in bytes (its limit counts the closing NUL).
 constexpr std::size_t kPathMax = PATH_MAX - 1;
 
@@ -68,7 +69,7 @@ class Client {
     }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
-    addr.sin_port = htons(kPort);
+    addr.sin_port = htons(port());
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
   }
@@ -345,7 +346,7 @@ TEST_F(StreamSocket, AnswersErrorsAsPlainText) {
   ::mkfifo((*dir_ / "pipe.mp4").c_str(), 0600);
   struct Case {
     std::string target;
-    std::string_view host_line;
+    std::string host_line;
     int status;
     std::string_view body;
   } cases[] = {
@@ -356,8 +357,10 @@ TEST_F(StreamSocket, AnswersErrorsAsPlainText) {
       {issued(*dir_ / "missing.mp4"), kHostLine, 404, "File not found"},
       // An existing file whose URL this process never answered is as good as absent.
       {"/video?path=" + percent_encode(hidden), kHostLine, 404, "File not found"},
-      {"/video?path=" + percent_encode(hidden), "Host: localhost:48765\r\n", 403, "Forbidden"},
-      {issued(*dir_ / "clip.mp4"), "Host: evil.example:48765\r\n", 403, "Forbidden"},
+      {"/video?path=" + percent_encode(hidden),
+       "Host: localhost:" + std::to_string(port()) + "\r\n", 403, "Forbidden"},
+      {issued(*dir_ / "clip.mp4"), "Host: evil.example:" + std::to_string(port()) + "\r\n", 403,
+       "Forbidden"},
       {issued(*dir_ / "clip.mp4"), "", 403, "Forbidden"},
       {issued(*dir_ / "folder.mp4"), kHostLine, 500, "Cannot open file"},
       {issued(*dir_ / "pipe.mp4"), kHostLine, 500, "Cannot open file"},
@@ -471,16 +474,35 @@ TEST_F(StreamSocket, PortInUsePrintsTheFailureAndURLsStillAnswer) {
   // The suite's own server holds the port.
   StdoutCapture capture;
   EXPECT_FALSE(start_stream_server());
-  EXPECT_NE(capture.text().find("🎬 Video server başlatılıyor: 127.0.0.1:48765\n❌ Video server "
-                                "başlatılamadı: Address already in use (os error 98)\n"),
+  EXPECT_NE(capture.text().find("🎬 Video server başlatılıyor: 127.0.0.1:" + std::to_string(port()) +
+                                "\n❌ Video server başlatılamadı: Address already in use (os error "
+                                "98)\n"),
             std::string::npos)
       << capture.text();
   bridge::Dispatcher dispatcher;
-  bridge::register_app_commands(dispatcher);
+  bridge::add_commands(dispatcher, bridge::command_table(), bridge::make_command_services());
   const bridge::Answer a =
       bridge::call_and_wait(dispatcher, "get_video_stream_url", R"({"path": "/v/a.mp4"})");
   EXPECT_TRUE(a.ok());
-  EXPECT_EQ(a.value(), "http://127.0.0.1:48765/video?path=%2Fv%2Fa.mp4");
+  EXPECT_EQ(a.value(), "http://127.0.0.1:" + std::to_string(port()) + "/video?path=%2Fv%2Fa.mp4");
+}
+
+// ctest names a port of the tests' own; the server and its URLs use it, not the default.
+TEST_F(StreamSocket, ListensOnThePortTheEnvironmentNames) {
+  const char* named = std::getenv("TIVRA_STREAM_PORT");
+  if (named == nullptr) GTEST_SKIP() << "TIVRA_STREAM_PORT is not set here";
+  const int wanted = std::atoi(named);
+  ASSERT_NE(wanted, kDefaultPort);
+  EXPECT_EQ(port(), wanted);
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(static_cast<std::uint16_t>(wanted));
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  EXPECT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  ::close(fd);
+  EXPECT_EQ(issue_stream_url("/v/a.mp4"),
+            "http://127.0.0.1:" + std::string(named) + "/video?path=%2Fv%2Fa.mp4");
 }
 
 TEST_F(StreamSocket, AStalledReaderDoesNotDelayAnotherConnection) {
@@ -586,63 +608,90 @@ TEST_F(StreamSocket, AFileCutShortMidAnswerEndsTheAnswerAndTheServerIdles) {
             "bytes 16777206-16777215/16777216");
 }
 
-TEST_F(StreamSocket, AGeneratedImageIsServedOnlyAsItselfWhateverOthersDo) {
-  using namespace tivra::media::testing;
-  // A temporary folder shared by every user, like /tmp, and a file only this user may read.
-  TempFolder root;
-  fs::permissions(root.path(), static_cast<fs::perms>(0755));
-  const fs::path shared = root.path() / "tmp";
-  fs::create_directory(shared);
-  ::chmod(shared.c_str(), 01777);
-  const fs::path secret = root.path() / "secret.txt";
-  write(secret, "top secret");
-  fs::permissions(secret, fs::perms::owner_read | fs::perms::owner_write);
-  ScopedEnv tmpdir("TMPDIR", shared.string());
-  ScopedEnv runtime_dir("XDG_RUNTIME_DIR", std::nullopt);
-  // A stand-in FFmpeg that writes one image.
-  const std::string image = "\xFF\xD8\xFF image";
-  write_script(root.path() / "bin" / "ffmpeg",
-               "case \"$1\" in -version) exit 0;; esac\nfor last; do :; done\n"
-               "printf '\\377\\330\\377 image' > \"$(dirname \"$last\")/thumb_0001.jpg\"");
-  ScopedCwd cwd(root.path() / "bin");
-
-  // Another user, when this test may act as one, first plants the thumbnails' folder name in
-  // the shared folder, open to all.
-  const std::string why_not = tivra::testing::why_not_other_users();
-  const uid_t other = tivra::testing::unused_uid(42600);
-  if (why_not.empty()) {
-    ASSERT_EQ(tivra::testing::run_as(
-                  other, "mkdir -m 0777 " +
-                             tivra::testing::sh_quote((shared / "tivra_desk_thumbnails").string())),
-              0);
+// A thumbnail made by a stand-in FFmpeg in a temporary folder shared by every user, like
+// /tmp, beside a file only this user may read.
+class GeneratedImage {
+ public:
+  GeneratedImage()
+      : shared_(root_.path() / "tmp"),
+        secret_(root_.path() / "secret.txt"),
+        tmpdir_("TMPDIR", shared_.string()),
+        runtime_dir_("XDG_RUNTIME_DIR", std::nullopt) {
+    using namespace tivra::media::testing;
+    fs::permissions(root_.path(), static_cast<fs::perms>(0755));
+    fs::create_directory(shared_);
+    ::chmod(shared_.c_str(), 01777);
+    write_file(secret_, "top secret");
+    fs::permissions(secret_, fs::perms::owner_read | fs::perms::owner_write);
+    write_script(root_.path() / "bin" / "ffmpeg",
+                 "case \"$1\" in -version) exit 0;; esac\nfor last; do :; done\n"
+                 "printf '\\377\\330\\377 image' > \"$(dirname \"$last\")/thumb_0001.jpg\"");
   }
-  const auto made = media::generate_video_thumbnails("/v.mp4", 10);
-  ASSERT_TRUE(made.ok()) << made.error();
-  ASSERT_EQ(made.value().size(), 1u);
-  const std::string target = made.value()[0].substr(("http://" + address_text()).size());
-  const fs::path path = percent_decode(target.substr(kPrefix.size()));
-  EXPECT_EQ(fetch(target).body, image);
 
-  if (why_not.empty()) {
-    // The other user tries to swap the image's folder for one that links to the secret.
-    const std::string folder = tivra::testing::sh_quote(path.parent_path().string());
-    tivra::testing::run_as(other, "mv " + folder + " " + folder + ".gone 2> /dev/null && mkdir " +
-                                      folder + " && ln -s " +
-                                      tivra::testing::sh_quote(secret.string()) + " " + folder +
-                                      "/thumb_0001.jpg");
-    const HttpAnswer a = fetch(target);
-    EXPECT_EQ(a.status, 200);
-    EXPECT_EQ(a.body, image);
-  } else {
-    std::printf("(the part with another user was skipped: %s)\n", why_not.c_str());
+  static constexpr std::string_view kImage = "\xFF\xD8\xFF image";
+
+  // Makes the thumbnail; answers its URL's target.
+  std::string make() {
+    media::testing::ScopedCwd cwd(root_.path() / "bin");
+    const auto made = media::generate_video_thumbnails("/v.mp4", 10);
+    if (!made.ok() || made.value().size() != 1) {
+      ADD_FAILURE() << (made.ok() ? "not one image" : made.error());
+      return {};
+    }
+    return made.value()[0].substr(("http://" + address_text()).size());
   }
+  static fs::path path_of(const std::string& target) {
+    return percent_decode(target.substr(kPrefix.size()));
+  }
+  const fs::path& shared() const { return shared_; }
+  const fs::path& secret() const { return secret_; }
+
+ private:
+  media::testing::TempFolder root_;
+  fs::path shared_;
+  fs::path secret_;
+  media::testing::ScopedEnv tmpdir_;
+  media::testing::ScopedEnv runtime_dir_;
+};
+
+TEST_F(StreamSocket, AGeneratedImageIsNeverServedThroughALinkInItsPlace) {
+  GeneratedImage image;
+  const std::string target = image.make();
+  ASSERT_FALSE(target.empty());
+  EXPECT_EQ(fetch(target).body, GeneratedImage::kImage);
 
   // Even a link put in the image's place by this user is not followed.
+  const fs::path path = GeneratedImage::path_of(target);
   fs::remove(path);
-  fs::create_symlink(secret, path);
+  fs::create_symlink(image.secret(), path);
   const HttpAnswer linked = fetch(target);
   EXPECT_EQ(linked.status, 500);
   EXPECT_EQ(linked.body, "Cannot open file");
+}
+
+TEST_F(StreamSocket, AGeneratedImageIsServedOnlyAsItselfWhateverOtherUsersDo) {
+  if (auto why = tivra::testing::why_not_other_users(); !why.empty()) GTEST_SKIP() << why;
+  GeneratedImage image;
+  // Another user first plants the thumbnails' folder name in the shared folder, open to all.
+  const uid_t other = tivra::testing::unused_uid(42600);
+  ASSERT_EQ(tivra::testing::run_as(
+                other, "mkdir -m 0777 " + tivra::testing::sh_quote(
+                                              (image.shared() / "tivra_desk_thumbnails").string())),
+            0);
+  const std::string target = image.make();
+  ASSERT_FALSE(target.empty());
+  EXPECT_EQ(fetch(target).body, GeneratedImage::kImage);
+
+  // The other user tries to swap the image's folder for one that links to the secret.
+  const std::string folder =
+      tivra::testing::sh_quote(GeneratedImage::path_of(target).parent_path().string());
+  tivra::testing::run_as(other, "mv " + folder + " " + folder + ".gone 2> /dev/null && mkdir " +
+                                    folder + " && ln -s " +
+                                    tivra::testing::sh_quote(image.secret().string()) + " " +
+                                    folder + "/thumb_0001.jpg");
+  const HttpAnswer a = fetch(target);
+  EXPECT_EQ(a.status, 200);
+  EXPECT_EQ(a.body, GeneratedImage::kImage);
 }
 
 }  // namespace

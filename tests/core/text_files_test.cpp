@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/app/app_dispatcher.hpp"
+#include "core/app/app_core.hpp"
 #include "core/support/text_file.hpp"
 #include "tests/core/call_support.hpp"
 #include "tests/core/media_test_support.hpp"
@@ -165,7 +165,7 @@ class TextFileCommands : public ::testing::Test {
 
   TempFolder dir_;
   std::shared_ptr<ChosenPathDialogs> dialogs_ = std::make_shared<ChosenPathDialogs>();
-  std::unique_ptr<bridge::Dispatcher> dispatcher_ = app::build_dispatcher(dialogs_, nullptr);
+  std::unique_ptr<bridge::Dispatcher> dispatcher_ = app::build_app_core(dialogs_).dispatcher;
 };
 
 TEST_F(TextFileCommands, OnlyPathsTheDialogsAnsweredCanBeReadOrWritten) {

@@ -3,6 +3,7 @@ import { expect, test } from "./fixtures";
 
 test("the page reaches the core through invoke and gets values and error texts back", async ({
   page,
+  devserver,
 }) => {
   await expect(page).toHaveTitle("tivra-desk");
   const results = await page.evaluate(async () => {
@@ -13,8 +14,9 @@ test("the page reaches the core through invoke and gets values and error texts b
     const unknown = await call("no_such_command", {}).catch((e: unknown) => e);
     return { url, missing, unknown };
   });
+  // The stream server's port is the one the devserver was given (TIVRA_STREAM_PORT).
   expect(results.url).toBe(
-    "http://127.0.0.1:48765/video?path=%2Fm%2FMa%C3%A7%201%20%26%25%2B%23.mp4",
+    `http://127.0.0.1:${devserver.streamPort}/video?path=%2Fm%2FMa%C3%A7%201%20%26%25%2B%23.mp4`,
   );
   expect(results.missing).toBe("command file_exists missing required key path");
   expect(results.unknown).toBe("Command no_such_command not found");

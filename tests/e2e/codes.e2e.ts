@@ -269,15 +269,25 @@ const notice = (page: Page) => page.getByTestId("code-notice");
 const codeButton = (page: Page, name: string) =>
   page.getByTestId("code-button").filter({ hasText: name });
 
-// Attack: key A, 5 s before and 8 s after. Set piece: key 7, start / stop.
-async function openAnalysis(devserver: Devserver, page: Page): Promise<Sql> {
+// Attack: key A, 5 s before and 8 s after. Set piece: key 7, start / stop. With `fromProjects`
+// the page is reached from the projects page, so that going back stays in the application.
+async function openAnalysis(devserver: Devserver, page: Page, fromProjects = false): Promise<Sql> {
   const db = await createTables(devserver);
   await addClipTypes(db, TYPES);
   await addVideos(db, [{ id: "v1", name: "Final", path: videoPath, bookmark: null }]);
   await db.execute(
     "INSERT INTO clip_type_codes (clip_type_id, hotkey, mode, lead_seconds, lag_seconds, color) VALUES (1, 'a', 'window', 5, 8, '#22C55E'), (3, '7', 'toggle', 5, 5, NULL)",
   );
-  await page.goto(`${devserver.url}videos/v1/analysis`);
+  if (fromProjects) {
+    await page.goto(devserver.url);
+    await expect(page.getByRole("heading", { name: "Welcome to Tivra" })).toBeVisible();
+    await page.evaluate(() => {
+      history.pushState(null, "", "/videos/v1/analysis");
+      dispatchEvent(new PopStateEvent("popstate"));
+    });
+  } else {
+    await page.goto(`${devserver.url}videos/v1/analysis`);
+  }
   await expect
     .poll(() => player(page).evaluate((v: HTMLVideoElement) => v.duration || 0), {
       timeout: 20_000,
@@ -415,6 +425,110 @@ test.describe("code keys on the analysis page", () => {
     await page.keyboard.press("Control+z");
     expect(await storedClips(db)).toEqual([]);
     expect(await messages(devserver)).toEqual([]);
+  });
+
+  test("Ctrl+Z takes back the newest clip of the visit, also one saved with the tagging bar", async ({
+    page,
+    devserver,
+  }) => {
+    const db = await openAnalysis(devserver, page);
+    const spans = async () =>
+      (await storedClips(db)).map((c) => `${c.clip_type_id} ${c.start}-${c.end}`);
+    // A code key, then S, E and Ctrl+S with Defence chosen in the tagging bar.
+    await moveTo(page, 20);
+    await page.keyboard.press("a");
+    await expect.poll(spans).toEqual(["1 15-28"]);
+    await page.getByTestId("tagging-type").selectOption({ label: "Defence" });
+    await moveTo(page, 30);
+    await page.keyboard.press("s");
+    await moveTo(page, 33.5);
+    await page.keyboard.press("e");
+    await page.keyboard.press("Control+s");
+    await expect.poll(spans).toEqual(["1 15-28", "2 30-33.5"]);
+
+    await page.keyboard.press("Control+z");
+    await expect(notice(page)).toHaveText("Removed Defence 00:30–00:33");
+    await expect.poll(spans).toEqual(["1 15-28"]);
+    await expect(page.getByTestId("clip-card")).toHaveCount(1);
+    await screenshot(page, "analysis-undo.png");
+    await page.keyboard.press("Control+z");
+    await expect(notice(page)).toHaveText("Removed Attack 00:15–00:28");
+    await expect.poll(spans).toEqual([]);
+
+    // A clip deleted through its card is not taken back again: Ctrl+Z reaches the one before.
+    await moveTo(page, 20);
+    await page.keyboard.press("a");
+    await moveTo(page, 10);
+    await page.keyboard.press("s");
+    await moveTo(page, 12);
+    await page.keyboard.press("e");
+    await page.keyboard.press("Control+s");
+    await expect.poll(spans).toEqual(["2 10-12", "1 15-28"]);
+    await devserver.queueDialogAnswers("Yes");
+    await page
+      .getByTestId("clip-card")
+      .filter({ hasText: "Defence" })
+      .getByRole("button", { name: "Delete clip" })
+      .click();
+    await expect.poll(spans).toEqual(["1 15-28"]);
+    await page.keyboard.press("Control+z");
+    await expect(notice(page)).toHaveText("Removed Attack 00:15–00:28");
+    await expect.poll(spans).toEqual([]);
+  });
+});
+
+test.describe("leaving the video with a start / stop clip running", () => {
+  test("Back and the browser's back button store it at the play head and say so", async ({
+    page,
+    devserver,
+  }) => {
+    const db = await openAnalysis(devserver, page, true);
+    const spans = async () =>
+      (await storedClips(db)).map((c) => `${c.clip_type_id} ${c.start}-${c.end}`);
+    const projects = page.getByRole("heading", { name: "Welcome to Tivra" });
+    // Opened at 20 s, left at 31.5 s by the page's Back button.
+    await moveTo(page, 20);
+    await page.keyboard.press("7");
+    await expect(codeButton(page, "Set piece")).toHaveAttribute("aria-pressed", "true");
+    await moveTo(page, 31.5);
+    await page.getByRole("button", { name: "Back to Competition" }).click();
+    await expect(projects).toBeVisible();
+    await expect.poll(spans).toEqual(["3 20-31.5"]);
+    await expect
+      .poll(() => messages(devserver))
+      .toEqual(["Set piece 00:20–00:31 stored: it was still running when you left the video."]);
+    await screenshot(page, "analysis-left-running.png");
+
+    // Back on the video, opened at 5 s, left at 9 s by the browser's back button.
+    await page.goForward();
+    await expect(page.getByTestId("code-button")).toHaveCount(3);
+    await expect
+      .poll(() => player(page).evaluate((v: HTMLVideoElement) => v.duration || 0))
+      .toBeGreaterThan(39);
+    await expect(codeButton(page, "Set piece")).toHaveAttribute("aria-pressed", "false");
+    await moveTo(page, 5);
+    await page.keyboard.press("7");
+    await moveTo(page, 9);
+    await page.goBack();
+    await expect(projects).toBeVisible();
+    await expect.poll(spans).toEqual(["3 5-9", "3 20-31.5"]);
+    await expect
+      .poll(async () => (await messages(devserver)).at(-1))
+      .toBe("Set piece 00:05–00:09 stored: it was still running when you left the video.");
+
+    // Left with the play head before the start: nothing can be stored, and the user is told.
+    await page.goForward();
+    await expect
+      .poll(() => player(page).evaluate((v: HTMLVideoElement) => v.duration || 0))
+      .toBeGreaterThan(39);
+    await moveTo(page, 30);
+    await page.keyboard.press("7");
+    await moveTo(page, 25);
+    await page.getByRole("button", { name: "Back to Competition" }).click();
+    await expect
+      .poll(async () => (await messages(devserver)).at(-1))
+      .toBe("Set piece not stored: the play head is not after its start (00:30).");
+    expect(await spans()).toEqual(["3 5-9", "3 20-31.5"]);
   });
 });
 

@@ -4,6 +4,7 @@
 // forget what they were asked and shown, so each test starts as on a new installation.
 import { type ChildProcess, spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync } from "node:fs";
+import { type AddressInfo, createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import {
@@ -33,6 +34,8 @@ export interface DialogRecord {
 
 export class Devserver {
   log = "";
+  // The port of its video stream server.
+  streamPort = 0;
   constructor(
     readonly url: string,
     readonly token: string,
@@ -102,8 +105,22 @@ export class Devserver {
   }
 }
 
+// A free loopback port for a devserver's video stream server, so that a Tivra running beside
+// the tests keeps its 48765.
+async function freePort(): Promise<number> {
+  const server = createServer();
+  await new Promise<void>((resolve, reject) => {
+    server.once("error", reject);
+    server.listen(0, "127.0.0.1", resolve);
+  });
+  const { port } = server.address() as AddressInfo;
+  await new Promise((resolve) => server.close(resolve));
+  return port;
+}
+
 export async function startDevserver(): Promise<Devserver> {
   const home = mkdtempSync(join(tmpdir(), "tivra-e2e-"));
+  const streamPort = await freePort();
   const configDir = join(home, "config");
   const tmpDir = join(home, "tmp");
   mkdirSync(configDir, { recursive: true });
@@ -117,6 +134,7 @@ export async function startDevserver(): Promise<Devserver> {
       TMPDIR: tmpDir,
       HOME: home,
       XDG_RUNTIME_DIR: undefined,
+      TIVRA_STREAM_PORT: String(streamPort),
     },
     stdio: ["ignore", "pipe", "pipe"],
   });
@@ -138,6 +156,7 @@ export async function startDevserver(): Promise<Devserver> {
   });
   const { url, token } = await ready;
   const server = new Devserver(url, token, configDir, tmpDir, child);
+  server.streamPort = streamPort;
   child.stdout?.on("data", (chunk: Buffer) => {
     server.log += chunk.toString();
   });

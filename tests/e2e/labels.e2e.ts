@@ -317,10 +317,8 @@ test.describe("the analysis page", () => {
       .poll(() => player.evaluate((v: HTMLVideoElement) => v.duration || 0), { timeout: 20_000 })
       .toBeGreaterThan(29);
     const panel = page.getByTestId("label-panel");
-    await expect(page.getByTestId("label-target")).toHaveText("Labels: no clip stored yet");
-    // Before a clip is stored this visit, a label key does nothing.
-    await page.keyboard.press("1");
-    expect(await clipLabels(db)).toEqual([]);
+    // The video's newest clip until another is stored or chosen.
+    await expect(page.getByTestId("label-target")).toContainText("Labels for Defence 00:20–00:22");
 
     const moveTo = (s: number) =>
       player.evaluate(async (v: HTMLVideoElement, at) => {
@@ -409,6 +407,89 @@ test.describe("the analysis page", () => {
     await expect
       .poll(() => clipLabels(db))
       .toEqual([`${first}:goal`, `${first}:right`, `${second}:left`].sort());
+  });
+});
+
+test.describe("the clip the label panel acts on", () => {
+  test("is the newest stored when the video opens, then the card or bar last chosen or the clip just stored", async ({
+    page,
+    devserver,
+  }) => {
+    const path = makeVideo(devserver.tmpDir, "chosen.mp4", { seconds: 30, size: "320x180" });
+    const db = await createTables(devserver);
+    await addClipTypes(db, [
+      { id: 1, name: "Attack", sort_order: 1 },
+      { id: 2, name: "Defence", sort_order: 2 },
+    ]);
+    await db.execute(
+      "INSERT INTO clip_type_codes (clip_type_id, hotkey, mode, lead_seconds, lag_seconds, color) VALUES (1, 'a', 'window', 2, 2, NULL)",
+    );
+    await addVideos(db, [
+      { id: "v1", name: "Final", path },
+      { id: "v2", name: "Semi", path },
+    ]);
+    // Stored on earlier visits: "late" after "early".
+    await db.execute(
+      "INSERT INTO clips (id, video_id, clip_type_id, start, end, note, created_at) VALUES ('early', 'v1', 1, 5, 7, '', '2024-05-01 10:00:00'), ('late', 'v1', 2, 20, 22, '', '2024-05-02 09:00:00')",
+    );
+    await addLabels(db, SIDE_OUTCOME);
+
+    // A video without clips has nothing to label yet.
+    await page.goto(`${devserver.url}videos/v2/analysis`);
+    const target = page.getByTestId("label-target");
+    await expect(target).toHaveText("Labels: no clip stored yet");
+    await page.keyboard.press("1");
+    await expect(page.getByTestId("label-status")).toHaveText(
+      "Store a clip first: a label goes on the newest clip of this visit.",
+    );
+
+    await page.goto(`${devserver.url}videos/v1/analysis`);
+    const player = page.getByTestId("player");
+    await expect
+      .poll(() => player.evaluate((v: HTMLVideoElement) => v.duration || 0), { timeout: 20_000 })
+      .toBeGreaterThan(29);
+    const cardOf = (id: string) => page.locator(`[data-testid="clip-card"][data-clip-id="${id}"]`);
+    await expect(target).toContainText("Labels for Defence 00:20–00:22");
+    await expect(cardOf("late")).toHaveAttribute("aria-current", "true");
+    await page.keyboard.press("1");
+    await expect.poll(() => clipLabels(db)).toEqual(["late:left"]);
+
+    // A click on a card chooses it.
+    await cardOf("early").getByText("Attack").click();
+    await expect(target).toContainText("Labels for Attack 00:05–00:07");
+    await expect(cardOf("early")).toHaveAttribute("aria-current", "true");
+    await expect(cardOf("late")).not.toHaveAttribute("aria-current", "true");
+    await page.keyboard.press("2");
+    await expect.poll(() => clipLabels(db)).toEqual(["early:right", "late:left"]);
+
+    // So does a click on its bar in the timeline.
+    await page.locator('[data-testid="timeline-bar"][data-clip-id="late"]').click();
+    await expect(target).toContainText("Labels for Defence 00:20–00:22");
+    await page.keyboard.press("g");
+    await expect.poll(() => clipLabels(db)).toEqual(["early:right", "late:goal", "late:left"]);
+    await screenshot(page, "labels-chosen-clip.png");
+
+    // A clip just stored is the one.
+    await player.evaluate(async (v: HTMLVideoElement) => {
+      v.pause();
+      const seeked = new Promise((r) => v.addEventListener("seeked", r, { once: true }));
+      v.currentTime = 12;
+      await seeked;
+    });
+    await page.keyboard.press("a");
+    await expect(target).toContainText("Labels for Attack 00:10–00:14");
+    await expect.poll(() => db.select("SELECT COUNT(*) AS n FROM clips")).toEqual([{ n: 3 }]);
+    const [{ id: made }] = await db.select<{ id: string }>("SELECT id FROM clips WHERE start = 10");
+    await page.keyboard.press("1");
+    await expect
+      .poll(() => clipLabels(db))
+      .toEqual(["early:right", "late:goal", "late:left", `${made}:left`].sort());
+
+    // Deleted, it gives way to the clip chosen before it.
+    await devserver.queueDialogAnswers("Yes");
+    await cardOf(made).getByRole("button", { name: "Delete clip" }).click();
+    await expect(cardOf(made)).toHaveCount(0);
+    await expect(target).toContainText("Labels for Defence 00:20–00:22");
   });
 });
 

@@ -3,12 +3,24 @@
 import assert from "node:assert/strict";
 import { execFileSync, spawn } from "node:child_process";
 import { mkdirSync, mkdtempSync, readFileSync, writeFileSync } from "node:fs";
+import { createServer } from "node:net";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 
 export const BUILD_DIR = resolve(process.env.TIVRA_BUILD_DIR ?? "build");
 export const OUTPUT_DIR = resolve(process.env.TIVRA_TEST_OUTPUT ?? "test-output");
 export const TITLE = "Tivra - Competition Analysis Platform";
+
+// The video stream server's port in the applications these tests start: a free one, so that a
+// Tivra running beside the tests keeps its 48765.
+export const STREAM_PORT = await new Promise((resolve, reject) => {
+  const server = createServer();
+  server.once("error", reject);
+  server.listen(0, "127.0.0.1", () => {
+    const { port } = server.address();
+    server.close(() => resolve(port));
+  });
+});
 
 export const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 export const x = (cmd, ...args) => execFileSync(cmd, args, { encoding: "utf8" }).trim();
@@ -158,7 +170,7 @@ export function closeWindow(windowId) {
 }
 
 // Starts build/core/tivra (or `exe`), or the probe with a page script when `probeScript` is
-// given, with `files` on the command line. Answers { child, home, env, output(), windowId,
+// given, with `files` on the command line and `env` added to its environment. Answers { child, home, env, output(), windowId,
 // stop() }. Xvfb now and then refuses a new client for a moment ("cannot open the display"
 // from a start right after another application ended); such a start is tried again.
 export async function launchApp(options = {}) {
@@ -172,7 +184,7 @@ export async function launchApp(options = {}) {
   }
 }
 
-async function launchOnce({ probeScript, exe: program, files = [] }) {
+async function launchOnce({ probeScript, exe: program, files = [], env: extra = {} }) {
   const home = mkdtempSync(join(tmpdir(), "tivra-shell-"));
   const env = {
     ...process.env,
@@ -182,6 +194,8 @@ async function launchOnce({ probeScript, exe: program, files = [] }) {
     XDG_CACHE_HOME: join(home, "cache"),
     TMPDIR: join(home, "tmp"),
     GST_PLUGIN_FEATURE_RANK: "fakeaudiosink:MAX",
+    TIVRA_STREAM_PORT: String(STREAM_PORT),
+    ...extra,
   };
   mkdirSync(env.TMPDIR, { recursive: true });
   const [exe, args] = probeScript

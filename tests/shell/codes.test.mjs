@@ -1,14 +1,23 @@
 // The code keys in the desktop window: one key press while the video plays tags a clip around
-// the play head.
+// the play head; a start / stop clip still running when the window closes is stored.
 import assert from "node:assert/strict";
 import { writeFileSync } from "node:fs";
 import { join } from "node:path";
-import { after, test } from "node:test";
-import { focusPage, launchWithVideo, OUTPUT_DIR, screenshot, sleep, waitFor, x } from "./app.mjs";
+import { afterEach, test } from "node:test";
+import {
+  closeWindow,
+  focusPage,
+  launchWithVideo,
+  OUTPUT_DIR,
+  screenshot,
+  sleep,
+  waitFor,
+  x,
+} from "./app.mjs";
 
 let app;
 
-after(async () => {
+afterEach(async () => {
   await app?.stop();
 });
 
@@ -41,4 +50,29 @@ test("one key press tags a clip in the desktop window while the video plays", as
   await sleep(300);
   screenshot("shell-codes.png");
   writeFileSync(join(OUTPUT_DIR, "shell-codes.log"), app.output());
+});
+
+test("a start / stop clip still running when the window closes is stored at the play head", async () => {
+  app = await launchWithVideo("codes", { video: { keyframes: 25 } });
+  focusPage(app);
+  x("xdotool", "key", "--clearmodifiers", "space");
+  await waitFor("the video playing", () => playerTime() > 2);
+  const pressed = reports("press").length;
+  x("xdotool", "key", "--clearmodifiers", "d");
+  const start = Number(await waitFor("the key press", () => reports("press")[pressed]));
+  await waitFor("the video playing on", () => playerTime() > start + 2);
+
+  const exited = new Promise((resolve) => app.child.once("exit", resolve));
+  const asked = playerTime();
+  closeWindow(app.windowId);
+  assert.equal(await exited, 0);
+  // The video plays on while the page stores the clip.
+  const closed = playerTime();
+  const database = join(app.env.XDG_CONFIG_HOME, "com.tivra.tivra-desk", "tivra-desk.db");
+  const rows = x("sqlite3", database, "SELECT clip_type_id, start, end FROM clips");
+  const [type, from, to] = rows.split("|").map(Number);
+  assert.equal(type, 2, rows);
+  assert.ok(Math.abs(from - start) < 0.1, `${rows} pressed at ${start}`);
+  // The play head when the window was asked to close.
+  assert.ok(to >= asked && to <= closed, `${rows} asked at ${asked}, closed at ${closed}`);
 });

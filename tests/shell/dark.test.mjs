@@ -51,8 +51,9 @@ const PAGE_SCRIPT = `
     }
     add.click();
     await sleep(500);
-    document.querySelector('input[type="number"]').focus();
-    report("dialog");
+    const number = document.querySelector('input[type="number"]');
+    number.focus();
+    report("dialog", box(number));
   }
   window.addEventListener("keydown", (event) => {
     if (event.key === "F9") addClipType().catch((e) => report("failed", String(e)));
@@ -137,10 +138,21 @@ test("an open drop-down list and a tooltip are dark", async () => {
   const below = { x: g.x + bx, y: g.y + by + bh + 4, width: bw, height: 30 };
   assert.ok(brightness(tip, below) < 0.4, `the tooltip is bright: ${brightness(tip, below)}`);
 
-  // A number field's spin arrows, in a dialog over the clip types page.
+  // A number field's spin arrows, in a dialog over the clip types page: the field, arrows
+  // included, is dark like the dialog around it.
   x("xdotool", "mousemove", String(g.x + 5), String(g.y + g.height - 5));
   x("xdotool", "key", "F9");
-  await waitFor('"PROBE dialog"', () => app.output().includes("PROBE dialog"));
+  const [, nx, ny, nw, nh] = (await line("dialog")).map(Number);
+  const field = { x: g.x + nx, y: g.y + ny, width: nw, height: nh };
+  const arrows = { x: g.x + nx + nw - 24, y: g.y + ny + 2, width: 20, height: nh - 4 };
   await sleep(3000);
-  screenshot("shell-number-field.png");
+  const number = screenshot("shell-number-field.png");
+  assert.ok(
+    brightness(number, field) < 0.4,
+    `the number field is bright: ${brightness(number, field)}`,
+  );
+  assert.ok(
+    brightness(number, arrows) < 0.4,
+    `its arrows are bright: ${brightness(number, arrows)}`,
+  );
 });

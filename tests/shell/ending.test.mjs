@@ -8,7 +8,7 @@ import net from "node:net";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { afterEach, test } from "node:test";
-import { closeWindow, launchApp, makeVideo, waitFor } from "./app.mjs";
+import { closeWindow, launchApp, makeVideo, STREAM_PORT, waitFor } from "./app.mjs";
 
 let app;
 const sockets = [];
@@ -85,7 +85,7 @@ async function startBusyApp() {
     req.on("error", reject);
     req.on("socket", (s) => sockets.push(s));
   });
-  const idle = net.connect(48765, "127.0.0.1");
+  const idle = net.connect(STREAM_PORT, "127.0.0.1");
   sockets.push(idle);
   await new Promise((resolve) => idle.once("connect", resolve));
   idle.write("GET /video?path=");

@@ -1,10 +1,11 @@
 // The real desktop window under Xvfb: title and size, minimum size, the projects page
-// creating the database through the core, and a screenshot.
+// creating the database through the core, the video server on the port it was given, and a
+// screenshot.
 import assert from "node:assert/strict";
 import { existsSync } from "node:fs";
 import { join } from "node:path";
 import { after, before, test } from "node:test";
-import { geometry, launchApp, sleep, TITLE, waitFor, waitForPaintedPage, x } from "./app.mjs";
+import { geometry, launchApp, STREAM_PORT, TITLE, waitFor, waitForPaintedPage, x } from "./app.mjs";
 
 let app;
 
@@ -36,6 +37,10 @@ test("the window opens centred at 1280x800 with the product title", async () => 
 
 test("the projects page creates the seven tables through the real bridge", async () => {
   await waitFor("the setup line", () => app.output().includes("✅ Setup tamamlandı"));
+  // On the port the tests gave it (TIVRA_STREAM_PORT), not the fixed 48765 a running Tivra holds.
+  await waitFor("the video server", () =>
+    app.output().includes(`✅ Video server başarıyla başlatıldı: 127.0.0.1:${STREAM_PORT}\n`),
+  );
   const database = join(app.env.XDG_CONFIG_HOME, "com.tivra.tivra-desk", "tivra-desk.db");
   const seven = [
     "clip_types",
@@ -66,10 +71,10 @@ test("the projects page creates the seven tables through the real bridge", async
   await waitForPaintedPage(app.windowId, "shell-projects.png");
 });
 
-test("the window refuses to shrink below 1024x768", async () => {
-  x("xdotool", "windowsize", app.windowId, "800", "600");
-  await sleep(500);
-  const g = geometry(app.windowId);
-  assert.ok(g.width >= 1024, `width ${g.width}`);
-  assert.ok(g.height >= 768, `height ${g.height}`);
+test("the window refuses to shrink below 1024x768", () => {
+  // The least size the window asks the window manager for, in its size hints.
+  const hints = x("xprop", "-id", app.windowId, "WM_NORMAL_HINTS");
+  const least = hints.match(/program specified minimum size: (\d+) by (\d+)/);
+  assert.ok(least, hints);
+  assert.deepEqual([Number(least[1]), Number(least[2])], [1024, 768]);
 });

@@ -104,6 +104,28 @@ export interface PosterAnswer {
   url: string | null;
 }
 
+// A video's fast-seek copy: a smaller copy made for seeking, with the original's frames at the
+// original's times. "none" (not asked for, or removed), "waiting" (behind another job),
+// "making" (`fraction` done), "ready" (`url` serves it), "failed" (`error` says why; the
+// original plays as before), "cancelled" (by the user), "missing" (no file at the path). The
+// "seek_copy" event carries the same.
+export type SeekCopyKind =
+  "none" | "waiting" | "making" | "ready" | "failed" | "cancelled" | "missing";
+
+export interface SeekCopyState {
+  path: string;
+  state: SeekCopyKind;
+  fraction: number | null;
+  url: string | null;
+  error: string | null;
+}
+
+export interface SeekCopiesUsage {
+  bytes: number;
+  count: number;
+  limitBytes: number;
+}
+
 // ---- What the events carry.
 
 // While an export runs: how far it has got.
@@ -112,6 +134,20 @@ export interface ExportProgressEvent {
   stage: string;
   secondsLeft: number | null;
   timeLeft: string; // "about 1 min 20 s left", or empty while unknown
+}
+
+// Once when an export ends, whatever its answer, just before it: the completion report (or
+// the failure text) with what a page needs beside it.
+export interface ExportFinishedEvent {
+  ok: boolean;
+  report: string | null;
+  error: string | null;
+  engine: string | null; // the engine that made the video, null when none did
+  fellBack: boolean; // another engine than the one asked for made it
+  subtitles: "embedded" | "separate" | "none";
+  outputPath: string;
+  subtitlesPath: string | null; // in the private work folder
+  keptSubtitlesPath: string | null; // beside the video
 }
 
 // A poster that was pending: its URL, or null when none could be made.
@@ -142,6 +178,15 @@ export interface Commands {
   generate_video_thumbnails: Command<{ videoPath: string; intervalSeconds: number }, string[]>;
   get_video_facts: Command<{ path: string }, VideoFacts>;
   get_video_poster: Command<{ path: string }, PosterAnswer>;
+  // How the copy stands; starts nothing.
+  get_seek_copy: Command<{ path: string }, SeekCopyState>;
+  // The same, and the copy is made when there is none (after a failure or a cancel only with
+  // `again`).
+  request_seek_copy: Command<{ path: string; again?: boolean }, SeekCopyState>;
+  // Whether a copy was being made (or waited) and is stopped.
+  cancel_seek_copy: Command<{ path: string }, boolean>;
+  clear_seek_copies: Command<NoArgs, { freedBytes: number }>;
+  get_seek_copies_usage: Command<NoArgs, SeekCopiesUsage>;
   read_text_file: Command<{ path: string }, string>;
   write_text_file: Command<{ path: string; text: string }, null>;
   take_offered_files: Command<NoArgs, string[]>;
@@ -159,7 +204,9 @@ export interface Commands {
 
 export interface Events {
   export_progress: ExportProgressEvent;
+  export_finished: ExportFinishedEvent;
   video_poster: PosterEvent;
+  seek_copy: SeekCopyState;
   // The paths a later start handed over; take_offered_files takes them.
   "files-offered": string[];
 }
@@ -178,6 +225,11 @@ export const COMMAND_NAMES = Object.keys({
   generate_video_thumbnails: true,
   get_video_facts: true,
   get_video_poster: true,
+  get_seek_copy: true,
+  request_seek_copy: true,
+  cancel_seek_copy: true,
+  clear_seek_copies: true,
+  get_seek_copies_usage: true,
   read_text_file: true,
   write_text_file: true,
   take_offered_files: true,
@@ -242,6 +294,29 @@ export const generateVideoThumbnails = (
 export const onVideoPoster = (handler: (event: PosterEvent) => void, from = bridgeEvents) =>
   on("video_poster", handler, from);
 
+// ---- Fast-seek copies.
+
+export const getSeekCopy = (path: string, via = bridge): Promise<SeekCopyState> =>
+  send("get_seek_copy", { path }, via);
+
+export const requestSeekCopy = (
+  path: string,
+  again = false,
+  via = bridge,
+): Promise<SeekCopyState> => send("request_seek_copy", { path, again }, via);
+
+export const cancelSeekCopy = (path: string, via = bridge): Promise<boolean> =>
+  send("cancel_seek_copy", { path }, via);
+
+export const clearSeekCopies = (via = bridge): Promise<{ freedBytes: number }> =>
+  send("clear_seek_copies", {}, via);
+
+export const getSeekCopiesUsage = (via = bridge): Promise<SeekCopiesUsage> =>
+  send("get_seek_copies_usage", {}, via);
+
+export const onSeekCopy = (handler: (event: SeekCopyState) => void, from = bridgeEvents) =>
+  on("seek_copy", handler, from);
+
 // ---- The highlight export.
 
 export const exportHighlightVideo = async (
@@ -255,6 +330,11 @@ export const onExportProgress = (
   handler: (event: ExportProgressEvent) => void,
   from = bridgeEvents,
 ) => on("export_progress", handler, from);
+
+export const onExportFinished = (
+  handler: (event: ExportFinishedEvent) => void,
+  from = bridgeEvents,
+) => on("export_finished", handler, from);
 
 // ---- Text files. The core accepts only a path the user chose in a file dialog since the
 // application started: an open dialog's path can be read, a save dialog's path written.

@@ -1,8 +1,10 @@
 // The Linux desktop shell: a GtkWindow hosting a WebKitGTK web view, run by a GtkApplication
 // so that a second start hands its files to the running one over the session bus instead of
 // opening a second window. Pages come from the embedded asset table under the custom scheme
-// tivra://app/; the page's calls arrive on the "ipc" script message channel and are answered
-// from the main thread.
+// tivra://app/; the page's calls arrive on the "ipc" script message channel. What the pages
+// are, who may call and how answers and events reach the page is shared with every shell
+// (core/shell/*.hpp); this file only hands it over to WebKitGTK. Closing the window lets the
+// page finish what it must store first.
 
 #include <glib-unix.h>
 #include <gtk/gtk.h>
@@ -13,14 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "core/app/csp.hpp"
 #include "core/app/identity.hpp"
-#include "core/assets/serve.hpp"
-#include "core/bridge/envelope.hpp"
 #include "core/shell/gtk/dialogs_gtk.hpp"
 #include "core/shell/gtk/main_thread.hpp"
-#include "core/shell/gtk/page_events.hpp"
 #include "core/shell/gtk/prompt_dialog.hpp"
+#include "core/shell/gtk/webkit_transport.hpp"
+#include "core/shell/local_origin.hpp"
+#include "core/shell/page_calls.hpp"
+#include "core/shell/page_events.hpp"
 #include "core/shell/shell.hpp"
 #include "core/support/log.hpp"
 #include "core/support/platform.hpp"
@@ -28,13 +30,18 @@
 namespace tivra::shell {
 namespace {
 
-std::string origin_prefix() {
-  return std::string(app::kOrigin) + "/";
+std::string_view text_of(const char* text) {
+  return text ? std::string_view(text) : std::string_view();
 }
 
-bool is_own_origin(const char* uri) {
-  return uri && std::string_view(uri).substr(0, origin_prefix().size()) == origin_prefix();
-}
+// Asked to close, the window first runs the page's window.__TIVRA_CLOSING__ (when the page has
+// one: work it must finish, such as a clip still to be stored) to its end, and waits for it
+// at most this long.
+constexpr char kPageClosingScript[] =
+    "const finish = window.__TIVRA_CLOSING__;\n"
+    "if (typeof finish === \"function\") await finish();\n"
+    "return true;";
+constexpr guint kPageClosingWaitMs = 3000;
 
 class GtkShell final : public DesktopShell {
  public:
@@ -60,7 +67,7 @@ class GtkShell final : public DesktopShell {
 
   int run(ShellOptions options) override {
     options_ = std::move(options);
-    csp_ = app::content_security_policy(app::kCallEndpoint);
+    calls_ = std::make_unique<PageCalls>(*options_.dispatcher, gtk::run_on_main);
     // The window is created when the application is activated, once the loop runs; the
     // setup step follows. A later start activates it again or hands it files.
     g_signal_connect(application_, "activate", G_CALLBACK(&GtkShell::on_activate), this);
@@ -133,8 +140,10 @@ class GtkShell final : public DesktopShell {
     webkit_user_content_manager_register_script_message_handler_with_reply(content, "ipc", nullptr);
     g_signal_connect(content, "script-message-with-reply-received::ipc",
                      G_CALLBACK(&GtkShell::on_ipc_message), this);
+    // This shell's transport first, then the page script that stands on it.
+    const std::string page_script = gtk::webkit_transport_script() + "\n" + options_.user_script;
     WebKitUserScript* script =
-        webkit_user_script_new(options_.user_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        webkit_user_script_new(page_script.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
@@ -151,7 +160,8 @@ class GtkShell final : public DesktopShell {
     WebKitSettings* settings = webkit_web_view_get_settings(view_);
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, TRUE);
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
-    webkit_settings_set_enable_developer_extras(settings, TRUE);
+    // The Web Inspector only when asked for (TIVRA_INSPECTOR=1).
+    webkit_settings_set_enable_developer_extras(settings, options_.inspector);
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkShell::on_decide_policy), this);
     // The page's own background (#0B1120) until it paints, so a start shows no white window.
     const GdkRGBA page_background{11 / 255.0, 17 / 255.0, 32 / 255.0, 1.0};
@@ -170,7 +180,9 @@ class GtkShell final : public DesktopShell {
     gtk_window_set_position(GTK_WINDOW(window_), GTK_WIN_POS_CENTER);
     gtk_window_set_resizable(GTK_WINDOW(window_), cfg.resizable);
     gtk_window_set_role(GTK_WINDOW(window_), std::string(app::kWindowLabel).c_str());
-    // The application holds itself while it has a window: closing it ends the loop.
+    // The application holds itself while it has a window: closing it ends the loop, once the
+    // page has finished.
+    g_signal_connect(window_, "delete-event", G_CALLBACK(&GtkShell::on_close_asked), this);
     g_signal_connect(window_, "destroy", G_CALLBACK(&GtkShell::on_window_destroyed), this);
     gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
     dialogs_->set_parent(GTK_WINDOW(window_));
@@ -180,7 +192,14 @@ class GtkShell final : public DesktopShell {
 
     const std::string start = std::string(app::kOrigin) + options_.start_path;
     webkit_web_view_load_uri(view_, start.c_str());
-    if (options_.events) page_events_ = std::make_unique<gtk::PageEvents>(options_.events, view_);
+    if (options_.events) {
+      page_events_ = std::make_unique<PageEvents>(
+          options_.events, gtk::run_on_main, [view = view_](const std::string& script) {
+            webkit_web_view_evaluate_javascript(view, script.data(),
+                                                static_cast<gssize>(script.size()), nullptr,
+                                                nullptr, nullptr, nullptr, nullptr);
+          });
+    }
 
     if (options_.setup) options_.setup();
   }
@@ -191,12 +210,63 @@ class GtkShell final : public DesktopShell {
       self->ending_ = true;
       log_line("🛑 Asked to end: closing the window");
       if (self->window_) {
-        gtk_widget_destroy(self->window_);
+        self->close_after_page();
       } else {
         g_application_quit(G_APPLICATION(self->application_));
       }
     }
     return G_SOURCE_CONTINUE;
+  }
+
+  // The window's close button: the window stays until the page has finished.
+  static gboolean on_close_asked(GtkWidget*, GdkEvent*, gpointer self_ptr) {
+    static_cast<GtkShell*>(self_ptr)->close_after_page();
+    return TRUE;
+  }
+
+  void close_after_page() {
+    if (closing_ || !window_) return;
+    closing_ = true;
+    page_closing_ = g_cancellable_new();
+    webkit_web_view_call_async_javascript_function(view_, kPageClosingScript, -1, nullptr, nullptr,
+                                                   nullptr, page_closing_,
+                                                   &GtkShell::on_page_finished, this);
+    closing_wait_ = g_timeout_add(kPageClosingWaitMs, &GtkShell::on_closing_wait_over, this);
+  }
+
+  static void on_page_finished(GObject* view, GAsyncResult* result, gpointer self_ptr) {
+    GError* error = nullptr;
+    JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view),
+                                                                            result, &error);
+    if (value) g_object_unref(value);
+    if (error) {
+      if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
+        log_line(std::string("⚠️ The page failed to finish before closing: ") + error->message);
+      }
+      g_error_free(error);
+    }
+    static_cast<GtkShell*>(self_ptr)->destroy_window();
+  }
+
+  static gboolean on_closing_wait_over(gpointer self_ptr) {
+    auto* self = static_cast<GtkShell*>(self_ptr);
+    self->closing_wait_ = 0;
+    log_line("⏳ The page did not finish within " + std::to_string(kPageClosingWaitMs / 1000) +
+             " s: the window closes anyway");
+    self->destroy_window();
+    return G_SOURCE_REMOVE;
+  }
+
+  void destroy_window() {
+    if (closing_wait_ != 0) {
+      g_source_remove(closing_wait_);
+      closing_wait_ = 0;
+    }
+    if (page_closing_) {
+      g_cancellable_cancel(page_closing_);
+      g_clear_object(&page_closing_);
+    }
+    if (window_) gtk_widget_destroy(window_);
   }
 
   static void on_window_destroyed(GtkWidget*, gpointer self_ptr) {
@@ -208,17 +278,16 @@ class GtkShell final : public DesktopShell {
     self->ending_ = true;
   }
 
-  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer self_ptr) {
-    auto* self = static_cast<GtkShell*>(self_ptr);
-    const char* uri = webkit_uri_scheme_request_get_uri(request);
-    if (!is_own_origin(uri) && std::string_view(uri ? uri : "") != app::kOrigin) {
+  static void on_scheme_request(WebKitURISchemeRequest* request, gpointer) {
+    const auto found = local_origin_answer(text_of(webkit_uri_scheme_request_get_uri(request)),
+                                           text_of(webkit_uri_scheme_request_get_path(request)));
+    if (!found) {
       GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_PERMISSION_DENIED, "Not served");
       webkit_uri_scheme_request_finish_error(request, error);
       g_error_free(error);
       return;
     }
-    const char* path = webkit_uri_scheme_request_get_path(request);
-    auto answer = assets::serve_asset(assets::embedded_assets(), path ? path : "/", self->csp_);
+    const assets::AssetAnswer& answer = *found;
     GBytes* bytes = g_bytes_new(answer.body.data(), answer.body.size());
     GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
     WebKitURISchemeResponse* response =
@@ -249,7 +318,7 @@ class GtkShell final : public DesktopShell {
       auto* nav = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
       WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(nav);
       const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
-      if (!is_own_origin(uri)) {
+      if (!is_own_page(text_of(uri))) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
       }
@@ -257,36 +326,26 @@ class GtkShell final : public DesktopShell {
     return FALSE;
   }
 
-  // The page sends one envelope text per call and gets the answer text back (the page script
-  // reads it). Text both ways keeps the rows' key order, which a value handed over as an
-  // object loses on the way between the web process and this one.
+  // One envelope text per call; the answer text goes back as the message's reply, on the
+  // main thread, where the reply and its script context are held until then.
   static gboolean on_ipc_message(WebKitUserContentManager*, JSCValue* message,
                                  WebKitScriptMessageReply* reply, gpointer self_ptr) {
     auto* self = static_cast<GtkShell*>(self_ptr);
-    JSCContext* context = jsc_value_get_context(message);
-    // Only pages of the application's own origin may call the core.
-    if (!self->view_ || !is_own_origin(webkit_web_view_get_uri(self->view_))) {
-      return_text(context, reply,
-                  bridge::answer_text(bridge::Answer::failure(
-                      "Calls are accepted only from the application's own pages.")));
-      return TRUE;
-    }
     std::string envelope;
     if (jsc_value_is_string(message)) {
       char* text = jsc_value_to_string(message);
       envelope = text;
       g_free(text);
     }
+    const char* page = self->view_ ? webkit_web_view_get_uri(self->view_) : nullptr;
+    JSCContext* context = jsc_value_get_context(message);
     webkit_script_message_reply_ref(reply);
     g_object_ref(context);
-    bridge::call_with_text(*self->options_.dispatcher, envelope,
-                           [reply, context](std::string answer) {
-                             gtk::run_on_main([reply, context, answer = std::move(answer)] {
-                               return_text(context, reply, answer);
-                               webkit_script_message_reply_unref(reply);
-                               g_object_unref(context);
-                             });
-                           });
+    self->calls_->receive(text_of(page), envelope, [reply, context](std::string answer) {
+      return_text(context, reply, answer);
+      webkit_script_message_reply_unref(reply);
+      g_object_unref(context);
+    });
     return TRUE;
   }
 
@@ -300,11 +359,15 @@ class GtkShell final : public DesktopShell {
   GtkApplication* application_;
   ShellOptions options_;
   std::shared_ptr<gtk::GtkDialogs> dialogs_ = std::make_shared<gtk::GtkDialogs>();
-  std::string csp_;
+  std::unique_ptr<PageCalls> calls_;
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
-  std::unique_ptr<gtk::PageEvents> page_events_;
+  std::unique_ptr<PageEvents> page_events_;
   bool ending_ = false;
+  // Asked to close: waiting for the page to finish (at most until closing_wait_ fires).
+  bool closing_ = false;
+  GCancellable* page_closing_ = nullptr;
+  guint closing_wait_ = 0;
 };
 
 }  // namespace

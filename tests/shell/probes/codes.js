@@ -1,5 +1,5 @@
 // Page script for the window test of the code keys: stores the clip types Attack (key A, 2 s
-// before and 3 s after) and Defence, the video named by window.__TIVRA_PROBE__.videoPath,
+// before and 3 s after) and Defence (key D, start / stop), the video named by window.__TIVRA_PROBE__.videoPath,
 // opens its analysis page, and reports on the console as "PROBE <event> <value>": "ready"
 // with the player's duration, "time" with its time, "clips" with the stored clips whenever
 // they change.
@@ -17,7 +17,7 @@
     ]);
     await addClipTypes(execute, ["Attack", "Defence"]);
     await execute(
-      "INSERT INTO clip_type_codes (clip_type_id, hotkey, mode, lead_seconds, lag_seconds) VALUES (1, 'a', 'window', 2, 3)",
+      "INSERT INTO clip_type_codes (clip_type_id, hotkey, mode, lead_seconds, lag_seconds) VALUES (1, 'a', 'window', 2, 3), (2, 'd', 'toggle', 5, 5)",
     );
     await addVideo(execute, "Final", videoPath);
 

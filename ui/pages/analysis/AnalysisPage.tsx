@@ -102,10 +102,23 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
     [clips, selection, labelTicks, labelsOf],
   );
 
-  // Clips made here: by the tagging bar and by the code keys. The label panel acts on the
-  // newest of them.
+  // Clips made here: by the code keys and by the tagging bar. Ctrl+Z takes back the newest of
+  // them; the label panel acts on the clip last stored or chosen.
   const visit = useVisitClips();
-  const tagging = useTagging(videoId, player, clipTypes, reloadClips, visit.stored, {
+  const codes = useCodes(videoId, clipTypes, player, {
+    add: (clip) => {
+      patchClips((list) => placeClip(list, clip));
+      visit.stored(clip.id);
+    },
+    remove: (id) => {
+      patchClips((list) => list.filter((clip) => clip.id !== id));
+      visit.forget(id);
+    },
+    reload: reloadClips,
+    find: (id) => clips.find((clip) => clip.id === id),
+  });
+  const tagging = useTagging(videoId, player, clipTypes, reloadClips, {
+    sending: codes.track,
     add: (id, clip) => {
       const type = clipTypes.find((t) => t.id === clip.clipTypeId);
       if (!type) return;
@@ -123,23 +136,13 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
         }),
       );
     },
+    stored: visit.stored,
   });
   // The loop repeats between the START and END marks.
   useEffect(
     () => controller.setMarks(tagging.start, tagging.end),
     [controller, tagging.start, tagging.end],
   );
-  const codes = useCodes(videoId, clipTypes, player, {
-    add: (clip) => {
-      patchClips((list) => placeClip(list, clip));
-      visit.stored(clip.id);
-    },
-    remove: (id) => {
-      patchClips((list) => list.filter((clip) => clip.id !== id));
-      visit.forget(id);
-    },
-    reload: reloadClips,
-  });
   const codeKeys = useMemo(
     () => new Set(codes.codes.flatMap((code) => (code.hotkey === null ? [] : [code.hotkey]))),
     [codes.codes],
@@ -155,12 +158,21 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
   );
   const labelPanel = useLabelPanel(labels, clips, codeKeys, visit.ids);
 
-  // Editing and deleting a clip.
+  // Editing and deleting a clip. A deleted clip is neither labelled nor taken back any more.
+  const { forget: forgetVisited } = visit;
+  const { forget: forgetMade } = codes;
+  const forgetDeleted = useCallback(
+    (id: string) => {
+      forgetVisited(id);
+      forgetMade(id);
+    },
+    [forgetVisited, forgetMade],
+  );
   const { edit, editLabels, setEditLabels, startEdit, remove } = useClipChanges({
     clipTypes,
     labels,
     reloadClips,
-    forgetStored: visit.forget,
+    forgetStored: forgetDeleted,
   });
 
   const exchange = useTimelineExchange({
@@ -190,8 +202,20 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
     if (!controller.playList(shown)) messageBox("No clips to play");
   };
   const playClip = useCallback((clip: Clip) => controller.playClip(clip), [controller]);
-  const goToStart = useCallback((clip: Clip) => controller.goToStart(clip), [controller]);
-  const seek = useCallback((seconds: number) => controller.seek(seconds), [controller]);
+  // A card's "Go to start" and a click on a clip's bar; both choose the clip.
+  const { chose } = visit;
+  const goToStart = useCallback(
+    (clip: Clip) => {
+      chose(clip.id);
+      controller.goToStart(clip);
+    },
+    [controller, chose],
+  );
+  const choose = useCallback((clip: Clip) => chose(clip.id), [chose]);
+  const seek = useCallback(
+    (seconds: number, scrubbing = false) => controller.seek(seconds, scrubbing),
+    [controller],
+  );
   const playLane = useCallback(
     (lane: TimelineLane<Clip>) => controller.playList(lane.clips),
     [controller],
@@ -267,6 +291,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
               shown={shown}
               colorOf={colorOf}
               currentId={playback.currentId}
+              chosenId={labelPanel.target?.id ?? null}
               editedId={edit.editedId}
               editForm={
                 <EditForm
@@ -285,6 +310,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
               onGoToStart={goToStart}
               onEdit={startEdit}
               onDelete={remove}
+              onChoose={choose}
             />
             <PlayerArea
               player={player}

@@ -13,6 +13,8 @@ import { LabelChips } from "../clips-shared/LabelChips";
 interface ClipCardProps {
   clip: Clip;
   current: boolean;
+  // The clip the label panel acts on.
+  chosen?: boolean;
   // The clip type's colour, as a stripe along the card's left edge.
   color?: string;
   // The edit form, while this clip is edited.
@@ -24,11 +26,14 @@ interface ClipCardProps {
   onGoToStart: (clip: Clip) => void;
   onEdit: (clip: Clip) => void;
   onDelete: (clip: Clip) => void;
+  // A click anywhere on the card, its buttons included.
+  onChoose?: (clip: Clip) => void;
 }
 
 export const ClipCard = memo(function ClipCard({
   clip,
   current,
+  chosen = false,
   color,
   editForm,
   labels,
@@ -37,13 +42,22 @@ export const ClipCard = memo(function ClipCard({
   onGoToStart,
   onEdit,
   onDelete,
+  onChoose,
 }: ClipCardProps) {
+  const className = ["an-card", current && "an-card--current", chosen && "an-card--chosen"]
+    .filter(Boolean)
+    .join(" ");
   return (
+    // A click on the card chooses the clip for the label panel.
+    // biome-ignore lint/a11y/useKeyWithClickEvents: from the keyboard, its buttons choose it
+    // biome-ignore lint/a11y/noStaticElementInteractions: a click here only chooses the clip
     <div
-      className={current ? "an-card an-card--current" : "an-card"}
+      className={className}
       data-testid="clip-card"
       data-clip-id={clip.id}
+      aria-current={chosen ? "true" : undefined}
       style={color ? { boxShadow: `inset 4px 0 0 ${color}` } : undefined}
+      onClick={onChoose ? () => onChoose(clip) : undefined}
     >
       <div className="an-card-type">{clip.type_name}</div>
       <div className="an-card-times" data-testid="clip-times">

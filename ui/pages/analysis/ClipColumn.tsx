@@ -26,6 +26,8 @@ interface ClipColumnProps {
   // A clip type's colour, for its cards.
   colorOf?: (clipTypeId: number) => string | undefined;
   currentId: string | null;
+  // The clip the label panel acts on.
+  chosenId?: string | null;
   editedId: string | null;
   editForm: ReactNode;
   // The label check boxes of the filter panel, and the line that names the ticked labels.
@@ -39,6 +41,7 @@ interface ClipColumnProps {
   onGoToStart: (clip: Clip) => void;
   onEdit: (clip: Clip) => void;
   onDelete: (clip: Clip) => void;
+  onChoose?: (clip: Clip) => void;
 }
 
 // A card's height before it has been measured, and the space between cards.
@@ -147,6 +150,7 @@ function CardList(props: ClipColumnProps & { columnRef: RefObject<HTMLElement | 
             <ClipCard
               clip={clip}
               current={clip.id === currentId}
+              chosen={clip.id === props.chosenId}
               color={props.colorOf?.(clip.clip_type_id)}
               editForm={clip.id === editedId ? props.editForm : undefined}
               labels={props.labelList?.(clip.id)}
@@ -155,6 +159,7 @@ function CardList(props: ClipColumnProps & { columnRef: RefObject<HTMLElement | 
               onGoToStart={props.onGoToStart}
               onEdit={props.onEdit}
               onDelete={props.onDelete}
+              onChoose={props.onChoose}
             />
           </li>
         );

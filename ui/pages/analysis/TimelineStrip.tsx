@@ -12,7 +12,7 @@ interface TimelineStripProps {
   hasClipTypes: boolean;
   shownClipCount: number;
   nowPlaying: string | null;
-  onSeek: (seconds: number) => void;
+  onSeek: (seconds: number, scrubbing: boolean) => void;
   onGoToClip: (clip: Clip) => void;
   onPlayAll: () => void;
   onPlayLane: (lane: TimelineLane<Clip>) => void;

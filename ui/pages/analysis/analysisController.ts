@@ -14,6 +14,7 @@
 import type { Clip } from "../../data/clips";
 import { durationOf } from "../../widgets/player/element";
 import { loopEntry, loopsBack, markedStretch, type Stretch } from "../../widgets/player/loop";
+import { dropScrub, scrubTo } from "../../widgets/player/scrub";
 import { createTimeStore, type TimeStore } from "../../widgets/player/timeStore";
 import {
   afterSeek,
@@ -114,7 +115,10 @@ export class AnalysisController {
     const { pause, seekTo, play } = step.order;
     if (pause) video?.pause();
     if (seekTo !== undefined) {
-      if (video) video.currentTime = seekTo;
+      if (video) {
+        dropScrub(video);
+        video.currentTime = seekTo;
+      }
       this.playHead.set(seekTo);
     }
     // A player that refuses to play changes nothing.
@@ -165,9 +169,16 @@ export class AnalysisController {
     this.apply(goToStart(this.play, clip));
   }
 
-  // The arrow keys, the transport, a click on the timeline, a drag of its play head.
-  seek(seconds: number): void {
-    if (this.video) this.video.currentTime = seconds;
+  // The arrow keys, the transport, a click on the timeline, a drag of its play head
+  // (`scrubbing`: a seek still under way shows its picture first).
+  seek(seconds: number, scrubbing = false): void {
+    const video = this.video;
+    if (video && scrubbing) {
+      scrubTo(video, seconds);
+    } else if (video) {
+      dropScrub(video);
+      video.currentTime = seconds;
+    }
     this.playHead.set(seconds);
     this.setPlay(afterSeek(this.play));
   }

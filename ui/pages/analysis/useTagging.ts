@@ -21,10 +21,16 @@ export interface Tagging {
   save(): void;
 }
 
-// The page's list, which shows a stored clip as soon as the insert has answered, ahead of the
-// reload after it.
-export interface ShownClips {
-  add(id: string, clip: NewClip): void;
+// What the page does with a clip the tagging bar stores.
+export interface SavedClips {
+  // Told of each clip as its insert is sent (Ctrl+Z may take it back from then on); answers
+  // whether the clip is still wanted once the insert has answered.
+  sending?(id: string, clip: NewClip, written: Promise<void>): () => boolean;
+  // The page's list, which shows a stored clip as soon as the insert has answered, ahead of
+  // the reload after it.
+  add?(id: string, clip: NewClip): void;
+  // Told the id of each clip stored.
+  stored?(id: string): void;
 }
 
 export function useTagging(
@@ -33,9 +39,7 @@ export function useTagging(
   // The tagging type is the first of them until another is chosen.
   clipTypes: readonly ClipType[],
   reloadClips: () => void,
-  // Told the id of each clip stored.
-  onStored?: (clipId: string) => void,
-  shownClips?: ShownClips,
+  savedClips: SavedClips = {},
 ): Tagging {
   const [start, setStart, startRef] = useSyncedState<number | null>(null);
   const [end, setEnd, endRef] = useSyncedState<number | null>(null);
@@ -45,10 +49,8 @@ export function useTagging(
   const clipTypeId = chosenType ?? firstType;
   const firstTypeRef = useRef(firstType);
   firstTypeRef.current = firstType;
-  const storedRef = useRef(onStored);
-  storedRef.current = onStored;
-  const shownRef = useRef(shownClips);
-  shownRef.current = shownClips;
+  const savedRef = useRef(savedClips);
+  savedRef.current = savedClips;
 
   // The player's time; 0 while there is no player.
   const now = useCallback(() => player.time(), [player]);
@@ -59,9 +61,12 @@ export function useTagging(
     clipSaver({
       insert: async (clip) => {
         const id = newId();
-        await insertClipWithId(id, clip);
-        shownRef.current?.add(id, clip);
-        storedRef.current?.(id);
+        const written = insertClipWithId(id, clip);
+        const wanted = savedRef.current.sending?.(id, clip, written);
+        await written;
+        if (wanted && !wanted()) return;
+        savedRef.current.add?.(id, clip);
+        savedRef.current.stored?.(id);
       },
       notify: messageBox,
       log: (label, error) => console.error(label, error),

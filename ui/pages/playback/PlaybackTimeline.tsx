@@ -59,7 +59,7 @@ export const PlaybackTimeline = memo(function PlaybackTimeline({
       shownClipCount={shownClipCount}
       nowPlayingLabel={playback.nowPlaying}
       nowPlayingVideo={playback.playerVideoName}
-      onSeek={(seconds) => controller.seek(seconds)}
+      onSeek={(seconds, scrubbing) => controller.seek(seconds, scrubbing)}
       onGoToClip={(clip) => controller.goTo(clip)}
       onPlayAll={onPlayAll}
       onPlayLane={(lane) => controller.playList(lane.clips)}

@@ -42,7 +42,7 @@ export function PlayerCard({
   useLayoutEffect(() => {
     const video = player.video;
     if (!video) return;
-    return controller.attach(video);
+    return controller.attach(video, (url, path) => player.open(url, path));
   }, [controller, player]);
 
   return (

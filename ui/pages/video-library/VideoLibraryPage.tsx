@@ -14,10 +14,13 @@ import { FilmIcon, PlusIcon } from "../../widgets/icons";
 import { LoadingView } from "../../widgets/LoadingView";
 import { Modal } from "../../widgets/Modal";
 import { PageFrame } from "../../widgets/PageFrame";
+import { videoFactsOf } from "../../widgets/player/videoFacts";
 import { PlayerPanel } from "../videos-shared/PlayerPanel";
+import { askSeekCopyOfNewVideo } from "../videos-shared/SeekCopyLine";
 import { LIBRARY_PLAY_TEXTS } from "../videos-shared/streamUrl";
 import { useVideoActions } from "../videos-shared/useVideoActions";
 import { VideoCard } from "../videos-shared/VideoCard";
+import { ClearCopiesButton } from "./ClearCopiesButton";
 import { NearViewSlot } from "./NearViewSlot";
 import { proposedName } from "./offeredFiles";
 import { mayAdd } from "./playableCheck";
@@ -113,6 +116,8 @@ export default function VideoLibraryPage() {
       await addVideo(name, path, bookmarkFor);
       closeAdd();
       load();
+      // Its fast-seek copy is made in the background from now on.
+      void askSeekCopyOfNewVideo(path, videoFactsOf);
     } catch (error) {
       console.error("Error adding video:", error);
       messageBox("Failed to add video.");
@@ -132,9 +137,12 @@ export default function VideoLibraryPage() {
         subtitle="Manage your video files"
         back={{ label: "Back to Competitions", to: "/projects" }}
         actions={
-          <Button variant="primary" icon={<PlusIcon />} onClick={openAdd}>
-            Add Video
-          </Button>
+          <>
+            <ClearCopiesButton />
+            <Button variant="primary" icon={<PlusIcon />} onClick={openAdd}>
+              Add Video
+            </Button>
+          </>
         }
       >
         {actions.playing && (

@@ -24,7 +24,7 @@ export interface PlayerPanelProps {
 }
 
 export function PlayerPanel({ playing, maxHeight, onClose }: PlayerPanelProps) {
-  const { url, serial } = playing;
+  const { url, path, serial } = playing;
   // Seeks only move the player; the loop repeats the whole video.
   const player = usePlayer();
   useTransportKeys(player);
@@ -35,12 +35,12 @@ export function PlayerPanel({ playing, maxHeight, onClose }: PlayerPanelProps) {
     const timer = window.setTimeout(() => {
       const video = player.video;
       if (!video) return;
-      player.open(url);
+      player.open(url, path);
       video.load();
       video.play().catch((error) => console.error("Video play() refused:", error));
     }, 100);
     return () => window.clearTimeout(timer);
-  }, [player, url, serial]);
+  }, [player, url, path, serial]);
 
   return (
     <Card className="tv-player-panel" data-testid="player-panel">

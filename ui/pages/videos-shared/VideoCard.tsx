@@ -6,6 +6,7 @@ import { fileName } from "../../lib/fileName";
 import { Card } from "../../widgets/Card";
 import { DateText } from "../../widgets/DateText";
 import { BinIcon, FilmIcon, PencilIcon, PlayIcon } from "../../widgets/icons";
+import { SeekCopyLine } from "./SeekCopyLine";
 import { VideoPoster } from "./VideoPoster";
 import "../fields.css";
 import "./videos.css";
@@ -68,6 +69,7 @@ export function VideoCard({
           <div className="tv-file-strip" title={video.path}>
             📁 {fileName(video.path)}
           </div>
+          <SeekCopyLine path={video.path} />
           <div
             className={`tv-video-actions${look === "library" ? " tv-video-actions--separated" : ""}`}
           >

@@ -1,15 +1,20 @@
 // One player: the <video> element and everything every page does with it the same way. Its
 // clock (the time, read on every frame while it plays), the video's frame rate, the speed, the
 // loop switch, the transport's actions, the source (a new video, or the same video from another
-// file at the same time and play state), the restart of a stalled playback and the message
+// file at the same time and play state), the video's fast-seek copy (shown once it is ready,
+// unless the user asks for the original), the restart of a stalled playback and the message
 // over a video that cannot be played. What a seek, play/pause and the loop mean on a page is
 // the page's: it routes them to its own controller.
+//
+// The copy has the original's frames at the original's times, so every time the page reads or
+// sets is the same on either: clips, marks and exports keep referring to the original.
 //
 // The page draws from `getSnapshot` and `clock`; PlayerView attaches the element.
 
 import { durationOf, stopPlayer } from "./element";
 import { DEFAULT_FRAME_RATE } from "./frames";
 import { pictureRect, type Rect } from "./picture";
+import { type SeekCopies, type SeekCopyState, seekCopies, wantsSeekCopy } from "./seekCopies";
 import { attachStallWatchdog } from "./stallWatchdog";
 import { applySpeed, runTransport } from "./transport";
 import type { TransportAction } from "./transportKeys";
@@ -26,6 +31,12 @@ export interface PlayerSnapshot {
   unplayable: Unplayable | null;
   // Whether the player has been given a video (its file is known).
   hasVideo: boolean;
+  // How the video's fast-seek copy stands; null for a video that gets none (or before the
+  // core has said).
+  seekCopy: SeekCopyState | null;
+  // Whether the picture comes from the copy, and whether the user asked for the original.
+  showingCopy: boolean;
+  preferOriginal: boolean;
 }
 
 export interface Clock {
@@ -63,6 +74,9 @@ const START: PlayerSnapshot = {
   frameRate: DEFAULT_FRAME_RATE,
   unplayable: null,
   hasVideo: false,
+  seekCopy: null,
+  showingCopy: false,
+  preferOriginal: false,
 };
 
 const CLOCK_EVENTS = ["timeupdate", "seeked", "seeking", "pause", "durationchange", "emptied"];
@@ -84,8 +98,19 @@ export class Player {
   private path: string | null = null;
   // A source switch waiting for the new source's metadata.
   private pendingSwitch: (() => void) | null = null;
+  // The source the page gave (the original file), and the video whose copy is wanted.
+  private original: { url: string; path: string | null } | null = null;
+  private copyPath: string | null = null;
+  // Copies that could not be played: the original plays instead.
+  private readonly brokenCopies = new Set<string>();
+  // Holds the last picture over the player while a switch brings in the other source.
+  private freeze: HTMLCanvasElement | null = null;
+  private releaseFreeze: (() => void) | null = null;
 
-  constructor(private readonly fileExists?: FileExists) {}
+  constructor(
+    private readonly fileExists?: FileExists,
+    private readonly copies: SeekCopies = seekCopies,
+  ) {}
 
   readonly subscribe = (listener: () => void): (() => void) => {
     this.listeners.add(listener);
@@ -118,9 +143,11 @@ export class Player {
     this.routes = routes;
   }
 
-  // Takes the element into service until the returned function is called.
-  attach(video: HTMLVideoElement): () => void {
+  // Takes the element into service until the returned function is called; `freeze` is the
+  // canvas that holds the picture while the source switches.
+  attach(video: HTMLVideoElement, freeze: HTMLCanvasElement | null = null): () => void {
     this.element = video;
+    this.freeze = freeze;
     applySpeed(video, this.state.speed);
     const again = () => applySpeed(video, this.state.speed);
     for (const type of SPEED_EVENTS) video.addEventListener(type, again);
@@ -141,6 +168,19 @@ export class Player {
     read();
     if (!video.paused) onPlay();
 
+    // A copy that cannot be played gives way to the original, unseen by the page: its error
+    // goes no further than here.
+    const onError = (event: Event) => {
+      if (!this.state.showingCopy || !video.error || !this.original) return;
+      event.stopImmediatePropagation();
+      console.error("Fast-seek copy cannot be played:", video.getAttribute("src"));
+      const copy = this.copyOf(this.original.path);
+      if (copy?.url) this.brokenCopies.add(copy.url);
+      this.switchTo(this.original.url, false);
+    };
+    video.addEventListener("error", onError);
+    const stopCopies = this.copies.subscribe(() => this.copyChanged());
+
     const stopWatchdog = attachStallWatchdog(video);
     const stopUnplayable = watchUnplayable(
       video,
@@ -153,10 +193,16 @@ export class Player {
       for (const type of SPEED_EVENTS) video.removeEventListener(type, again);
       for (const type of CLOCK_EVENTS) video.removeEventListener(type, read);
       video.removeEventListener("play", onPlay);
+      video.removeEventListener("error", onError);
+      stopCopies();
+      this.unfreeze();
       stopWatchdog();
       stopUnplayable();
       this.cancelSwitch();
-      if (this.element === video) this.element = null;
+      if (this.element === video) {
+        this.element = null;
+        this.freeze = null;
+      }
     };
   }
 
@@ -207,27 +253,103 @@ export class Player {
     if (frameRate !== this.state.frameRate) this.set({ frameRate });
   }
 
-  // A new video, from its start.
+  // What the file at `path` holds, once known: its frame rate, and whether its picture is
+  // large enough to be worth a fast-seek copy (which is then asked for: the core makes it
+  // when there is none).
+  setFacts(
+    path: string | null,
+    facts: { frameRate: number | null; width: number | null; height: number | null } | null,
+  ): void {
+    this.setFrameRate(facts?.frameRate);
+    const wanted = path !== null && wantsSeekCopy(facts) ? path : null;
+    if (wanted === this.copyPath) return;
+    this.copyPath = wanted;
+    if (wanted) void this.copies.ask(wanted);
+    this.copyChanged();
+  }
+
+  // A new video, from its start: its copy when that is ready (and the user has not asked for
+  // the original), else the file at `url`.
   open(url: string, path: string | null = this.path): void {
     const video = this.element;
     if (!video) return;
     this.cancelSwitch();
+    this.unfreeze();
     this.setPath(path);
-    video.src = url;
+    this.original = { url, path };
+    const copy = this.usableCopy();
+    video.src = copy ?? url;
+    this.set({ showingCopy: copy !== null, seekCopy: this.wantedCopyState() });
   }
 
   // The same video from another source (another copy of the file), at the time it stood and
   // playing if it played.
   switchSource(url: string, path: string | null = this.path): void {
+    this.original = { url, path };
+    this.switchTo(url, false);
+  }
+
+  // Shows the original's full picture (a shirt number), or the copy again.
+  setPreferOriginal(preferOriginal: boolean): void {
+    if (preferOriginal === this.state.preferOriginal) return;
+    this.set({ preferOriginal });
+    this.copyChanged();
+  }
+
+  // Stops making the video's copy, or asks for it again after a failure or a cancel.
+  cancelSeekCopy(): void {
+    if (this.copyPath) void this.copies.cancel(this.copyPath);
+  }
+
+  askSeekCopyAgain(): void {
+    if (this.copyPath) void this.copies.ask(this.copyPath, true);
+  }
+
+  // The copy of the file at `path` as last heard of.
+  private copyOf(path: string | null): SeekCopyState | null {
+    return path ? (this.copies.state(path) ?? null) : null;
+  }
+
+  private wantedCopyState(): SeekCopyState | null {
+    const path = this.original?.path ?? null;
+    return path !== null && path === this.copyPath ? this.copyOf(path) : null;
+  }
+
+  // The URL of the copy to show now, if any.
+  private usableCopy(): string | null {
+    const copy = this.wantedCopyState();
+    if (this.state.preferOriginal || copy?.state !== "ready" || !copy.url) return null;
+    return this.brokenCopies.has(copy.url) ? null : copy.url;
+  }
+
+  // The copy's state changed, or whether it is wanted: the player follows.
+  private copyChanged(): void {
+    const seekCopy = this.wantedCopyState();
+    if (seekCopy !== this.state.seekCopy) this.set({ seekCopy });
+    const original = this.original;
+    if (!this.element || !original) return;
+    const copy = this.usableCopy();
+    if (copy && !this.state.showingCopy) this.switchTo(copy, true);
+    else if (!copy && this.state.showingCopy) this.switchTo(original.url, false);
+  }
+
+  // Brings in `url` (the copy or the original) at the time it stood, playing if it played,
+  // with the last picture held until the new one is there.
+  private switchTo(url: string, showingCopy: boolean): void {
     const video = this.element;
     if (!video) return;
     const time = video.currentTime;
     const playing = !video.paused;
-    this.open(url, path);
+    this.cancelSwitch();
+    this.holdPicture(video);
+    this.setPath(this.original?.path ?? this.path);
+    video.src = url;
+    this.set({ showingCopy });
     const arrive = () => {
       this.pendingSwitch = null;
       video.currentTime = time;
       if (playing) video.play().catch(() => {});
+      this.unfreezeAfterSeek(video);
     };
     video.addEventListener("loadedmetadata", arrive, { once: true });
     this.pendingSwitch = () => video.removeEventListener("loadedmetadata", arrive);
@@ -236,6 +358,51 @@ export class Player {
   private cancelSwitch(): void {
     this.pendingSwitch?.();
     this.pendingSwitch = null;
+  }
+
+  // Draws the picture the player shows on the freeze canvas, over the element's box.
+  private holdPicture(video: HTMLVideoElement): void {
+    const canvas = this.freeze;
+    this.unfreeze();
+    if (!canvas || video.readyState < 2 || !video.videoWidth) return;
+    try {
+      canvas.width = video.videoWidth;
+      canvas.height = video.videoHeight;
+      canvas.getContext("2d")?.drawImage(video, 0, 0);
+    } catch {
+      return;
+    }
+    Object.assign(canvas.style, {
+      left: `${video.offsetLeft}px`,
+      top: `${video.offsetTop}px`,
+      width: `${video.clientWidth}px`,
+      height: `${video.clientHeight}px`,
+      display: "block",
+    });
+    // Whatever happens to the new source, the held picture goes in a while.
+    const timer = setTimeout(() => this.unfreeze(), 3000);
+    const onError = () => this.unfreeze();
+    video.addEventListener("error", onError, { once: true });
+    this.releaseFreeze = () => {
+      clearTimeout(timer);
+      video.removeEventListener("error", onError);
+      canvas.style.display = "none";
+    };
+  }
+
+  // Lets the held picture go once the new source shows its own at the time.
+  private unfreezeAfterSeek(video: HTMLVideoElement): void {
+    if (!this.releaseFreeze) return;
+    video.addEventListener(
+      "seeked",
+      () => requestAnimationFrame(() => requestAnimationFrame(() => this.unfreeze())),
+      { once: true },
+    );
+  }
+
+  private unfreeze(): void {
+    this.releaseFreeze?.();
+    this.releaseFreeze = null;
   }
 
   // Ends the player's reading of the stream.

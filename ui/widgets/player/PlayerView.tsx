@@ -47,6 +47,7 @@ export function PlayerView({
   overlay,
 }: PlayerViewProps) {
   const videoRef = useRef<HTMLVideoElement>(null);
+  const freezeRef = useRef<HTMLCanvasElement>(null);
   const { unplayable } = useSyncExternalStore(player.subscribe, player.getSnapshot);
   const facts = useVideoFacts(path);
 
@@ -55,7 +56,7 @@ export function PlayerView({
   useLayoutEffect(() => {
     const video = videoRef.current;
     if (!video) return;
-    const detach = player.attach(video);
+    const detach = player.attach(video, freezeRef.current);
     return () => {
       detach();
       stopPlayer(video);
@@ -65,8 +66,8 @@ export function PlayerView({
     player.setPath(path);
   });
   useLayoutEffect(() => {
-    player.setFrameRate(facts?.frameRate);
-  }, [player, facts?.frameRate]);
+    player.setFacts(path, facts);
+  }, [player, path, facts]);
 
   return (
     <>
@@ -82,6 +83,9 @@ export function PlayerView({
           controls={!transport}
           preload={preload}
         />
+        {/* The last picture, held while the player switches between the video's copy and
+            its original. */}
+        <canvas ref={freezeRef} className="tv-player-freeze" />
         {overlay ? <PictureLayer videoRef={videoRef}>{overlay}</PictureLayer> : null}
         {unplayable && <UnplayableNotice state={unplayable} />}
       </div>

@@ -4,7 +4,8 @@ import { useSyncExternalStore } from "react";
 import { DRAWING_SHORTCUTS } from "../drawing/drawingKeys";
 import { Modal } from "../Modal";
 import { frameTimeText, SPEEDS, speedText } from "./frames";
-import { type Player, transportActs } from "./Player";
+import { type Player, type PlayerSnapshot, transportActs } from "./Player";
+import { seekCopyText, seekCopyUnderWay } from "./seekCopies";
 import { type ShortcutRow, TRANSPORT_SHORTCUTS, type TransportAction } from "./transportKeys";
 import "./transport.css";
 
@@ -96,6 +97,7 @@ export function TransportBar({ player, loopTitle, pageShortcuts = [] }: Transpor
       >
         ⟲ Loop
       </button>
+      <SeekCopyControls player={player} snapshot={snapshot} />
       <button
         type="button"
         className="tv-transport-button"
@@ -126,5 +128,51 @@ export function TransportBar({ player, loopTitle, pageShortcuts = [] }: Transpor
         <p className="tv-shortcuts-note">Keys do nothing while you type in a text field.</p>
       </Modal>
     </div>
+  );
+}
+
+// The video's fast-seek copy: while it is made, how far (and a way to stop it); once it is
+// there, the switch to the original's full picture; after a failure or a cancel, why, and a
+// way to ask again.
+function SeekCopyControls({ player, snapshot }: { player: Player; snapshot: PlayerSnapshot }) {
+  const { seekCopy, preferOriginal } = snapshot;
+  if (!seekCopy) return null;
+  if (seekCopy.state === "ready") {
+    return (
+      <button
+        type="button"
+        className={`tv-transport-button tv-transport-original${preferOriginal ? " is-on" : ""}`}
+        title="Show the original's full picture (the fast-seek copy is smaller)"
+        aria-pressed={preferOriginal}
+        data-testid="transport-original"
+        disabled={!transportActs(snapshot)}
+        onClick={() => player.setPreferOriginal(!preferOriginal)}
+      >
+        Original
+      </button>
+    );
+  }
+  const text = seekCopyText(seekCopy);
+  if (!text) return null;
+  const underWay = seekCopyUnderWay(seekCopy);
+  return (
+    <span className="tv-transport-copy">
+      <span
+        className="tv-transport-copy-text"
+        data-testid="seek-copy-status"
+        title={seekCopy.error ?? undefined}
+      >
+        {text}
+      </span>
+      <button
+        type="button"
+        className="tv-transport-button"
+        title={underWay ? "Stop preparing fast seeking" : "Prepare fast seeking again"}
+        data-testid={underWay ? "seek-copy-cancel" : "seek-copy-again"}
+        onClick={() => (underWay ? player.cancelSeekCopy() : player.askSeekCopyAgain())}
+      >
+        {underWay ? "Cancel" : "Try again"}
+      </button>
+    </span>
   );
 }

@@ -41,8 +41,9 @@ export interface ClipTimelineProps<C extends TimelineClip = TimelineClip> {
   // The video the player holds, named beside the now-playing label where clips of several
   // videos share the timeline.
   nowPlayingVideo?: string | null;
-  // Click on the ruler or a lane, and every mouse move while the play head is dragged.
-  onSeek: (seconds: number) => void;
+  // Click on the ruler or a lane, and every mouse move while the play head is dragged
+  // (`scrubbing`: the page may let a seek still under way finish first).
+  onSeek: (seconds: number, scrubbing: boolean) => void;
   // Click on a clip's bar (instead of a seek).
   onGoToClip: (clip: C) => void;
   onPlayAll: () => void;
@@ -95,16 +96,19 @@ export function ClipTimeline<C extends TimelineClip>(props: ClipTimelineProps<C>
     latest.current = { props, zoom };
   });
 
-  const seekAt = useCallback((pointerX: number) => {
+  const seekTo = useCallback((pointerX: number, scrubbing: boolean) => {
     const box = scrollRef.current;
     if (!box) return;
     const { props: current, zoom: currentZoom } = latest.current;
     const left = box.getBoundingClientRect().left + box.clientLeft;
     const seconds = pointerTime(pointerX, left, box.scrollLeft, currentZoom, current.duration);
-    if (seconds !== null) current.onSeek(seconds);
+    if (seconds !== null) current.onSeek(seconds, scrubbing);
   }, []);
+  const seekAt = useCallback((pointerX: number) => seekTo(pointerX, false), [seekTo]);
 
-  const [drag] = useState(() => new PlayheadDrag({ setFollow, seekAt }));
+  const [drag] = useState(
+    () => new PlayheadDrag({ setFollow, seekAt: (pointerX) => seekTo(pointerX, true) }),
+  );
   useEffect(() => {
     const onMove = (event: MouseEvent) => drag.move(event.clientX);
     const onUp = () => drag.release();

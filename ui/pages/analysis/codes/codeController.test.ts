@@ -7,7 +7,13 @@ const PRESS: CodeType = { id: 2, name: "Press", sort_order: 2, mode: "toggle", l
 
 // A page and database stand-in: the player's time is set by the test; inserts and deletes
 // wait until the test answers them, in order.
-function harness({ failInsert = false } = {}) {
+function harness({
+  failInsert = false,
+  describe,
+}: {
+  failInsert?: boolean;
+  describe?: (id: string) => string | undefined;
+} = {}) {
   let time = 0;
   let ids = 0;
   const shown: string[] = [];
@@ -46,6 +52,7 @@ function harness({ failInsert = false } = {}) {
     openChanged: (map) => {
       open = map;
     },
+    describe,
   });
   // Answers the oldest waiting write, then lets the queue move on.
   const answer = async () => {
@@ -147,5 +154,104 @@ describe("code presses", () => {
     expect(h.notices.at(-1)).toBe("Attack 00:05–00:18 could not be stored.");
     expect(h.controller.undoable()).toBe(0);
     expect(h.settled()).toBe(1);
+  });
+
+  it("takes back a clip of the tagging bar as well, newest first, after its insert", async () => {
+    const h = harness();
+    h.at(50);
+    h.controller.press(ATTACK);
+    // The tagging bar's insert, answered by the test.
+    let answerSave: (ok: boolean) => void = () => {};
+    const saved = new Promise<void>((resolve, reject) => {
+      answerSave = (ok) => (ok ? resolve() : reject("disk full"));
+    });
+    const wanted = h.controller.track("t1", "Defence 00:30–00:33", saved);
+    expect(h.controller.undoable()).toBe(2);
+    h.controller.undo();
+    expect(h.notices.at(-1)).toBe("Removed Defence 00:30–00:33");
+    expect(wanted()).toBe(false);
+    await h.answer();
+    expect(h.written).toEqual(['insert c1 1 45-58 ""']);
+    // The delete waits for the insert it takes back.
+    expect(h.waiting()).toBe(0);
+    answerSave(true);
+    await h.answer();
+    await h.answer();
+    expect(h.written).toEqual(['insert c1 1 45-58 ""', "delete t1"]);
+    h.controller.undo();
+    expect(h.notices.at(-1)).toBe("Removed Attack 00:45–00:58");
+    expect(h.controller.undoable()).toBe(0);
+  });
+
+  it("leaves nothing to take back for a failed save or a clip deleted through its card", async () => {
+    const h = harness({ describe: (id) => (id === "c1" ? "Attack 00:40–00:58" : undefined) });
+    h.at(50);
+    h.controller.press(ATTACK);
+    h.controller.press(ATTACK);
+    const failed = Promise.reject("disk full");
+    const wanted = h.controller.track("t1", "Defence 00:30–00:33", failed);
+    await failed.catch(() => {});
+    await Promise.resolve();
+    expect(wanted()).toBe(true);
+    h.controller.forget("c2");
+    expect(h.controller.undoable()).toBe(1);
+    // Named as the list holds it now (its start was edited).
+    h.controller.undo();
+    expect(h.notices.at(-1)).toBe("Removed Attack 00:40–00:58");
+    for (let i = 0; i < 3; i++) await h.answer();
+    expect(h.written).toEqual(['insert c1 1 45-58 ""', 'insert c2 1 45-58 ""', "delete c1"]);
+  });
+});
+
+describe("leaving the video", () => {
+  const SHOT: CodeType = { ...PRESS, id: 3, name: "Shot", sort_order: 3 };
+
+  it("stores every start / stop clip still running, ending at the play head, and says so", async () => {
+    const h = harness();
+    h.at(30);
+    h.controller.press(PRESS);
+    h.at(40);
+    h.controller.press(SHOT);
+    h.at(45);
+    h.controller.press(ATTACK);
+    h.at(70.5);
+    const left = h.controller.leave();
+    expect([...h.open()]).toEqual([]);
+    expect(h.shown).toEqual(["c1 Attack 40-53", "c2 Press 30-70.5", "c3 Shot 40-70.5"]);
+    // No offer of Ctrl+Z: the page is going.
+    expect(h.notices).toEqual(["Attack 00:40–00:53 · Ctrl+Z to undo"]);
+    let written = false;
+    h.controller.written().then(() => {
+      written = true;
+    });
+    for (let i = 0; i < 3; i++) await h.answer();
+    expect(await left).toEqual([
+      "Press 00:30–01:10 stored: it was still running when you left the video.",
+      "Shot 00:40–01:10 stored: it was still running when you left the video.",
+    ]);
+    expect(written).toBe(true);
+    expect(h.written).toEqual([
+      'insert c1 1 40-53 ""',
+      'insert c2 2 30-70.5 ""',
+      'insert c3 3 40-70.5 ""',
+    ]);
+    // Nothing is open any more.
+    expect(await h.controller.leave()).toEqual([]);
+    expect(h.waiting()).toBe(0);
+  });
+
+  it("tells of a clip it cannot store: the play head before its start, or a failed insert", async () => {
+    const h = harness({ failInsert: true });
+    h.at(30);
+    h.controller.press(PRESS);
+    h.at(50);
+    h.controller.press(SHOT);
+    h.at(40);
+    const left = h.controller.leave();
+    await h.answer();
+    expect(await left).toEqual([
+      "Press 00:30–00:40 could not be stored.",
+      "Shot not stored: the play head is not after its start (00:50).",
+    ]);
   });
 });

@@ -1,14 +1,17 @@
 // The code panel's state on the analysis page: each clip type's key, mode and colour, the
-// open toggle types, the notice, and the window-wide code keys.
-import { useCallback, useEffect, useMemo, useRef, useState } from "react";
-import { type Clip, deleteClip, insertClipWithId } from "../../../data/clips";
+// open toggle types, the notice, the window-wide code keys, and what leaving the video does
+// to a start / stop clip still running.
+import { useCallback, useEffect, useLayoutEffect, useMemo, useRef, useState } from "react";
+import { type Clip, deleteClip, insertClipWithId, type NewClip } from "../../../data/clips";
 import { codesForTypes, listCodeRowsOrNone, type TypeCode } from "../../../data/clipTypeCodes";
 import type { ClipType } from "../../../data/clipTypes";
 import { newId } from "../../../data/ids";
+import { beforeWindowCloses } from "../../../native/closing";
+import { messageBox } from "../../../widgets/dialogs";
 import type { Player } from "../../../widgets/player/Player";
 import { routeCodeKey } from "../keyRouting";
 import { type CodeController, createCodeController } from "./codeController";
-import { codeKeyMap } from "./codeRules";
+import { codeKeyMap, stretchText } from "./codeRules";
 
 export interface Notice {
   text: string;
@@ -20,6 +23,8 @@ export interface ClipListChange {
   add(clip: Clip): void;
   remove(id: string): void;
   reload(): void;
+  // The clip as the list holds it now.
+  find?(id: string): Clip | undefined;
 }
 
 export interface Codes {
@@ -29,6 +34,11 @@ export interface Codes {
   open: ReadonlyMap<number, number>;
   notice: Notice | null;
   press(clipTypeId: number): void;
+  // A clip the tagging bar is storing: Ctrl+Z takes it back too. Answers whether it is still
+  // wanted once its insert has answered.
+  track(id: string, clip: NewClip, written: Promise<unknown>): () => boolean;
+  // A clip deleted through its card.
+  forget(id: string): void;
 }
 
 export function useCodes(
@@ -60,7 +70,8 @@ export function useCodes(
   const [controller] = useState<CodeController>(() =>
     createCodeController({
       videoId,
-      now: () => player.time(),
+      // The time the player last showed once its element has gone (the page is being left).
+      now: () => (player.video ? player.time() : player.clock.get().time),
       duration: () => player.video?.duration ?? 0,
       newId: () => newId(),
       insert: insertClipWithId,
@@ -71,6 +82,10 @@ export function useCodes(
       notice: (text) => setNotice((last) => ({ text, serial: (last?.serial ?? 0) + 1 })),
       log: (label, error) => console.error(label, error),
       openChanged: setOpen,
+      describe: (id) => {
+        const clip = listRef.current.find?.(id);
+        return clip ? stretchText(clip.type_name, clip) : undefined;
+      },
     }),
   );
 
@@ -108,5 +123,29 @@ export function useCodes(
     return () => window.removeEventListener("keydown", onKey);
   }, [controller]);
 
-  return { codes, colorOf, open, notice, press };
+  // Leaving the video for another page or another video: a start / stop clip still running
+  // ends at the play head and is stored, and a message box says so over the next page. A
+  // closing window waits for it to be stored (there is no page left to tell).
+  useLayoutEffect(() => {
+    const stopWaiting = beforeWindowCloses(async () => {
+      await controller.leave();
+      await controller.written();
+    });
+    return () => {
+      stopWaiting();
+      controller.leave().then((texts) => {
+        if (texts.length > 0) messageBox(texts.join("\n"));
+      });
+    };
+  }, [controller]);
+
+  const track = useCallback(
+    (id: string, clip: NewClip, written: Promise<unknown>) => {
+      const name = current.current.clipTypes.find((t) => t.id === clip.clipTypeId)?.name ?? "";
+      return controller.track(id, stretchText(name, clip), written);
+    },
+    [controller],
+  );
+
+  return { codes, colorOf, open, notice, press, track, forget: controller.forget };
 }

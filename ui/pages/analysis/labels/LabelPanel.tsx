@@ -1,5 +1,6 @@
 // One button per label, by group, beside the tagging bar: a press (or the label's key) puts
-// the label on the newest clip stored during this visit, or takes it off again.
+// the label on the chosen clip (the card or bar last chosen, the clip just stored, or the
+// video's newest), or takes it off again.
 import type { CSSProperties } from "react";
 import type { ClipLabels, LabelSet } from "../../../data/labels";
 import { hotkeyLabel } from "../../../lib/hotkeys";

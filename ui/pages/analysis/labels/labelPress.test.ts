@@ -48,15 +48,30 @@ describe("labelKeyMap", () => {
 });
 
 describe("labelTarget", () => {
-  const clips = [{ id: "c1" }, { id: "c2" }, { id: "c3" }];
+  const clips = [
+    { id: "c1", created_at: "2024-05-01 10:00:00" },
+    { id: "c2", created_at: "2024-05-03 08:00:00" },
+    { id: "c3", created_at: "2024-05-02 12:00:00" },
+  ];
   it.each<[string[], string | null, boolean]>([
-    [[], null, false],
+    // nothing chosen or stored yet: the video's newest clip
+    [[], "c2", true],
     [["c1", "c3"], "c3", true],
     // saved, but the list is not read again yet: labelled all the same
     [["c1", "new"], "new", false],
-  ])("stored %j acts on %s (in the list: %s)", (stored, id, listed) => {
-    const target = labelTarget(stored, clips);
+  ])("chosen or stored %j acts on %s (in the list: %s)", (picked, id, listed) => {
+    const target = labelTarget(picked, clips);
     expect(target?.id ?? null).toBe(id);
     expect(target?.clip != null).toBe(listed);
+  });
+
+  it("acts on nothing in a video without clips; of clips of one second, on the last", () => {
+    expect(labelTarget([], [])).toBeNull();
+    const same = [
+      { id: "a", created_at: "2024-05-01 10:00:00" },
+      { id: "b", created_at: "2024-05-01 10:00:00" },
+      { id: "c", created_at: "2024-04-01 10:00:00" },
+    ];
+    expect(labelTarget([], same)?.id).toBe("b");
   });
 });

@@ -34,14 +34,25 @@ export function labelKeyMap(
   return map;
 }
 
-// The clip a label press acts on: the newest clip stored during this visit (clips taken back
-// or deleted are forgotten), with its record once the page's list holds it; null before any.
-// A clip just saved is labelled at once, before the list has been read again.
-export function labelTarget<C extends { id: string }>(
-  stored: readonly string[],
+// The clip a label press acts on: the clip last chosen (its card or its bar) or stored during
+// this visit, whichever came last (clips taken back or deleted are forgotten); before any,
+// the video's newest clip; null for a video without clips. A clip just saved is labelled at
+// once, before the list has been read again: its record is null until the list holds it.
+export function labelTarget<C extends { id: string; created_at: string }>(
+  picked: readonly string[],
   clips: readonly C[],
 ): { id: string; clip: C | null } | null {
-  const id = stored.at(-1);
-  if (id === undefined) return null;
-  return { id, clip: clips.find((c) => c.id === id) ?? null };
+  const id = picked.at(-1);
+  if (id !== undefined) return { id, clip: clips.find((c) => c.id === id) ?? null };
+  const newest = newestClip(clips);
+  return newest ? { id: newest.id, clip: newest } : null;
+}
+
+// The clip stored last; of clips stored in the same second, the last in the list.
+function newestClip<C extends { created_at: string }>(clips: readonly C[]): C | null {
+  let newest: C | null = null;
+  for (const clip of clips) {
+    if (!newest || clip.created_at >= newest.created_at) newest = clip;
+  }
+  return newest;
 }

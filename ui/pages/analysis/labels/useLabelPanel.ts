@@ -1,5 +1,6 @@
-// The label panel's state: the clip a label press acts on (the newest clip stored during this
-// visit), the press of a label by button or key, and a line saying what happened.
+// The label panel's state: the clip a label press acts on (the clip last chosen or stored,
+// or the video's newest), the press of a label by button or key, and a line saying what
+// happened.
 import { useCallback, useEffect, useMemo, useRef, useState } from "react";
 import type { Clip } from "../../../data/clips";
 import { addClipLabel, type Label, removeClipLabel } from "../../../data/labels";
@@ -17,25 +18,29 @@ export interface LabelPanelState {
 }
 
 export interface VisitClips {
-  // The ids of the clips stored during this visit, oldest first.
+  // The ids of the clips chosen or stored during this visit, the last one last.
   ids: readonly string[];
   // A clip stored during this visit: from now on the label panel acts on it.
   stored(clipId: string): void;
-  // A clip taken back or deleted: the panel acts on the one stored before it.
+  // A clip chosen by its card or its bar: from now on the label panel acts on it.
+  chose(clipId: string): void;
+  // A clip taken back or deleted: the panel acts on the one chosen or stored before it.
   forget(clipId: string): void;
 }
 
-// The clips stored during this visit, which the tagging bar, the code keys and the deletes
-// tell about and the label panel acts on.
+// The clips chosen or stored during this visit, which the cards, the timeline, the tagging
+// bar, the code keys and the deletes tell about and the label panel acts on.
 export function useVisitClips(): VisitClips {
   const [ids, setIds] = useState<string[]>([]);
   const stored = useCallback((clipId: string) => {
-    setIds((held) => [...held.filter((id) => id !== clipId), clipId]);
+    setIds((held) =>
+      held.at(-1) === clipId ? held : [...held.filter((id) => id !== clipId), clipId],
+    );
   }, []);
   const forget = useCallback((clipId: string) => {
-    setIds((held) => held.filter((id) => id !== clipId));
+    setIds((held) => (held.includes(clipId) ? held.filter((id) => id !== clipId) : held));
   }, []);
-  return useMemo(() => ({ ids, stored, forget }), [ids, stored, forget]);
+  return useMemo(() => ({ ids, stored, chose: stored, forget }), [ids, stored, forget]);
 }
 
 const clipText = (clip: Clip | null): string =>
@@ -45,10 +50,11 @@ export function useLabelPanel(
   labels: PageLabels,
   clips: readonly Clip[],
   codeKeys: ReadonlySet<Hotkey>,
-  storedIds: readonly string[],
+  // The clips chosen or stored during this visit, the last one last.
+  pickedIds: readonly string[],
 ): LabelPanelState {
   const [status, setStatus] = useState("");
-  const target = useMemo(() => labelTarget(storedIds, clips), [storedIds, clips]);
+  const target = useMemo(() => labelTarget(pickedIds, clips), [pickedIds, clips]);
 
   // What a press needs, read at the moment of the press.
   const now = useRef({ labels, target });

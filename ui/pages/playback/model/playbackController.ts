@@ -8,6 +8,7 @@
 
 import type { ProjectClip } from "../../../data/clips";
 import { durationOf } from "../../../widgets/player/element";
+import { dropScrub, scrubTo } from "../../../widgets/player/scrub";
 import { type CoreDeps, defaultCoreDeps, streamUrlOf } from "../../videos-shared/streamUrl";
 import { clipVideoPath } from "./clipPath";
 
@@ -54,6 +55,12 @@ const IDLE: PlaybackSnapshot = {
   playerVideoId: null,
 };
 
+// Puts the player at `seconds`; a drag's seek still waiting is dropped.
+function moveTo(video: PlayerElement, seconds: number): void {
+  dropScrub(video);
+  video.currentTime = seconds;
+}
+
 // What to do with a newly loaded video once it can play.
 interface Arrival {
   serial: number;
@@ -82,6 +89,9 @@ export class PlaybackController {
   private skipTimer: ReturnType<typeof setTimeout> | null = null;
   // Whether the current clip repeats when it reaches its end.
   private loop = false;
+  // Gives the player a video's stream (the page's player may show the video's fast-seek copy
+  // instead); by default the element takes the URL.
+  private openSource: (url: string, path: string) => void = () => {};
 
   constructor(private readonly deps: CoreDeps = defaultCoreDeps) {}
 
@@ -97,9 +107,15 @@ export class PlaybackController {
     for (const listener of this.listeners) listener();
   }
 
-  // Listens to the player until the returned function is called.
-  attach(video: PlayerElement): () => void {
+  // Listens to the player until the returned function is called; `open` gives it a video's
+  // stream.
+  attach(video: PlayerElement, open?: (url: string, path: string) => void): () => void {
     this.video = video;
+    this.openSource =
+      open ??
+      ((url) => {
+        video.src = url;
+      });
     const handlers: [string, () => void][] = [
       ["timeupdate", () => this.onTime()],
       ["ended", () => this.onEnded()],
@@ -145,7 +161,7 @@ export class PlaybackController {
     if (sameVideo && this.arrival) {
       Object.assign(this.arrival, { time: clip.start, action: "pause", movePlayHead: true });
     } else if (sameVideo) {
-      video.currentTime = clip.start;
+      moveTo(video, clip.start);
       video.pause();
       this.set({ playHeadTime: clip.start });
     } else {
@@ -163,14 +179,16 @@ export class PlaybackController {
     this.set({ current: null });
   }
 
-  // A click on the timeline's ruler or lanes, or a drag of its play head.
-  seek(seconds: number): void {
+  // A click on the timeline's ruler or lanes, or a drag of its play head (`scrubbing`: a seek
+  // still under way shows its picture first).
+  seek(seconds: number, scrubbing = false): void {
     const video = this.video;
     if (!video) return;
     // The user's own position wins over a video still on its way in.
     this.serial += 1;
     this.arrival = null;
-    video.currentTime = seconds;
+    if (scrubbing) scrubTo(video, seconds);
+    else moveTo(video, seconds);
     this.set({ playHeadTime: seconds, current: null });
   }
 
@@ -207,7 +225,7 @@ export class PlaybackController {
       return;
     }
     if (sameVideo) {
-      video.currentTime = clip.start;
+      moveTo(video, clip.start);
       this.play(video);
       return;
     }
@@ -284,7 +302,7 @@ export class PlaybackController {
     }
     const video = this.video;
     if (!latest() || !video) return;
-    video.src = url;
+    this.openSource(url, path);
     this.playerVideoId = clip.video_id;
     arrival.sourceSet = true;
     this.set({ playerPath: path, playerVideoName: clip.video_name, playerVideoId: clip.video_id });
@@ -305,7 +323,7 @@ export class PlaybackController {
     const video = this.video;
     if (!arrival?.sourceSet || !video) return;
     this.arrival = null;
-    video.currentTime = arrival.time;
+    moveTo(video, arrival.time);
     if (arrival.action === "play") this.play(video);
     else video.pause();
     if (arrival.movePlayHead) this.set({ playHeadTime: arrival.time });
@@ -339,7 +357,7 @@ export class PlaybackController {
   private endOfClip(video: PlayerElement): void {
     const { current } = this.state;
     if (this.loop && current) {
-      video.currentTime = current.start;
+      moveTo(video, current.start);
       this.set({ playHeadTime: current.start });
       this.play(video);
       return;

@@ -1,18 +1,22 @@
 #include "core/media/process.hpp"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <set>
 #include <thread>
 
 #include "core/support/os_error.hpp"
+#include "core/support/unique_fd.hpp"
 
 namespace tivra::media {
 namespace {
@@ -74,23 +78,61 @@ void end_children_at_exit() {
   end_all_children(std::chrono::milliseconds(1000));
 }
 
+// Whether a live child has ended (it is not reaped yet).
+bool pid_ended(pid_t pid) {
+  siginfo_t info{};
+  for (;;) {
+    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
+      return info.si_pid == pid;
+    }
+    if (errno != EINTR) return true;  // not our child (any more)
+  }
+}
+
+// Waits for `pid` to end without reaping it: it is seen ended but not reaped, so its number
+// cannot be taken over before it is off the list of live children.
+void wait_unreaped(pid_t pid) {
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0) {
+    if (errno == EINTR) continue;
+    break;
+  }
+}
+
 }  // namespace
+
+// What the system gives for one child: its process number, and the reading end of its
+// standard output when this process reads it.
+struct ChildProcess::Handle {
+  pid_t pid = -1;
+  UniqueFd output;
+  bool reaped = false;
+};
+
+ChildProcess::ChildProcess(std::unique_ptr<Handle> handle) : handle_(std::move(handle)) {}
+ChildProcess::ChildProcess(ChildProcess&&) noexcept = default;
+ChildProcess& ChildProcess::operator=(ChildProcess&&) noexcept = default;
+ChildProcess::~ChildProcess() = default;
 
 RunResult run_process(const std::string& program, const std::vector<std::string>& args,
                       Output output) {
-  const StartedProcess started = start_process(program, args, output);
-  if (!started.start_error.empty()) {
+  auto started = start_process(program, args, output);
+  if (!started.ok()) {
     RunResult result;
-    result.start_error = started.start_error;
+    result.start_error = started.error();
     return result;
   }
-  return wait_process(started.pid);
+  return started.value().wait();
 }
 
-StartedProcess start_process(const std::string& program, const std::vector<std::string>& args,
-                             Output output, int stdout_fd) {
-  StartedProcess result;
+Result<ChildProcess> start_process(const std::string& program, const std::vector<std::string>& args,
+                                   Output output, bool read_output) {
   SpawnSetup setup;
+  // The child writes its standard output into a pipe this process reads.
+  int pipe_ends[2] = {-1, -1};
+  if (read_output && ::pipe2(pipe_ends, O_CLOEXEC) != 0) return Failure{last_os_error_text()};
+  UniqueFd read_end(pipe_ends[0]);
+  UniqueFd write_end(pipe_ends[1]);
 
   setup.step(
       posix_spawn_file_actions_addopen(setup.actions(), STDIN_FILENO, "/dev/null", O_RDONLY, 0));
@@ -98,8 +140,8 @@ StartedProcess start_process(const std::string& program, const std::vector<std::
     setup.step(
         posix_spawn_file_actions_addopen(setup.actions(), STDERR_FILENO, "/dev/null", O_WRONLY, 0));
   }
-  if (stdout_fd >= 0) {
-    setup.step(posix_spawn_file_actions_adddup2(setup.actions(), stdout_fd, STDOUT_FILENO));
+  if (write_end) {
+    setup.step(posix_spawn_file_actions_adddup2(setup.actions(), write_end.get(), STDOUT_FILENO));
   } else if (output == Output::discard) {
     setup.step(posix_spawn_file_actions_adddup2(setup.actions(), STDERR_FILENO, STDOUT_FILENO));
   }
@@ -115,10 +157,7 @@ StartedProcess start_process(const std::string& program, const std::vector<std::
   setup.step(posix_spawnattr_setsigmask(setup.attr(), &none));
   setup.step(
       posix_spawnattr_setflags(setup.attr(), POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK));
-  if (setup.error()) {
-    result.start_error = os_error_text(setup.error());
-    return result;
-  }
+  if (setup.error()) return Failure{os_error_text(setup.error())};
 
   std::vector<char*> argv;
   argv.reserve(args.size() + 2);
@@ -130,44 +169,37 @@ StartedProcess start_process(const std::string& program, const std::vector<std::
   LiveChildren& children = live_children();
   std::lock_guard lock(children.mutex);
   if (children.closing) {
-    result.start_error = "The application is closing: no new process is started.";
-    return result;
+    return Failure{"The application is closing: no new process is started."};
   }
   // glibc reports a failed exec (missing file, a folder, no execute right) here.
   const int spawn_error =
       posix_spawn(&pid, program.c_str(), setup.actions(), setup.attr(), argv.data(), environ);
-  if (spawn_error) {
-    result.start_error = os_error_text(spawn_error);
+  if (spawn_error) return Failure{os_error_text(spawn_error)};
+  children.pids.insert(pid);
+  auto handle = std::make_unique<ChildProcess::Handle>();
+  handle->pid = pid;
+  handle->output = std::move(read_end);
+  return Result<ChildProcess>::success(ChildProcess(std::move(handle)));
+}
+
+bool ChildProcess::ended() const {
+  return !handle_ || handle_->reaped || pid_ended(handle_->pid);
+}
+
+RunResult ChildProcess::wait() {
+  RunResult result;
+  if (!handle_ || handle_->reaped) {
+    result.start_error = os_error_text(ECHILD);
     return result;
   }
-  children.pids.insert(pid);
-  result.pid = pid;
-  return result;
-}
-
-bool process_ended(pid_t pid) {
-  siginfo_t info{};
-  for (;;) {
-    if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0) {
-      return info.si_pid == pid;
-    }
-    if (errno != EINTR) return true;  // not our child (any more)
-  }
-}
-
-RunResult wait_process(pid_t pid) {
-  RunResult result;
-  siginfo_t info{};
-  // Seen ended but not reaped, so its number cannot be taken over before it is off the list.
-  while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0) {
-    if (errno == EINTR) continue;
-    break;
-  }
+  const pid_t pid = handle_->pid;
+  wait_unreaped(pid);
   {
     LiveChildren& children = live_children();
     std::lock_guard lock(children.mutex);
     children.pids.erase(pid);
   }
+  handle_->reaped = true;
   int status = 0;
   for (;;) {
     if (waitpid(pid, &status, 0) == pid) break;
@@ -181,6 +213,39 @@ RunResult wait_process(pid_t pid) {
     result.signal = WTERMSIG(status);
   }
   return result;
+}
+
+// A child that was waited for is off the live children: its number may belong to another
+// process by now, so it is never signalled.
+void ChildProcess::stop() {
+  if (handle_ && !handle_->reaped) ::kill(handle_->pid, SIGTERM);
+}
+
+void ChildProcess::kill() {
+  if (handle_ && !handle_->reaped) ::kill(handle_->pid, SIGKILL);
+}
+
+ChildProcess::Read ChildProcess::read_output(std::string& out, std::chrono::milliseconds timeout) {
+  if (!handle_ || !handle_->output) return Read::ended;
+  const int fd = handle_->output.get();
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    pollfd p{fd, POLLIN, 0};
+    const int ready = ::poll(&p, 1, static_cast<int>(std::max<std::int64_t>(left.count(), 0)));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready == 0) return Read::nothing;
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n > 0) {
+      out.append(buffer, static_cast<std::size_t>(n));
+      return Read::data;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    handle_->output.reset();
+    return Read::ended;
+  }
 }
 
 void end_all_children(std::chrono::milliseconds grace) {
@@ -197,7 +262,7 @@ void end_all_children(std::chrono::milliseconds grace) {
     {
       std::lock_guard lock(children.mutex);
       bool all_ended = true;
-      for (pid_t pid : children.pids) all_ended = all_ended && process_ended(pid);
+      for (pid_t pid : children.pids) all_ended = all_ended && pid_ended(pid);
       if (all_ended) return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -1,0 +1,44 @@
+// @vitest-environment happy-dom
+import { describe, expect, it } from "vitest";
+import { beforeWindowCloses } from "./closing";
+
+describe("beforeWindowCloses", () => {
+  it("the window's closing call settles once every page's work has, failed work included", async () => {
+    const done: string[] = [];
+    let finishSave: () => void = () => {};
+    const stopSave = beforeWindowCloses(
+      () =>
+        new Promise<void>((resolve) => {
+          finishSave = () => {
+            done.push("save");
+            resolve();
+          };
+        }),
+    );
+    const stopFailing = beforeWindowCloses(() => {
+      throw new Error("no database");
+    });
+    const stopGone = beforeWindowCloses(async () => done.push("gone"));
+    stopGone();
+
+    let closed = false;
+    const closing = window.__TIVRA_CLOSING__?.().then(() => {
+      closed = true;
+    });
+    await Promise.resolve();
+    expect(closed).toBe(false);
+    finishSave();
+    await closing;
+    expect(closed).toBe(true);
+    expect(done).toEqual(["save"]);
+
+    // A document that goes away starts the same work.
+    window.dispatchEvent(new Event("pagehide"));
+    finishSave();
+    expect(done).toEqual(["save", "save"]);
+    stopSave();
+    stopFailing();
+    await window.__TIVRA_CLOSING__?.();
+    expect(done).toEqual(["save", "save"]);
+  });
+});
