@@ -95,10 +95,20 @@ bool ArgReader::object(std::string_view key, const Json*& out) {
 
 namespace {
 
+constexpr std::size_t kMostImageBytes = 32u << 20;
+
+// The bytes of a PNG picture given in base64; none when the text is not one.
+std::optional<std::string> png_bytes(const std::string& text) {
+  if (text.size() / 4 * 3 > kMostImageBytes) return std::nullopt;
+  auto bytes = decode_base64(text);
+  static constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+  if (!bytes || bytes->compare(0, kPngSignature.size(), kPngSignature) != 0) return std::nullopt;
+  return bytes;
+}
+
 // A clip's drawings: [{at, hold, image}], `image` a PNG in base64. The error text, or none.
 std::optional<std::string> read_drawings(const Json& list, std::vector<media::ClipDrawing>& out) {
   constexpr std::size_t kMostDrawings = 100;
-  constexpr std::size_t kMostImageBytes = 32u << 20;
   constexpr double kLongestHold = 600;
   if (!list.is_array()) return "`drawings` " + type_mismatch("array", list);
   if (list.size() > kMostDrawings) {
@@ -123,13 +133,8 @@ std::optional<std::string> read_drawings(const Json& list, std::vector<media::Cl
     auto image = item.find("image");
     if (image == item.end()) return where + "missing field `image`";
     if (!image->is_string()) return where + "`image` " + type_mismatch("string", *image);
-    const auto& text = image->get_ref<const std::string&>();
-    if (text.size() / 4 * 3 > kMostImageBytes) return where + "`image` is too large";
-    auto bytes = decode_base64(text);
-    static constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
-    if (!bytes || bytes->compare(0, kPngSignature.size(), kPngSignature) != 0) {
-      return where + "`image` is not a PNG picture in base64";
-    }
+    auto bytes = png_bytes(image->get_ref<const std::string&>());
+    if (!bytes) return where + "`image` is not a PNG picture in base64";
     drawing.png = std::move(*bytes);
     out.push_back(std::move(drawing));
   }
@@ -173,6 +178,27 @@ bool ArgReader::export_clips(std::string_view key, std::vector<media::ExportClip
     }
     out.push_back(std::move(clip));
   }
+  return true;
+}
+
+bool ArgReader::seconds(std::string_view key, double& out) {
+  const Json* v = find(key);
+  if (!v) return false;
+  if (!v->is_number()) return invalid(key, type_mismatch("number", *v));
+  const double value = v->get<double>();
+  if (!std::isfinite(value) || value < 0) return invalid(key, "out of range");
+  out = value;
+  return true;
+}
+
+bool ArgReader::optional_png(std::string_view key, std::string& out) {
+  if (!error_.empty()) return false;
+  const Json* v = optional(key);
+  if (!v) return true;
+  if (!v->is_string()) return invalid(key, type_mismatch("string", *v));
+  auto bytes = png_bytes(v->get_ref<const std::string&>());
+  if (!bytes) return invalid(key, "not a PNG picture in base64");
+  out = std::move(*bytes);
   return true;
 }
 

@@ -82,7 +82,8 @@ class CutJoin final : public PlannedExport {
       std::vector<std::string> args;
       if (has_drawings(clip)) {
         // A clip with drawings is cut through the graph that freezes and draws.
-        HeldCut held = held_cut(clip, quality_, has_sound(clip), graph_.string(), piece.string());
+        HeldCut held = held_cut(clip, picture_size(clip), quality_, has_sound(clip),
+                                graph_.string(), piece.string());
         if (auto error = write_text_file(graph_, held.graph); !error.empty()) return error;
         args = std::move(held.args);
       } else {
@@ -116,6 +117,14 @@ class CutJoin final : public PlannedExport {
   bool has_sound(const ExportClip& clip) const {
     const SourceFile* source = sources_.find(clip.video_path);
     return !source || !source->facts || source->facts->sound.has_value();
+  }
+
+  // The size of the clip's picture as shown, when it could be read.
+  std::optional<PictureSize> picture_size(const ExportClip& clip) const {
+    const SourceFile* source = sources_.find(clip.video_path);
+    if (!source || !source->facts || !source->facts->picture) return std::nullopt;
+    const PictureFacts& picture = *source->facts->picture;
+    return PictureSize{picture.shown_width(), picture.shown_height()};
   }
 
   const std::vector<ExportClip>& clips_;

@@ -62,10 +62,10 @@ std::vector<std::string> drawing_inputs(const ExportClip& clip) {
   return args;
 }
 
-std::string drawing_graph(const ExportClip& clip, const std::string& video_in,
-                          const std::optional<std::string>& audio_in, std::size_t first_image,
-                          const std::string& tag, const std::string& video_out,
-                          const std::string& audio_out) {
+std::string drawing_graph(const ExportClip& clip, const std::optional<PictureSize>& size,
+                          const std::string& video_in, const std::optional<std::string>& audio_in,
+                          std::size_t first_image, const std::string& tag,
+                          const std::string& video_out, const std::string& audio_out) {
   const auto drawings = drawings_in(clip);
   const std::string p = "[" + tag;
   std::string g;
@@ -120,8 +120,10 @@ std::string drawing_graph(const ExportClip& clip, const std::string& video_in,
     g += joined + "concat=n=" + count + ":v=1:a=0" + frozen + ";\n";
   }
 
-  // Each drawing over the picture, scaled to it: while its freeze lasts, or from its time to
-  // the clip's end for a hold of 0. Times are on the clip's held time line.
+  // Each drawing over the picture, scaled to it (a filter that scales to another input's size
+  // loses a single picture's only frame now and then, so the size is given): while its freeze
+  // lasts, or from its time to the clip's end for a hold of 0. Times are on the clip's held time
+  // line.
   std::string below = frozen;
   for (std::size_t i = 0; i < drawings.size(); ++i) {
     const ClipDrawing& d = *drawings[i];
@@ -140,9 +142,11 @@ std::string drawing_graph(const ExportClip& clip, const std::string& video_in,
     const std::string when = d.hold > 0 ? "between(t\\," + shortest_decimal(shown) + "\\," +
                                               shortest_decimal(shown + hold) + ")"
                                         : "gte(t\\," + shortest_decimal(shown) + ")";
-    g += image + below + "scale2ref=w=main_w:h=main_h" + p + "i" + k + "]" + p + "b" + k + "];\n";
-    g += p + "b" + k + "]" + p + "i" + k + "]overlay=format=auto:enable='" + when + "'" + above +
-         ";\n";
+    g += image +
+         (size ? "scale=" + std::to_string(size->width) + ":" + std::to_string(size->height) + ","
+               : std::string()) +
+         "format=rgba" + p + "i" + k + "];\n";
+    g += below + p + "i" + k + "]overlay=format=auto:enable='" + when + "'" + above + ";\n";
     below = above;
   }
 
@@ -174,13 +178,14 @@ std::string drawing_graph(const ExportClip& clip, const std::string& video_in,
 
 namespace tivra::media {
 
-HeldCut held_cut(const ExportClip& clip, const Quality& quality, bool sound,
-                 const std::string& graph_path, const std::string& piece_path) {
+HeldCut held_cut(const ExportClip& clip, const std::optional<PictureSize>& size,
+                 const Quality& quality, bool sound, const std::string& graph_path,
+                 const std::string& piece_path) {
   HeldCut cut;
   const std::string held = quality.scale_filter ? "[held]" : "[v]";
-  cut.graph =
-      drawing_graph(clip, "[0:v:0]", sound ? std::optional<std::string>("[0:a:0]") : std::nullopt,
-                    1, "d", held, "[a]");
+  cut.graph = drawing_graph(clip, size, "[0:v:0]",
+                            sound ? std::optional<std::string>("[0:a:0]") : std::nullopt, 1, "d",
+                            held, "[a]");
   if (quality.scale_filter) {
     cut.graph += "[held]" + *quality.scale_filter + "[v]\n";
   } else {

@@ -29,15 +29,22 @@ std::string drawing_file_name(std::size_t clip, std::size_t drawing);
 // Writes every drawing's picture into `work` and notes its file; the failure text, or empty.
 std::string write_drawing_files(std::vector<ExportClip>& clips, const std::filesystem::path& work);
 
+// The size of a clip's picture as the graph sees it (turned as shown).
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
 // The graph lines (each ending ";\n") that take the clip's picture `video_in` (and sound
 // `audio_in`, when it has any), starting at 0 and as long as the clip, and give them with the
 // freezes and drawings as `video_out` (and `audio_out`). The drawings' pictures are the inputs
-// numbered from `first_image` on, in the order of drawings_in. `tag` keeps the labels of one
-// clip apart from another's in a shared graph. A clip without drawings passes through.
-std::string drawing_graph(const ExportClip& clip, const std::string& video_in,
-                          const std::optional<std::string>& audio_in, std::size_t first_image,
-                          const std::string& tag, const std::string& video_out,
-                          const std::string& audio_out);
+// numbered from `first_image` on, in the order of drawings_in, each scaled to `size` (used as
+// they are when it is not known). `tag` keeps the labels of one clip apart from another's in
+// a shared graph. A clip without drawings passes through.
+std::string drawing_graph(const ExportClip& clip, const std::optional<PictureSize>& size,
+                          const std::string& video_in, const std::optional<std::string>& audio_in,
+                          std::size_t first_image, const std::string& tag,
+                          const std::string& video_out, const std::string& audio_out);
 
 // The input arguments of the clip's drawings' pictures, in the order of drawings_in.
 std::vector<std::string> drawing_inputs(const ExportClip& clip);
@@ -55,7 +62,8 @@ struct HeldCut {
 };
 
 // `sound`: whether the clip's source has sound (its first sound stream is used).
-HeldCut held_cut(const ExportClip& clip, const Quality& quality, bool sound,
-                 const std::string& graph_path, const std::string& piece_path);
+HeldCut held_cut(const ExportClip& clip, const std::optional<PictureSize>& size,
+                 const Quality& quality, bool sound, const std::string& graph_path,
+                 const std::string& piece_path);
 
 }  // namespace tivra::media

@@ -122,7 +122,8 @@ SinglePassRun encode_run(const std::vector<SourceClip>& clips, const RunFormat& 
       // The freezes and drawings on the clip's own picture, before it is fitted to the canvas.
       const std::string held_picture = "[d" + n + "v]";
       const std::string held_sound = "[d" + n + "a]";
-      run.graph += drawing_graph(c.clip, picture, sound_in, image_input, "d" + n + "_",
+      const PictureSize size{c.picture.shown_width(), c.picture.shown_height()};
+      run.graph += drawing_graph(c.clip, size, picture, sound_in, image_input, "d" + n + "_",
                                  held_picture, held_sound);
       const auto inputs = drawing_inputs(c.clip);
       images.insert(images.end(), inputs.begin(), inputs.end());

@@ -8,6 +8,7 @@
 #include "core/media/drawing_plan.hpp"
 #include "core/media/highlight_export.hpp"
 #include "core/media/media_commands.hpp"
+#include "core/media/saved_frame.hpp"
 #include "core/media/subtitles.hpp"
 #include "core/support/base64.hpp"
 #include "tests/core/media_real_ffmpeg.hpp"
@@ -41,7 +42,8 @@ TEST(DrawingPlan, HoldsLengthenTheirClipAndShiftTheSubtitlesAfterThem) {
 
 TEST(DrawingPlan, TheGraphFreezesEachHoldWithSilenceAndShowsEachDrawingOnTheHeldTimeLine) {
   const ExportClip clip{"/v.mp4", 10, 14, "", {drawing(3, 1.5), drawing(1, 3), drawing(2, 0)}};
-  const std::string g = drawing_graph(clip, "[0:v]", "[0:a]", 1, "d", "[v]", "[a]");
+  const std::string g =
+      drawing_graph(clip, PictureSize{640, 360}, "[0:v]", "[0:a]", 1, "d", "[v]", "[a]");
   EXPECT_EQ(g,
             "[0:v]split=3[ds0][ds1][ds2];\n"
             "[ds0]trim=start=0:end=1,setpts=PTS-STARTPTS[dg0];\n"
@@ -50,13 +52,13 @@ TEST(DrawingPlan, TheGraphFreezesEachHoldWithSilenceAndShowsEachDrawingOnTheHeld
             "[ds2]trim=start=3,setpts=PTS-STARTPTS,tpad=start_mode=clone:start_duration=1.5"
             "[dg2];\n"
             "[dg0][dg1][dg2]concat=n=3:v=1:a=0[dfrozen];\n"
-            "[1:v][dfrozen]scale2ref=w=main_w:h=main_h[di0][db0];\n"
-            "[db0][di0]overlay=format=auto:enable='between(t\\,1\\,4)'[do0];\n"
+            "[1:v]scale=640:360,format=rgba[di0];\n"
+            "[dfrozen][di0]overlay=format=auto:enable='between(t\\,1\\,4)'[do0];\n"
             // A hold of 0: from its time, after the first hold, to the clip's end.
-            "[2:v][do0]scale2ref=w=main_w:h=main_h[di1][db1];\n"
-            "[db1][di1]overlay=format=auto:enable='gte(t\\,5)'[do1];\n"
-            "[3:v][do1]scale2ref=w=main_w:h=main_h[di2][db2];\n"
-            "[db2][di2]overlay=format=auto:enable='between(t\\,6\\,7.5)'[v];\n"
+            "[2:v]scale=640:360,format=rgba[di1];\n"
+            "[do0][di1]overlay=format=auto:enable='gte(t\\,5)'[do1];\n"
+            "[3:v]scale=640:360,format=rgba[di2];\n"
+            "[do1][di2]overlay=format=auto:enable='between(t\\,6\\,7.5)'[v];\n"
             "[0:a]asplit=3[das0][das1][das2];\n"
             "[das0]atrim=start=0:end=1,asetpts=PTS-STARTPTS[dag0];\n"
             "[das1]atrim=start=1:end=3,asetpts=PTS-STARTPTS,adelay=delays=3000:all=1[dag1];\n"
@@ -147,6 +149,30 @@ TEST_F(DrawingExport, BothEnginesFreezeThePictureWithTheDrawingOverItAndSilenceT
     // The note lasts its clip and the hold.
     EXPECT_EQ(read_file(work() / "subtitles.srt"), "1\n00:00:00,000 --> 00:00:02,500\nRun\n\n");
   }
+}
+
+TEST_F(DrawingExport, ASavedFrameIsThePictureAtItsOwnSizeWithTheDrawingOverIt) {
+  const fs::path src = make_video("match.mp4", 2, 25, false);
+  SavedFrame frame{src.string(), 1.2, red_box_png(*this, ffmpeg_, tmp_.path() / "box.png"),
+                   (tmp_.path() / "saved" / "frame.png").string()};
+  fs::create_directories(tmp_.path() / "saved");
+  const auto saved = save_frame(frame, PictureSize{320, 240}, ffmpeg_, tmp_.path());
+  ASSERT_TRUE(saved.ok()) << saved.error();
+  EXPECT_EQ(saved.value(), frame.output_path);
+  EXPECT_EQ(size(frame.output_path), "320,240\n");
+  EXPECT_TRUE(reddish(pixel(frame.output_path, 0, 0.7, 0.5)));
+  EXPECT_FALSE(reddish(pixel(frame.output_path, 0, 0.3, 0.5)));
+  // Nothing is left behind in the private folder.
+  EXPECT_TRUE(fs::is_empty(tmp_.path() / "tivra_desk_frames"));
+
+  // Without a drawing, the picture alone; a file that is no video is said to be one.
+  frame.drawing_png.clear();
+  ASSERT_TRUE(save_frame(frame, std::nullopt, ffmpeg_, tmp_.path()).ok());
+  EXPECT_FALSE(reddish(pixel(frame.output_path, 0, 0.7, 0.5)));
+  frame.video_path = (tmp_.path() / "box.png.missing").string();
+  const auto failed = save_frame(frame, std::nullopt, ffmpeg_, tmp_.path());
+  ASSERT_FALSE(failed.ok());
+  EXPECT_EQ(failed.error(), "The frame could not be taken from the video.");
 }
 
 TEST(Base64, DecodesPaddedAndUnpaddedTextAndRefusesOtherCharacters) {
