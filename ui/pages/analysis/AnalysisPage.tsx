@@ -21,6 +21,7 @@ import type { TransportAction } from "../../widgets/player/transportKeys";
 import { usePlayer } from "../../widgets/player/usePlayer";
 import type { TimelineLane } from "../../widgets/timeline";
 import { filterClips, timelineLanes } from "../clips-shared/filter";
+import { frameSaver } from "../clips-shared/frameSaver";
 import { LabelTicks, tickedLabelsText } from "../clips-shared/LabelTicks";
 import { NO_TICKS, toggleLabelTick } from "../clips-shared/labelFilter";
 import { clipCovering, drawingStore, useDrawings } from "../clips-shared/useDrawings";
@@ -88,7 +89,8 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
   const { labelsOf } = labels;
   const [labelTicks, setLabelTicks] = useState(NO_TICKS);
   const loadDrawings = useCallback(() => listVideoDrawings(videoId), [videoId]);
-  const { drawings, reload: reloadDrawings } = useDrawings(loadDrawings);
+  const { drawings, reload: reloadDrawings, countOf: drawingCountOf } = useDrawings(loadDrawings);
+  const saveFrameOf = useMemo(() => frameSaver(player), [player]);
   const playingClip = useMemo(
     () => clips.find((clip) => clip.id === playback.currentId) ?? null,
     [clips, playback.currentId],
@@ -288,6 +290,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
               labelTicksText={tickedLabelsText(labels.set, labelTicks)}
               labelList={labels.labelList}
               labelGroups={labels.set.groups}
+              drawingCountOf={drawingCountOf}
               shown={shown}
               colorOf={colorOf}
               currentId={playback.currentId}
@@ -329,6 +332,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
                   store={drawingStore}
                   onChanged={reloadDrawings}
                   notify={messageBox}
+                  onSaveFrame={saveFrameOf}
                 />
               }
             >
@@ -353,6 +357,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
             onGoToClip={goToStart}
             onPlayAll={() => controller.playList(shown)}
             onPlayLane={playLane}
+            drawingCount={drawingCountOf}
           />
           <CodeNotice notice={codes.notice} />
         </>

@@ -1,6 +1,6 @@
 // The drawings of the page's clips, read with the page and again after each change; drawings
 // that cannot be read leave the page without them.
-import { useCallback, useEffect, useState } from "react";
+import { useCallback, useEffect, useMemo, useState } from "react";
 import {
   addDrawing,
   type ClipDrawings,
@@ -10,6 +10,7 @@ import {
 } from "../../data/drawings";
 import { useOnlyLatestRequest } from "../../hooks/useOnlyLatestRequest";
 import type { DrawingStore } from "../../widgets/drawing/DrawingLayer";
+import { type CountedClip, drawingCount } from "../../widgets/drawing/drawingCount";
 import type { PlayingClip } from "../../widgets/drawing/drawingPlayback";
 import type { Drawing } from "../../widgets/drawing/shapes";
 
@@ -18,6 +19,8 @@ export const drawingStore: DrawingStore = { addDrawing, updateDrawing, deleteDra
 export interface PageDrawings {
   drawings: ClipDrawings;
   reload(): void;
+  // How many drawings play with a clip (the marks on its card and bar).
+  countOf(clip: CountedClip): number;
 }
 
 export function useDrawings(load: () => Promise<Map<string, Drawing[]>>): PageDrawings {
@@ -32,7 +35,8 @@ export function useDrawings(load: () => Promise<Map<string, Drawing[]>>): PageDr
       .catch((error) => console.error("Drawings load error:", error));
   }, [load, latest]);
   useEffect(() => reload(), [reload]);
-  return { drawings, reload };
+  const countOf = useMemo(() => (clip: CountedClip) => drawingCount(drawings, clip), [drawings]);
+  return { drawings, reload, countOf };
 }
 
 // The clip a drawing made at `time` belongs to: the clip that plays when the time lies inside

@@ -244,6 +244,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
               onExport={() =>
                 exporter.start(
                   exporter.includeNotes ? withLabelNotes(shown, labels.labelList) : shown,
+                  drawings.drawings,
                 )
               }
             />
@@ -266,6 +267,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
               hasClipTypes={arrangement.clipTypes.length > 0}
               shownClipCount={shown.length}
               onPlayAll={playAll}
+              drawingCount={drawings.countOf}
             />
           </div>
           <div className="pb-side">
@@ -350,6 +352,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
               colorOf={colorOf}
               labelList={labels.labelList}
               labelGroups={labels.set.groups}
+              drawingCountOf={drawings.countOf}
               editForm={editFormFor}
               onReorder={reorderClips}
               onPlay={playClip}

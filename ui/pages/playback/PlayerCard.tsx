@@ -1,5 +1,5 @@
 // The page's one player, on black, and under it the now line while a clip is current.
-import { useCallback, useLayoutEffect, useSyncExternalStore } from "react";
+import { useCallback, useLayoutEffect, useMemo, useSyncExternalStore } from "react";
 import type { ProjectClip } from "../../data/clips";
 import { clipTimeText } from "../../lib/timeText";
 import { Card } from "../../widgets/Card";
@@ -7,6 +7,7 @@ import { messageBox } from "../../widgets/dialogs";
 import { DrawingLayer } from "../../widgets/drawing/DrawingLayer";
 import type { Player } from "../../widgets/player/Player";
 import { PlayerView } from "../../widgets/player/PlayerView";
+import { frameSaver } from "../clips-shared/frameSaver";
 import { clipCovering, drawingStore, type PageDrawings } from "../clips-shared/useDrawings";
 import type { PlaybackController } from "./model/playbackController";
 
@@ -38,6 +39,8 @@ export function PlayerCard({
     [clips, playerVideoId, current],
   );
 
+  const saveFrameOf = useMemo(() => frameSaver(player), [player]);
+
   // Attached before the page can take a click, so the first "Play" already finds the player.
   useLayoutEffect(() => {
     const video = player.video;
@@ -67,6 +70,7 @@ export function PlayerCard({
               store={drawingStore}
               onChanged={drawings.reload}
               notify={messageBox}
+              onSaveFrame={saveFrameOf}
             />
           )
         }

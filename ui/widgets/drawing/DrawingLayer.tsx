@@ -66,6 +66,8 @@ export interface DrawingLayerProps {
   // After a drawing was stored or deleted.
   onChanged: () => void;
   notify: (message: string) => void;
+  // "Save frame…": the picture shown now, with the shapes over it.
+  onSaveFrame?: (time: number, shapes: readonly Shape[]) => void;
 }
 
 interface Editing {
@@ -109,6 +111,7 @@ export function DrawingLayer({
   store,
   onChanged,
   notify,
+  onSaveFrame,
 }: DrawingLayerProps) {
   const playback = useMemo(() => new DrawingPlayback(player), [player]);
   const shown = useSyncExternalStore(playback.subscribe, playback.getSnapshot);
@@ -484,15 +487,28 @@ export function DrawingLayer({
         />
       )}
       {canDraw && (
-        <button
-          type="button"
-          className="tv-drawing-open"
-          data-testid="draw-button"
-          title="Draw on the paused picture (D)"
-          onClick={open}
-        >
-          ✎ Draw
-        </button>
+        <div className="tv-drawing-open-row">
+          <button
+            type="button"
+            className="tv-drawing-open"
+            data-testid="draw-button"
+            title="Draw on the paused picture (D)"
+            onClick={open}
+          >
+            ✎ Draw
+          </button>
+          {onSaveFrame && (
+            <button
+              type="button"
+              className="tv-drawing-open"
+              data-testid="save-frame"
+              title="Save the picture with its drawing as a PNG file"
+              onClick={() => onSaveFrame(player.time(), restingShapes)}
+            >
+              Save frame…
+            </button>
+          )}
+        </div>
       )}
       {editing && (
         <div className="tv-drawing-bar" data-testid="drawing-bar">
@@ -605,6 +621,17 @@ export function DrawingLayer({
             />
             s
           </label>
+          {onSaveFrame && (
+            <button
+              type="button"
+              className="tv-drawing-text-button"
+              data-testid="draw-save-frame"
+              title="Save the picture with this drawing as a PNG file"
+              onClick={() => onSaveFrame(editing.at, editing.history.shapes)}
+            >
+              Save frame…
+            </button>
+          )}
           <button type="button" className="tv-drawing-save" data-testid="draw-save" onClick={leave}>
             Save
           </button>

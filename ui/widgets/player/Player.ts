@@ -242,6 +242,11 @@ export class Player {
     return () => this.frameWatches.delete(watch);
   }
 
+  // The video file the page gave (not a fast-seek copy of it), when known.
+  get filePath(): string | null {
+    return this.original?.path ?? this.path;
+  }
+
   // The file the player's source comes from, when known.
   setPath(path: string | null): void {
     this.path = path;
