@@ -88,6 +88,7 @@ test.describe("code settings table", () => {
       .toBe(SCHEMA_STATEMENTS.length);
     const after = await describeTables(db);
     expect(after.clip_type_codes.rows).toBe(0);
+    expect(after.clip_drawings.rows).toBe(0);
     const {
       clip_type_codes: _added,
       label_groups: _groups,

@@ -4,18 +4,33 @@
 import { execFileSync } from "node:child_process";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { ORIGINAL_TABLE_STATEMENTS, SCHEMA_STATEMENTS } from "../../ui/data/schema";
+import { writeShapes } from "../../ui/widgets/drawing/shapeJson";
 import { messages, screenshot } from "./calls";
 import { type Devserver, expect, test } from "./fixtures";
 import { card, openPlayback, PROJECT } from "./playbackProject";
-import { addClip, addClipTypes, addProject, addVideos, createTables, link, makeVideo, sql } from "./seed";
+import {
+  addClip,
+  addClipTypes,
+  addProject,
+  addVideos,
+  createTables,
+  link,
+  makeVideo,
+  probeDuration,
+} from "./seed";
 
 const videoState = (page: Page) =>
-  page.getByTestId("player").evaluate((v: HTMLVideoElement) => ({ time: v.currentTime, paused: v.paused }));
+  page
+    .getByTestId("player")
+    .evaluate((v: HTMLVideoElement) => ({ time: v.currentTime, paused: v.paused }));
 
 async function seed(devserver: Devserver) {
   // A wide picture in the page's player, so the picture has bars above and below or beside.
-  const path = makeVideo(devserver.tmpDir, "counter.mp4", { seconds: 8, size: "640x360", colour: "0x204020" });
+  const path = makeVideo(devserver.tmpDir, "counter.mp4", {
+    seconds: 8,
+    size: "640x360",
+    colour: "0x204020",
+  });
   const db = await createTables(devserver);
   await addProject(db, { id: PROJECT, name: "League" });
   await addVideos(db, [{ id: "A", name: "Match A", path }]);
@@ -100,4 +115,80 @@ test("an arrow drawn on the paused clip holds the picture for its hold each time
   await expect(page.getByTestId("drawing-canvas")).toHaveAttribute("data-shapes", "0");
   await expect.poll(async () => (await videoState(page)).paused, { timeout: 6_000 }).toBe(true);
   expect(await messages(devserver)).toEqual([]);
+});
+
+// The colour of the frame at `time` around a point of the picture (0–1), as [red, green, blue].
+function colourAt(path: string, time: number, x: number, y: number): number[] {
+  const rgb = execFileSync("ffmpeg", [
+    ...["-v", "error", "-ss", String(time), "-i", path, "-frames:v", "1"],
+    ...["-vf", `crop=3:3:iw*${x}-1:ih*${y}-1,scale=1:1:flags=area`],
+    ...["-f", "rawvideo", "-pix_fmt", "rgb24", "-"],
+  ]);
+  return [...rgb.subarray(0, 3)];
+}
+
+test("Export MP4 burns the drawing in: the picture holds with the arrow on it, the video as long as the clip and the hold", async ({
+  page,
+  devserver,
+}) => {
+  const db = await seed(devserver);
+  const arrow = {
+    id: "s1",
+    kind: "arrow",
+    color: "#FACC15",
+    width: "thick",
+    from: { x: 0.2, y: 0.3 },
+    to: { x: 0.8, y: 0.6 },
+  } as const;
+  await db.execute(
+    "INSERT INTO clip_drawings (id, clip_id, at_seconds, hold_seconds, shapes, created_at, updated_at) VALUES ('d1', 'c1', 3, 2, $1, '2024-05-01', '2024-05-01')",
+    [writeShapes([arrow])],
+  );
+  await openPlayback(page, devserver);
+  // The card and the timeline's bar say the clip has a drawing.
+  await expect(card(page, "c1").getByTestId("drawing-mark")).toHaveText("1");
+  const output = join(devserver.tmpDir, "held.mp4");
+  await devserver.queueDialogAnswers(output);
+  await page.getByRole("button", { name: "Export MP4" }).click();
+  await expect
+    .poll(() => messages(devserver), { timeout: 120_000 })
+    .toEqual([expect.stringMatching(/^✅ Export completed successfully/)]);
+
+  // Four seconds of clip and two of hold.
+  expect(Math.abs(probeDuration(output) - 6)).toBeLessThanOrEqual(0.1);
+  // Two seconds into the clip its picture holds for two seconds with the arrow on it: a point
+  // on the arrow's line has the arrow's colour; before the hold and after it, the picture.
+  const onLine = [0.5, 0.45] as const;
+  const yellow = [0xfa, 0xcc, 0x15];
+  const held = colourAt(output, 3, ...onLine);
+  for (const [i, value] of held.entries()) {
+    expect(Math.abs(value - yellow[i])).toBeLessThanOrEqual(255 * 0.02);
+  }
+  for (const time of [1, 5]) {
+    const [r, g, b] = colourAt(output, time, ...onLine);
+    expect(Math.abs(r - 0x20) + Math.abs(g - 0x40) + Math.abs(b - 0x20)).toBeLessThan(30);
+  }
+
+  // "Save frame…" on the paused picture at the drawing's time: a PNG of the video's own size
+  // with the arrow on it.
+  await card(page, "c1").getByRole("button", { name: "📍 Go" }).click();
+  await expect.poll(async () => (await videoState(page)).time).toBe(1);
+  await page.getByTestId("transport-step-forward-1").click();
+  await page.getByTestId("transport-step-forward-1").click();
+  await expect.poll(async () => (await videoState(page)).time).toBe(3);
+  await expect(page.getByTestId("drawing-canvas")).toHaveAttribute("data-shapes", "1");
+  const frame = join(devserver.tmpDir, "frame.png");
+  await devserver.queueDialogAnswers(frame);
+  await page.getByTestId("save-frame").click();
+  await expect.poll(() => messages(devserver)).toHaveLength(2);
+  expect((await messages(devserver))[1]).toBe(`Frame saved: ${frame}`);
+  const [save] = (await devserver.shownDialogs()).filter((d) => d.kind === "save").slice(-1);
+  expect(save.options).toMatchObject({ title: "Save Frame", defaultPath: "frame.png" });
+  const size = execFileSync("ffprobe", [
+    ...["-v", "error", "-show_entries", "stream=width,height", "-of", "csv=p=0", frame],
+  ]);
+  expect(String(size).trim()).toBe("640,360");
+  for (const [i, value] of colourAt(frame, 0, ...onLine).entries()) {
+    expect(Math.abs(value - yellow[i])).toBeLessThanOrEqual(255 * 0.02);
+  }
 });
