@@ -1,6 +1,6 @@
 // Times drawing on the paused picture of a 1080p video on the competition playback page: from
 // a pointer move over the drawing layer to the end of the frame that paints the longer pen
-// stroke, against the same frame with no move (what any frame costs) in the same run.
+// stroke, against the same moves without the button held (nothing drawn) in the same run.
 import { writeFileSync } from "node:fs";
 import { cpus, loadavg } from "node:os";
 import { join } from "node:path";
@@ -18,12 +18,13 @@ import {
 } from "../../tests/e2e/seed";
 import { test } from "../lib/frame";
 
-const MOVES = 200;
+const MOVES = Number(process.env.MOVES ?? 200);
 
-// Moves the mouse `moves` times along a wave across the layer with its button held, one move
-// once the frame before has been painted, and answers per move the time from the move reaching
-// the page (the event's time stamp) to the end of the frame that shows it.
-async function timeMoves(page: Page, moves: number): Promise<number[]> {
+// Moves the mouse `moves` times along a wave across the layer, its button held when `press`
+// (a pen stroke grows with each move), one move once the frame before has been painted, and
+// answers per move the time from the move reaching the page (the event's time stamp) to the
+// end of the frame that shows it.
+async function timeMoves(page: Page, moves: number, press: boolean): Promise<number[]> {
   const box = await page.getByTestId("drawing-canvas").boundingBox();
   if (!box) throw new Error("no drawing canvas");
   const at = (i: number) =>
@@ -32,6 +33,7 @@ async function timeMoves(page: Page, moves: number): Promise<number[]> {
       box.y + box.height * (0.5 + 0.3 * Math.sin(i / 7)),
     ] as const;
   await page.evaluate(() => {
+    if ((window as unknown as { __moves?: number[] }).__moves) return;
     const samples: number[] = [];
     (window as unknown as { __moves: number[] }).__moves = samples;
     window.addEventListener(
@@ -44,7 +46,9 @@ async function timeMoves(page: Page, moves: number): Promise<number[]> {
     );
   });
   await page.mouse.move(...at(0));
-  await page.mouse.down();
+  await page.waitForFunction(() => (window as unknown as { __moves: number[] }).__moves.length);
+  await page.evaluate(() => (window as unknown as { __moves: number[] }).__moves.splice(0));
+  if (press) await page.mouse.down();
   for (let i = 1; i <= moves; i++) {
     await page.mouse.move(...at(i));
     await page.waitForFunction(
@@ -52,21 +56,8 @@ async function timeMoves(page: Page, moves: number): Promise<number[]> {
       i,
     );
   }
-  await page.mouse.up();
+  if (press) await page.mouse.up();
   return page.evaluate(() => (window as unknown as { __moves: number[] }).__moves.splice(0));
-}
-
-// The same number of frames with nothing happening: from the start of a frame to its end.
-function timeStill(page: Page, frames: number): Promise<number[]> {
-  return page.evaluate(async (frames) => {
-    const times: number[] = [];
-    for (let i = 0; i < frames; i++) {
-      await new Promise((resolve) => requestAnimationFrame(resolve));
-      const t0 = performance.now();
-      times.push((await window.__benchFrameEnd()) - t0);
-    }
-    return times;
-  }, frames);
 }
 
 const results: Record<string, number[]> = {};
@@ -82,12 +73,11 @@ test("pen strokes on the paused 1080p picture", async ({ page, devserver }) => {
   await page.setViewportSize({ width: 1920, height: 1080 });
   await openPlayback(page, devserver);
   await card(page, "c1").getByRole("button", { name: "📍 Go" }).click();
-  await page.getByTestId("draw-button").waitFor();
-  await page.keyboard.press("d");
-  await page.getByTestId("drawing-bar").waitFor();
-  await page.keyboard.press("p");
-  results.move = (await timeMoves(page, MOVES)).slice(10);
-  results.still = await timeStill(page, MOVES);
+  await page.getByTestId("draw-button").click();
+  await page.getByTestId("draw-tool-pen").click();
+  // The reference: the same moves without the button, over the same layer (nothing drawn).
+  results.still = (await timeMoves(page, MOVES, false)).slice(10);
+  results.move = (await timeMoves(page, MOVES, true)).slice(10);
 });
 
 test.afterAll(() => {
@@ -101,7 +91,7 @@ test.afterAll(() => {
     `pointer move to painted stroke: median ${move.toFixed(1)} ms, worst ${worst(results.move).toFixed(1)} ms (goal: median <= 16 ms)`,
   );
   console.log(
-    `a frame without a move: median ${still.toFixed(1)} ms; ratio ${(move / still).toFixed(2)}; load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores`,
+    `the same moves without drawing: median ${still.toFixed(1)} ms; ratio ${(move / still).toFixed(2)}; load average ${loadavg()[0].toFixed(1)} on ${cpus().length} cores`,
   );
   writeFileSync(join(OUTPUT_DIR, "drawing-bench.json"), JSON.stringify(results, null, 2));
 });
