@@ -192,3 +192,27 @@ test("Export MP4 burns the drawing in: the picture holds with the arrow on it, t
     expect(Math.abs(value - yellow[i])).toBeLessThanOrEqual(255 * 0.02);
   }
 });
+
+test("a drawing at a clip's first frame holds the picture when the clip is played on the analysis page", async ({
+  page,
+  devserver,
+}) => {
+  const db = await seed(devserver);
+  const dot = {
+    id: "s1",
+    kind: "ellipse",
+    color: "#FACC15",
+    width: "thick",
+    box: { x: 0.4, y: 0.4, w: 0.2, h: 0.2 },
+  } as const;
+  await db.execute(
+    "INSERT INTO clip_drawings (id, clip_id, at_seconds, hold_seconds, shapes, created_at, updated_at) VALUES ('d1', 'c1', 1, 2, $1, '2024-05-01', '2024-05-01')",
+    [writeShapes([dot])],
+  );
+  await page.goto(`${devserver.url}videos/A/analysis`);
+  await expect(card(page, "c1").getByTestId("drawing-mark")).toHaveText("1");
+  await card(page, "c1").getByRole("button", { name: "Play" }).click();
+  await expect(page.getByTestId("transport-hold")).toBeVisible({ timeout: 10_000 });
+  expect(Math.abs((await videoState(page)).time - 1)).toBeLessThanOrEqual(0.05);
+  await expect(page.getByTestId("drawing-canvas")).toHaveAttribute("data-shapes", "1");
+});

@@ -128,7 +128,10 @@ export function DrawingLayer({
   const editingRef = useRef(editing);
   editingRef.current = editing;
 
-  useLayoutEffect(() => playback.attach(), [playback]);
+  // Follows the player's element once it has one: the page may draw this layer before the
+  // player view has handed its element to the player.
+  const hasVideo = useSyncExternalStore(player.subscribe, () => player.getSnapshot().hasVideo);
+  useLayoutEffect(() => (hasVideo ? playback.attach() : undefined), [playback, hasVideo]);
   useEffect(() => {
     playback.setClip(playing, playing ? (drawings.get(playing.id) ?? []) : []);
   }, [playback, playing, drawings]);

@@ -19,6 +19,14 @@ export interface PlayingClip extends HeldClip {
   id: string;
 }
 
+// Where play is taken to have come from when `clip` becomes the one that plays at `now`: a clip
+// that has only just begun counts from its start, since the page names it a few frames after
+// play began and a drawing at its first frame would be passed over otherwise.
+export function firstReach(clip: HeldClip | null, now: number, jump = 0.75): number {
+  if (clip && now >= clip.start && now - clip.start < jump) return clip.start - 0.001;
+  return now - 0.001;
+}
+
 export class DrawingPlayback {
   private shown: ShownDrawings = NONE;
   private readonly listeners = new Set<() => void>();
@@ -56,7 +64,11 @@ export class DrawingPlayback {
   attach(): () => void {
     const video = this.player.video;
     if (!video) return () => {};
+    // Where the seek went: a player that plays on while it seeks has moved past it once
+    // "seeked" comes, and a drawing right there is still reached by playing.
+    let target = video.currentTime;
     const onSeeking = () => {
+      target = video.currentTime;
       if (!this.ownSeek) this.end(false);
     };
     const onSeeked = () => {
@@ -66,7 +78,7 @@ export class DrawingPlayback {
         return;
       }
       // A drawing exactly where the player was moved to shows when play starts there.
-      this.last = video.currentTime - 0.001;
+      this.last = Math.min(target, video.currentTime) - 0.001;
       this.refreshLive(video.currentTime);
     };
     const onPlay = () => {
@@ -101,7 +113,7 @@ export class DrawingPlayback {
     if (!same) {
       this.end(false);
       const video = this.player.video;
-      this.last = video ? video.currentTime - 0.001 : null;
+      this.last = video ? firstReach(clip, video.currentTime) : null;
     }
     this.refreshLive(this.player.time());
   }

@@ -1,4 +1,5 @@
 import { describe, expect, it } from "vitest";
+import { firstReach } from "./drawingPlayback";
 import { heldLength, liveDrawings, reached } from "./holds";
 import type { Drawing } from "./shapes";
 
@@ -36,5 +37,20 @@ describe("holds", () => {
     expect(heldLength(drawings, clip)).toBe(10 + 3 + 1.5);
     expect(heldLength([], clip)).toBe(10);
     expect(heldLength(drawings, { start: 20, end: 20 })).toBe(0);
+  });
+});
+
+describe("firstReach", () => {
+  it.each([
+    ["a clip named a few frames after it began counts from its start", 10.2, 9.999],
+    ["at its start", 10, 9.999],
+    ["a clip named far into it counts from the time", 13, 12.999],
+    ["before the clip", 9, 8.999],
+  ])("%s", (_, now, from) => {
+    expect(firstReach(clip, now)).toBeCloseTo(from, 6);
+    // Playing on from there reaches a drawing at the clip's first frame.
+    if (now - clip.start < 0.75 && now >= clip.start) {
+      expect(reached([at("first", 10)], clip, firstReach(clip, now), now + 0.04)?.id).toBe("first");
+    }
   });
 });
