@@ -28,9 +28,15 @@
     let hold = null;
     setInterval(() => {
       const now = canvas()?.getAttribute("data-shapes") ?? null;
-      if (now !== shapes) report("shapes", (shapes = now));
+      if (now !== shapes) {
+        shapes = now;
+        report("shapes", shapes);
+      }
       const held = document.querySelector('[data-testid="transport-hold"]') !== null;
-      if (held !== hold) report("hold", `${(hold = held)} ${player.currentTime.toFixed(2)}`);
+      if (held !== hold) {
+        hold = held;
+        report("hold", `${hold} ${player.currentTime.toFixed(2)}`);
+      }
     }, 30);
     await until(() => document.querySelector('[data-testid="draw-button"]'));
     report("ready", player.duration);

@@ -290,11 +290,17 @@ export function DrawingLayer({
     [update],
   );
   const chooseColor = useCallback(
-    (value: string) => (setColor(value), restyle({ color: value })),
+    (value: string) => {
+      setColor(value);
+      restyle({ color: value });
+    },
     [restyle],
   );
   const chooseWidth = useCallback(
-    (value: Width) => (setWidth(value), restyle({ width: value })),
+    (value: Width) => {
+      setWidth(value);
+      restyle({ width: value });
+    },
     [restyle],
   );
 
