@@ -14,6 +14,7 @@ export default {
   outputDir: "../test-output/bench-artifacts",
   projects: [
     bench("codes"),
+    bench("drawing"),
     bench("exchange"),
     bench("labels"),
     bench("playback"),

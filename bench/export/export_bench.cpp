@@ -1,11 +1,14 @@
 // Runs the highlight export once on a request read from a JSON file and prints how long it
 // took: "seconds <s>" then the answer. The request has the command's argument keys:
 // {"clips": [{"video_path", "start", "end", "note"}...], "outputPath", "includeNotes",
-//  "exportQuality", "engine"}. With a second argument, every progress report is written to
-// that file as a line "<seconds since the start> <fraction> <seconds left or -1> <stage>".
+//  "exportQuality", "engine"}; a clip may have "drawings": [{"at", "hold", "png"}...], "png"
+// naming a PNG file that holds the drawing's picture. With a second argument, every progress report
+// is written to that file as a line "<seconds since the start> <fraction> <seconds left or -1>
+// <stage>".
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 
 #include "core/media/media_commands.hpp"
@@ -21,6 +24,14 @@ int main(int argc, char** argv) {
   for (const auto& c : json.at("clips")) {
     request.clips.push_back({c.at("video_path").get<std::string>(), c.at("start").get<double>(),
                              c.at("end").get<double>(), c.at("note").get<std::string>()});
+    for (const auto& d : c.value("drawings", nlohmann::json::array())) {
+      tivra::media::ClipDrawing drawing;
+      drawing.at = d.at("at").get<double>();
+      drawing.hold = d.at("hold").get<double>();
+      std::ifstream png(d.at("png").get<std::string>(), std::ios::binary);
+      drawing.png.assign(std::istreambuf_iterator<char>(png), std::istreambuf_iterator<char>());
+      request.clips.back().drawings.push_back(std::move(drawing));
+    }
   }
   request.output_path = json.at("outputPath").get<std::string>();
   request.include_notes = json.at("includeNotes").get<bool>();

@@ -1,6 +1,9 @@
 #include "core/bridge/arg_reader.hpp"
 
+#include <cmath>
 #include <limits>
+
+#include "core/support/base64.hpp"
 
 namespace tivra::bridge {
 
@@ -90,6 +93,56 @@ bool ArgReader::object(std::string_view key, const Json*& out) {
   return true;
 }
 
+namespace {
+
+constexpr std::size_t kMostImageBytes = 32u << 20;
+
+// The bytes of a PNG picture given in base64; none when the text is not one.
+std::optional<std::string> png_bytes(const std::string& text) {
+  if (text.size() / 4 * 3 > kMostImageBytes) return std::nullopt;
+  auto bytes = decode_base64(text);
+  static constexpr std::string_view kPngSignature = "\x89PNG\r\n\x1a\n";
+  if (!bytes || bytes->compare(0, kPngSignature.size(), kPngSignature) != 0) return std::nullopt;
+  return bytes;
+}
+
+// A clip's drawings: [{at, hold, image}], `image` a PNG in base64. The error text, or none.
+std::optional<std::string> read_drawings(const Json& list, std::vector<media::ClipDrawing>& out) {
+  constexpr std::size_t kMostDrawings = 100;
+  constexpr double kLongestHold = 600;
+  if (!list.is_array()) return "`drawings` " + type_mismatch("array", list);
+  if (list.size() > kMostDrawings) {
+    return "more than " + std::to_string(kMostDrawings) + " drawings";
+  }
+  for (std::size_t d = 0; d < list.size(); ++d) {
+    const Json& item = list[d];
+    const std::string where = "drawing at index " + std::to_string(d) + ": ";
+    if (!item.is_object()) return where + type_mismatch("object", item);
+    media::ClipDrawing drawing;
+    for (const char* field : {"at", "hold"}) {
+      auto it = item.find(field);
+      if (it == item.end()) return where + "missing field `" + field + "`";
+      if (!it->is_number()) return where + "`" + field + "` " + type_mismatch("number", *it);
+      const double value = it->get<double>();
+      if (!std::isfinite(value) || value < 0 ||
+          (std::string(field) == "hold" && value > kLongestHold)) {
+        return where + "`" + field + "` out of range";
+      }
+      (std::string(field) == "at" ? drawing.at : drawing.hold) = value;
+    }
+    auto image = item.find("image");
+    if (image == item.end()) return where + "missing field `image`";
+    if (!image->is_string()) return where + "`image` " + type_mismatch("string", *image);
+    auto bytes = png_bytes(image->get_ref<const std::string&>());
+    if (!bytes) return where + "`image` is not a PNG picture in base64";
+    drawing.png = std::move(*bytes);
+    out.push_back(std::move(drawing));
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
 bool ArgReader::export_clips(std::string_view key, std::vector<media::ExportClip>& out) {
   const Json* v = find(key);
   if (!v) return false;
@@ -120,8 +173,32 @@ bool ArgReader::export_clips(std::string_view key, std::vector<media::ExportClip
         (f == "start" ? clip.start : clip.end) = it->get<double>();
       }
     }
+    if (auto it = item.find("drawings"); it != item.end() && !it->is_null()) {
+      if (auto error = read_drawings(*it, clip.drawings)) return invalid(key, where + *error);
+    }
     out.push_back(std::move(clip));
   }
+  return true;
+}
+
+bool ArgReader::seconds(std::string_view key, double& out) {
+  const Json* v = find(key);
+  if (!v) return false;
+  if (!v->is_number()) return invalid(key, type_mismatch("number", *v));
+  const double value = v->get<double>();
+  if (!std::isfinite(value) || value < 0) return invalid(key, "out of range");
+  out = value;
+  return true;
+}
+
+bool ArgReader::optional_png(std::string_view key, std::string& out) {
+  if (!error_.empty()) return false;
+  const Json* v = optional(key);
+  if (!v) return true;
+  if (!v->is_string()) return invalid(key, type_mismatch("string", *v));
+  auto bytes = png_bytes(v->get_ref<const std::string&>());
+  if (!bytes) return invalid(key, "not a PNG picture in base64");
+  out = std::move(*bytes);
   return true;
 }
 

@@ -30,6 +30,11 @@ class ArgReader {
   bool array(std::string_view key, Json& out);
   bool object(std::string_view key, const Json*& out);
   bool export_clips(std::string_view key, std::vector<media::ExportClip>& out);
+  // A finite number of seconds, 0 or more.
+  bool seconds(std::string_view key, double& out);
+
+  // An optional PNG picture in base64: absent or null leaves `out` empty, else its bytes.
+  bool optional_png(std::string_view key, std::string& out);
 
   // An optional text member: absent or null leaves `out` empty.
   bool optional_text(std::string_view key, std::optional<std::string>& out);

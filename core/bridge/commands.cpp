@@ -11,6 +11,7 @@
 #include "core/media/facts_cache.hpp"
 #include "core/media/ffmpeg_locator.hpp"
 #include "core/media/media_commands.hpp"
+#include "core/media/saved_frame.hpp"
 #include "core/stream/allow_list.hpp"
 #include "core/support/event_names.hpp"
 #include "core/support/log.hpp"
@@ -183,6 +184,28 @@ Decoded export_highlight(const CommandServices& services, const CallArgs& args) 
   });
 }
 
+// "Save frame…": the video's picture at `time` at its own size with the drawing `image` (a
+// transparent PNG in base64, absent for none) over it, as PNG at a path a save dialog answered;
+// answers the path.
+Decoded save_frame(const CommandServices& services, const CallArgs& args) {
+  ArgReader r("save_frame", args);
+  media::SavedFrame frame;
+  if (!r.text("videoPath", frame.video_path) || !r.seconds("time", frame.time) ||
+      !r.optional_png("image", frame.drawing_png) || !r.text("outputPath", frame.output_path)) {
+    return r.failure();
+  }
+  return job([chosen = services.chosen_files, frame = std::move(frame)] {
+    if (!chosen->may_write(frame.output_path)) {
+      return Answer::failure("This file was not chosen in a save dialog: " + frame.output_path);
+    }
+    log_line("🖼️ Saving the frame at " + std::to_string(frame.time) + " s of " +
+             frame.video_path);
+    auto saved = media::save_frame(frame);
+    if (!saved.ok()) return Answer::failure(saved.error());
+    return Answer::success(std::move(saved).value());
+  });
+}
+
 // Stops the running export, which then answers "Export cancelled."; answers whether one ran.
 Decoded cancel_export(const CommandServices&, const CallArgs&) {
   return job([] { return Answer::success(media::cancel_export()); });
@@ -202,6 +225,7 @@ constexpr Command kCommands[] = {
     // A poster being made never waits behind an export, nor holds one up.
     {"get_video_poster", Lane::immediate, get_video_poster},
     {"generate_video_thumbnails", Lane::command, generate_video_thumbnails},
+    {"save_frame", Lane::command, save_frame},
     {"export_highlight", Lane::command, export_highlight},
     // Answered while an export runs on the command worker.
     {"cancel_export", Lane::immediate, cancel_export},

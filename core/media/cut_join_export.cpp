@@ -1,5 +1,6 @@
 #include "core/media/cut_join_export.hpp"
 
+#include "core/media/drawing_plan.hpp"
 #include "core/media/highlight_export.hpp"
 #include "core/media/subtitles.hpp"
 #include "core/media/work_folder.hpp"
@@ -14,17 +15,19 @@ class CutJoin final : public PlannedExport {
   explicit CutJoin(const ExportInputs& inputs)
       : clips_(inputs.request.clips),
         quality_(inputs.quality),
+        sources_(inputs.sources),
         list_(inputs.work / "concat.txt"),
+        graph_(inputs.work / "drawing_graph.txt"),
         extension_(fs::path(inputs.request.output_path).extension().string()) {
     for (const auto& clip : clips_) {
-      if (takes_part(clip)) total_ += clip_length(clip);
+      if (takes_part(clip)) total_ += held_length(clip);
     }
   }
 
   std::vector<JobStage> stages(bool burn_in) const override {
     std::vector<JobStage> stages;
     for (const auto& clip : clips_) {
-      if (takes_part(clip)) stages.push_back({"cut", clip_length(clip)});
+      if (takes_part(clip)) stages.push_back({"cut", held_length(clip)});
     }
     stages.push_back({"join", total_});
     if (burn_in) stages.push_back({"subtitles", total_});
@@ -76,8 +79,17 @@ class CutJoin final : public PlannedExport {
       const ExportClip& clip = clips_[i];
       if (!takes_part(clip)) continue;
       const fs::path piece = scratch / piece_file_name(i);
-      const FfmpegRun cut =
-          job.run(pieces.size(), cut_args(clip, quality_, piece.string()), clip_length(clip));
+      std::vector<std::string> args;
+      if (has_drawings(clip)) {
+        // A clip with drawings is cut through the graph that freezes and draws.
+        HeldCut held = held_cut(clip, picture_size(clip), quality_, has_sound(clip),
+                                graph_.string(), piece.string());
+        if (auto error = write_text_file(graph_, held.graph); !error.empty()) return error;
+        args = std::move(held.args);
+      } else {
+        args = cut_args(clip, quality_, piece.string());
+      }
+      const FfmpegRun cut = job.run(pieces.size(), args, held_length(clip));
       if (cut.cancelled) return kExportCancelled;
       // "ffmpeg dont run: " is the application's fixed failure text, spelling included.
       if (!cut.result.started()) return "ffmpeg dont run: " + cut.result.start_error;
@@ -101,9 +113,25 @@ class CutJoin final : public PlannedExport {
     return std::nullopt;
   }
 
+  // Whether the clip's source has sound; taken to have it when it could not be read.
+  bool has_sound(const ExportClip& clip) const {
+    const SourceFile* source = sources_.find(clip.video_path);
+    return !source || !source->facts || source->facts->sound.has_value();
+  }
+
+  // The size of the clip's picture as shown, when it could be read.
+  std::optional<PictureSize> picture_size(const ExportClip& clip) const {
+    const SourceFile* source = sources_.find(clip.video_path);
+    if (!source || !source->facts || !source->facts->picture) return std::nullopt;
+    const PictureFacts& picture = *source->facts->picture;
+    return PictureSize{picture.shown_width(), picture.shown_height()};
+  }
+
   const std::vector<ExportClip>& clips_;
   Quality quality_;
+  const ExportSources& sources_;
   fs::path list_;
+  fs::path graph_;
   std::string extension_;
   double total_ = 0;
   std::optional<fs::path> joined_;

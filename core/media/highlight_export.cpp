@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/media/deliver.hpp"
+#include "core/media/drawing_plan.hpp"
 #include "core/media/export_engine.hpp"
 #include "core/media/export_job.hpp"
 #include "core/media/export_plan.hpp"
@@ -74,8 +75,11 @@ std::string render_failure(const std::string& text, const ExportJob& job) {
 Result<std::unique_ptr<PlannedExport>> choose_plan(const ExportInputs& inputs,
                                                    ExportSources& sources, ExportJob& job,
                                                    ExportOutcome& outcome) {
+  // Drawings need to know which sources have sound, whatever the engine.
+  const bool drawings = any_drawings(inputs.request.clips);
   for (const ExportEngine engine : engines_to_try(inputs.request.engine)) {
-    if (engine_reads_sources(engine) && !probe_sources(sources, job.ffmpeg(), job.cancel())) {
+    if ((engine_reads_sources(engine) || drawings) &&
+        !probe_sources(sources, job.ffmpeg(), job.cancel())) {
       return Failure{kExportCancelled};
     }
     PlanOutcome planned = planner_of(engine)(inputs);
@@ -131,8 +135,10 @@ fs::path export_work_folder(const fs::path& private_dir) {
   return private_dir / "tivra_desk_export";
 }
 
-ExportOutcome drive_export(const ExportRequest& request, const fs::path& ffmpeg,
+ExportOutcome drive_export(const ExportRequest& asked, const fs::path& ffmpeg,
                            const fs::path& private_dir, const ExportHooks& hooks) {
+  // The drawings' pictures are written into the work folder; the request notes where.
+  ExportRequest request = asked;
   ExportOutcome outcome;
   outcome.output_path = request.output_path;
   auto fail = [&outcome](std::string text) {
@@ -148,6 +154,7 @@ ExportOutcome drive_export(const ExportRequest& request, const fs::path& ffmpeg,
   const fs::path work = export_work_folder(private_dir);
   if (auto error = recreate_folder(work); !error.empty()) return fail(error);
   if (!any_takes_part(request.clips)) return fail("No valid clips found.");
+  if (auto error = write_drawing_files(request.clips, work); !error.empty()) return fail(error);
 
   ExportJob job(ffmpeg, hooks);
   ExportSources sources = source_sizes(request.clips);

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/media/drawing_plan.hpp"
 #include "core/media/highlight_export.hpp"
 #include "core/media/single_pass_plan.hpp"
 #include "core/media/subtitles.hpp"
@@ -31,7 +32,7 @@ class SinglePass final : public PlannedExport {
     double offset = 0;
     for (std::size_t r = 0, first = 0; r < sizes_.size(); first += sizes_[r], ++r) {
       double length = 0;
-      for (std::size_t i = first; i < first + sizes_[r]; ++i) length += clip_length(clips_[i].clip);
+      for (std::size_t i = first; i < first + sizes_[r]; ++i) length += held_length(clips_[i].clip);
       stages_.push_back({"encode", length});
       offsets_.push_back(offset);
       offset += length;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "core/media/drawing_plan.hpp"
 #include "core/support/number_text.hpp"
 
 namespace tivra::media {
@@ -104,35 +105,55 @@ SinglePassRun encode_run(const std::vector<SourceClip>& clips, const RunFormat& 
 
   run.args = {"-y"};
   std::string pads;
+  // The drawings' pictures are read after every clip, numbered on from the clips.
+  std::vector<std::string> images;
+  std::size_t image_input = clips.size();
   for (std::size_t i = 0; i < clips.size(); ++i) {
     const SourceClip& c = clips[i];
     const std::string n = std::to_string(i);
+    const double length = held_length(c.clip);
     run.args.insert(run.args.end(),
                     {"-ss", shortest_decimal(c.clip.start), "-t",
                      shortest_decimal(clip_length(c.clip)), "-i", c.clip.video_path});
+    std::string picture = "[" + n + ":" + std::to_string(c.picture.index) + "]";
+    std::optional<std::string> sound_in;
+    if (sound && c.sound) sound_in = "[" + n + ":" + std::to_string(c.sound->index) + "]";
+    if (has_drawings(c.clip)) {
+      // The freezes and drawings on the clip's own picture, before it is fitted to the canvas.
+      const std::string held_picture = "[d" + n + "v]";
+      const std::string held_sound = "[d" + n + "a]";
+      const PictureSize size{c.picture.shown_width(), c.picture.shown_height()};
+      run.graph += drawing_graph(c.clip, size, picture, sound_in, image_input, "d" + n + "_",
+                                 held_picture, held_sound);
+      const auto inputs = drawing_inputs(c.clip);
+      images.insert(images.end(), inputs.begin(), inputs.end());
+      image_input += inputs.size() / 2;
+      picture = held_picture;
+      if (sound_in) sound_in = held_sound;
+    }
     // Fit inside the canvas keeping the picture's shape, centred on black; then on the
     // output's frame grid from the clip's start (a cut between two frames shows the next one
     // from 0), as many frames as the clip is long, so no clip adds a frame to the export.
-    run.graph += "[" + n + ":" + std::to_string(c.picture.index) + "]scale=" + w + ":" + h +
+    run.graph += picture + "scale=" + w + ":" + h +
                  ":force_original_aspect_ratio=decrease:force_divisible_by=2,pad=" + w + ":" + h +
                  ":(ow-iw)/2:(oh-ih)/2,setsar=1,fps=" + format.rate +
-                 ":start_time=0,trim=duration=" + shortest_decimal(clip_length(c.clip)) + "[v" + n +
-                 "];\n";
+                 ":start_time=0,trim=duration=" + shortest_decimal(length) + "[v" + n + "];\n";
     pads += "[v" + n + "]";
     if (sound) {
       const std::string rate = std::to_string(sound->sample_rate);
-      if (c.sound) {
-        run.graph += "[" + n + ":" + std::to_string(c.sound->index) +
-                     "]aformat=sample_rates=" + rate + ":channel_layouts=" + sound->layout;
+      if (sound_in) {
+        run.graph +=
+            *sound_in + "aformat=sample_rates=" + rate + ":channel_layouts=" + sound->layout;
       } else {
         // Silence for as long as the clip, so the sound stays with its picture.
-        run.graph += "anullsrc=r=" + rate + ":cl=" + sound->layout +
-                     ":d=" + shortest_decimal(clip_length(c.clip));
+        run.graph +=
+            "anullsrc=r=" + rate + ":cl=" + sound->layout + ":d=" + shortest_decimal(length);
       }
       run.graph += "[a" + n + "];\n";
       pads += "[a" + n + "]";
     }
   }
+  run.args.insert(run.args.end(), images.begin(), images.end());
   const std::string joined = burn_in ? "[joined]" : "[v]";
   run.graph += pads + "concat=n=" + std::to_string(clips.size()) + ":v=1:a=" + (sound ? "1" : "0") +
                joined + (sound ? "[a]" : "");

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "core/media/drawing_plan.hpp"
 #include "core/media/export_plan.hpp"
 #include "core/media/text.hpp"
 
@@ -102,7 +103,8 @@ std::string srt_text(const std::vector<ExportClip>& clips) {
   for (const auto& clip : clips) {
     if (!takes_part(clip)) continue;
     const double start = running;
-    const double end = start + clip_length(clip);
+    // A clip's drawings hold the picture: its cue lasts as long as the clip with its holds.
+    const double end = start + held_length(clip);
     running = end;
     const std::string_view note = trim_white_space(clip.note);
     if (note.empty()) continue;

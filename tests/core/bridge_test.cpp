@@ -72,6 +72,18 @@ TEST_F(CommandTable, RoutesNamesWithTheFixedErrorTexts) {
        "invalid args `clips` for command `export_highlight`: clip at index 0: `start` type must "
        "be number, but is string"},
       {"export_highlight",
+       R"({"clips": [{"video_path": "/v", "start": 1, "end": 2, "note": "",
+                      "drawings": [{"at": 0.5, "hold": 3, "image": "R0lGODlh"}]}],
+           "outputPath": "/o.mp4", "includeNotes": false, "exportQuality": "720p"})",
+       "invalid args `clips` for command `export_highlight`: clip at index 0: drawing at index "
+       "0: `image` is not a PNG picture in base64"},
+      {"export_highlight",
+       R"({"clips": [{"video_path": "/v", "start": 1, "end": 2, "note": "",
+                      "drawings": [{"at": 0.5, "hold": -1, "image": "iVBORw0KGgo="}]}],
+           "outputPath": "/o.mp4", "includeNotes": false, "exportQuality": "720p"})",
+       "invalid args `clips` for command `export_highlight`: clip at index 0: drawing at index "
+       "0: `hold` out of range"},
+      {"export_highlight",
        R"({"clips": [], "outputPath": "/o.mp4", "includeNotes": "yes", "exportQuality": "720p"})",
        "invalid args `includeNotes` for command `export_highlight`: type must be boolean, but is "
        "string"},

@@ -88,11 +88,13 @@ test.describe("code settings table", () => {
       .toBe(SCHEMA_STATEMENTS.length);
     const after = await describeTables(db);
     expect(after.clip_type_codes.rows).toBe(0);
+    expect(after.clip_drawings.rows).toBe(0);
     const {
       clip_type_codes: _added,
       label_groups: _groups,
       labels: _labels,
       clip_labels: _clipLabels,
+      clip_drawings: _drawings,
       ...original
     } = after;
     expect(original).toEqual(before);
@@ -218,10 +220,10 @@ test.describe("clip types page", () => {
     const db = await createTables(devserver);
     await addClipTypes(db, TYPES);
     await db.execute(
-      "INSERT INTO clip_type_codes (clip_type_id, hotkey, mode, lead_seconds, lag_seconds, color) VALUES (1, 'ab', 'fast', -3, 'x', 'blue'), (2, 'D', 'toggle', 1, 2, '#EC4899')",
+      "INSERT INTO clip_type_codes (clip_type_id, hotkey, mode, lead_seconds, lag_seconds, color) VALUES (1, 'ab', 'fast', -3, 'x', 'blue'), (2, 'Q', 'toggle', 1, 2, '#EC4899')",
     );
     await page.goto(`${devserver.url}clip-types`);
-    await expect(page.getByTestId("code-key")).toHaveText(["–", "D", "–"]);
+    await expect(page.getByTestId("code-key")).toHaveText(["–", "Q", "–"]);
     await expect(page.getByTestId("code-mode")).toHaveText([
       "5 s before · 5 s after",
       "Start / stop",

@@ -296,6 +296,15 @@ test.describe("schema", () => {
       "created_at TEXT NOT NULL",
     ],
     clip_labels: ["clip_id TEXT PK NOT NULL", "label_id TEXT PK NOT NULL"],
+    clip_drawings: [
+      "id TEXT PK",
+      "clip_id TEXT NOT NULL",
+      "at_seconds REAL NOT NULL",
+      "hold_seconds REAL NOT NULL DEFAULT 3",
+      "shapes TEXT NOT NULL",
+      "created_at TEXT NOT NULL",
+      "updated_at TEXT NOT NULL",
+    ],
   };
   const UNIQUE: Record<string, string[]> = {
     project_videos: ["project_id,video_id"],

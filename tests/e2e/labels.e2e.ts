@@ -121,10 +121,10 @@ test("a database of the previous release gains the label tables, its data intact
 
   await page.goto(devserver.url);
   await expect(page.getByText("Spring Cup")).toBeVisible();
-  await expect.poll(async () => Object.keys(await dumpTables(db)).length).toBe(11);
-  const { label_groups, labels, clip_labels, ...rest } = await dumpTables(db);
+  await expect.poll(async () => Object.keys(await dumpTables(db)).length).toBe(12);
+  const { label_groups, labels, clip_labels, clip_drawings, ...rest } = await dumpTables(db);
   expect(rest).toEqual(before);
-  for (const added of [label_groups, labels, clip_labels]) {
+  for (const added of [label_groups, labels, clip_labels, clip_drawings]) {
     expect((added as { rows: unknown[] }).rows).toEqual([]);
   }
   // The clip types page opens with an empty labels section.

@@ -57,6 +57,7 @@ test.describe("projects page", () => {
       "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name",
     );
     expect(tables.map((t) => t.name)).toEqual([
+      "clip_drawings",
       "clip_labels",
       "clip_type_codes",
       "clip_types",

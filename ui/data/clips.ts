@@ -2,8 +2,9 @@
 // video of a project (the playback page) and as per-video totals (the project detail page);
 // written by the analysis page (insert, update, delete) and the playback page (update).
 import { type Database, loadDatabase, type SqlValue } from "./database";
+import { DELETE_CLIP_DRAWINGS } from "./drawings";
 import { newId } from "./ids";
-import { CREATE_CLIP_LABELS, upgradeBookmarkColumn } from "./schema";
+import { CREATE_CLIP_DRAWINGS, CREATE_CLIP_LABELS, upgradeBookmarkColumn } from "./schema";
 
 // A clip as the lists read it: with its clip type's name and sort order.
 export interface Clip {
@@ -129,12 +130,14 @@ export function clipRoutines(open: () => Promise<Database>) {
       await (await open()).execute(UPDATE_CLIP, values);
     },
 
-    // Together with its labels (the label table is made first where an earlier release's
-    // database lacks it).
+    // Together with its labels and its drawings (their tables are made first where an earlier
+    // release's database lacks them).
     async deleteClip(id: string): Promise<void> {
       await (await open()).transaction([
         { query: CREATE_CLIP_LABELS, values: [] },
+        { query: CREATE_CLIP_DRAWINGS, values: [] },
         { query: DELETE_CLIP_LABELS, values: [id] },
+        { query: DELETE_CLIP_DRAWINGS, values: [id] },
         { query: DELETE_CLIP, values: [id] },
       ]);
     },

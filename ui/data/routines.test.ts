@@ -3,8 +3,9 @@
 // tests/e2e/data.e2e.ts.
 import { describe, expect, it } from "vitest";
 import { clipRoutines, SELECT_VIDEO_TOTALS } from "./clips";
+import { DELETE_VIDEO_DRAWINGS } from "./drawings";
 import { linkRoutines, SELECT_LINKED_VIDEO_IDS } from "./links";
-import { BOOKMARK_UPGRADE, CREATE_CLIP_LABELS } from "./schema";
+import { BOOKMARK_UPGRADE, CREATE_CLIP_DRAWINGS, CREATE_CLIP_LABELS } from "./schema";
 import { fakeDatabase } from "./testDatabase";
 import {
   DELETE_VIDEO_CLIP_LABELS,
@@ -62,7 +63,9 @@ describe("what routines make of the answers", () => {
     // The clips are gone already; the video itself was not asked for.
     expect(failing.sent.slice(2).map((s) => s[0])).toEqual([
       CREATE_CLIP_LABELS,
+      CREATE_CLIP_DRAWINGS,
       DELETE_VIDEO_CLIP_LABELS,
+      DELETE_VIDEO_DRAWINGS,
       ...DELETE_VIDEO_STATEMENTS.slice(0, 2),
     ]);
   });

@@ -36,6 +36,7 @@ describe("schema", () => {
       "label_groups",
       "labels",
       "clip_labels",
+      "clip_drawings",
     ]);
   });
 

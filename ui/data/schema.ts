@@ -103,6 +103,19 @@ export const CREATE_CLIP_LABELS = `CREATE TABLE IF NOT EXISTS clip_labels (
   PRIMARY KEY (clip_id, label_id)
 )`;
 
+// Drawings on the picture: a clip's shapes shown at a time of its video (`at_seconds`) for
+// `hold_seconds` (0: over the moving picture until the clip's end). `shapes` is versioned JSON
+// in picture coordinates. Rows go with their clip and with their clip's video.
+export const CREATE_CLIP_DRAWINGS = `CREATE TABLE IF NOT EXISTS clip_drawings (
+  id TEXT PRIMARY KEY,
+  clip_id TEXT NOT NULL,
+  at_seconds REAL NOT NULL,
+  hold_seconds REAL NOT NULL DEFAULT 3,
+  shapes TEXT NOT NULL,
+  created_at TEXT NOT NULL,
+  updated_at TEXT NOT NULL
+)`;
+
 // The tables of the first release, in creation order. Their columns never change.
 export const ORIGINAL_TABLE_STATEMENTS: readonly string[] = [
   CREATE_PROJECTS,
@@ -122,6 +135,7 @@ export const SCHEMA_STATEMENTS: readonly string[] = [
   CREATE_LABEL_GROUPS,
   CREATE_LABELS,
   CREATE_CLIP_LABELS,
+  CREATE_CLIP_DRAWINGS,
 ];
 
 // Adds `bookmark` to a `videos` table made before the column existed. SQLite refuses it on a

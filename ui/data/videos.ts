@@ -2,8 +2,14 @@
 // which is never copied. Added and listed by the video library, listed by the add-video page,
 // read one at a time by the analysis page; renamed and deleted from both library pages.
 import { type Database, loadDatabase } from "./database";
+import { DELETE_VIDEO_DRAWINGS } from "./drawings";
 import { newId } from "./ids";
-import { CREATE_CLIP_LABELS, CREATE_VIDEOS, upgradeBookmarkColumn } from "./schema";
+import {
+  CREATE_CLIP_DRAWINGS,
+  CREATE_CLIP_LABELS,
+  CREATE_VIDEOS,
+  upgradeBookmarkColumn,
+} from "./schema";
 
 export interface Video {
   id: string;
@@ -24,7 +30,7 @@ export const INSERT_VIDEO =
 
 export const RENAME_VIDEO = "UPDATE videos SET name = $1 WHERE id = $2";
 
-// A video's clips (with their labels, in one transaction), its links to every project, then
+// A video's clips (with their labels and drawings, in one transaction), its links to every project, then
 // the video itself, each on its own: a failure part-way leaves what the earlier ones did. The
 // file on disk is not touched, and playlist items that name the clips stay.
 export const DELETE_VIDEO_CLIP_LABELS =
@@ -81,7 +87,9 @@ export function videoRoutines(open: () => Promise<Database>) {
       const [clips, ...rest] = DELETE_VIDEO_STATEMENTS;
       await db.transaction([
         { query: CREATE_CLIP_LABELS, values: [] },
+        { query: CREATE_CLIP_DRAWINGS, values: [] },
         { query: DELETE_VIDEO_CLIP_LABELS, values: [id] },
+        { query: DELETE_VIDEO_DRAWINGS, values: [id] },
         { query: clips, values: [id] },
       ]);
       for (const statement of rest) {

@@ -11,6 +11,8 @@ export const TRANSPORT_KEYS = {
   frameForward: ".",
   loop: "r",
   shortcutsPanel: "?",
+  // Opens the drawing layer over the paused picture.
+  draw: "d",
 } as const;
 
 // Keys with a fixed meaning: the tagging keys S and E, the transport, the arrows (jumps) and

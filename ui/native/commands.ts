@@ -69,11 +69,21 @@ export interface MessageDialog {
 }
 
 // One clip as the core's export takes it.
+// A drawing burned into a clip: at `at` seconds from the clip's start the picture holds for
+// `hold` seconds with `image` (a transparent PNG in base64) over it; a hold of 0 keeps the
+// image over the moving picture to the clip's end.
+export interface ExportDrawing {
+  at: number;
+  hold: number;
+  image: string;
+}
+
 export interface ExportClip {
   video_path: string;
   start: number;
   end: number;
   note: string;
+  drawings?: ExportDrawing[];
 }
 
 export interface HighlightExport {
@@ -177,6 +187,12 @@ export interface Commands {
   // The thumbnails' URLs, one every `intervalSeconds`.
   generate_video_thumbnails: Command<{ videoPath: string; intervalSeconds: number }, string[]>;
   get_video_facts: Command<{ path: string }, VideoFacts>;
+  // The video's picture at `time` at its own size with `image` (a transparent PNG in base64)
+  // over it, written as PNG to a path a save dialog answered; answers the path.
+  save_frame: Command<
+    { videoPath: string; time: number; image: string | null; outputPath: string },
+    string
+  >;
   get_video_poster: Command<{ path: string }, PosterAnswer>;
   // How the copy stands; starts nothing.
   get_seek_copy: Command<{ path: string }, SeekCopyState>;
@@ -224,6 +240,7 @@ export const COMMAND_NAMES = Object.keys({
   cancel_export: true,
   generate_video_thumbnails: true,
   get_video_facts: true,
+  save_frame: true,
   get_video_poster: true,
   get_seek_copy: true,
   request_seek_copy: true,
@@ -316,6 +333,11 @@ export const getSeekCopiesUsage = (via = bridge): Promise<SeekCopiesUsage> =>
 
 export const onSeekCopy = (handler: (event: SeekCopyState) => void, from = bridgeEvents) =>
   on("seek_copy", handler, from);
+
+export const saveVideoFrame = async (
+  args: Commands["save_frame"]["args"],
+  via = bridge,
+): Promise<string> => String(await send("save_frame", args, via));
 
 // ---- The highlight export.
 

@@ -12,15 +12,19 @@ import {
 import { useNavigate, useParams } from "react-router-dom";
 import type { Clip } from "../../data/clips";
 import type { ClipType } from "../../data/clipTypes";
+import { listVideoDrawings } from "../../data/drawings";
 import { listVideoClipLabels } from "../../data/labels";
 import { messageBox } from "../../widgets/dialogs";
+import { DrawingLayer } from "../../widgets/drawing/DrawingLayer";
 import { LoadingView } from "../../widgets/LoadingView";
 import type { TransportAction } from "../../widgets/player/transportKeys";
 import { usePlayer } from "../../widgets/player/usePlayer";
 import type { TimelineLane } from "../../widgets/timeline";
 import { filterClips, timelineLanes } from "../clips-shared/filter";
+import { frameSaver } from "../clips-shared/frameSaver";
 import { LabelTicks, tickedLabelsText } from "../clips-shared/LabelTicks";
 import { NO_TICKS, toggleLabelTick } from "../clips-shared/labelFilter";
+import { clipCovering, drawingStore, useDrawings } from "../clips-shared/useDrawings";
 import { useLabels } from "../clips-shared/useLabels";
 import { ExchangeButtons } from "../exchange/ExchangeButtons";
 import { ImportPreview } from "../exchange/ImportPreview";
@@ -84,6 +88,17 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
   const labels = useLabels(loadClipLabels);
   const { labelsOf } = labels;
   const [labelTicks, setLabelTicks] = useState(NO_TICKS);
+  const loadDrawings = useCallback(() => listVideoDrawings(videoId), [videoId]);
+  const { drawings, reload: reloadDrawings, countOf: drawingCountOf } = useDrawings(loadDrawings);
+  const saveFrameOf = useMemo(() => frameSaver(player), [player]);
+  const playingClip = useMemo(
+    () => clips.find((clip) => clip.id === playback.currentId) ?? null,
+    [clips, playback.currentId],
+  );
+  const clipAt = useCallback(
+    (time: number) => clipCovering(clips, time, playingClip),
+    [clips, playingClip],
+  );
   const shown = useMemo(
     () => filterClips(clips, selection, [], { ticks: labelTicks, labelsOf }),
     [clips, selection, labelTicks, labelsOf],
@@ -275,6 +290,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
               labelTicksText={tickedLabelsText(labels.set, labelTicks)}
               labelList={labels.labelList}
               labelGroups={labels.set.groups}
+              drawingCountOf={drawingCountOf}
               shown={shown}
               colorOf={colorOf}
               currentId={playback.currentId}
@@ -307,6 +323,18 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
               clipTypes={clipTypes}
               tagging={tagging}
               keyShortcuts={keyShortcuts}
+              overlay={
+                <DrawingLayer
+                  player={player}
+                  playing={playingClip}
+                  drawings={drawings}
+                  clipAt={clipAt}
+                  store={drawingStore}
+                  onChanged={reloadDrawings}
+                  notify={messageBox}
+                  onSaveFrame={saveFrameOf}
+                />
+              }
             >
               <CodePanel
                 clipTypes={clipTypes}
@@ -329,6 +357,7 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
             onGoToClip={goToStart}
             onPlayAll={() => controller.playList(shown)}
             onPlayLane={playLane}
+            drawingCount={drawingCountOf}
           />
           <CodeNotice notice={codes.notice} />
         </>

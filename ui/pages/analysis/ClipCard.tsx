@@ -8,6 +8,7 @@ import type { Label, LabelGroup } from "../../data/labels";
 import { clipTimeText } from "../../lib/timeText";
 import { IconButton } from "../../widgets/IconButton";
 import { BinIcon, GoToStartIcon, PencilIcon, PlayIcon } from "../../widgets/icons";
+import { DrawingMark } from "../clips-shared/DrawingMark";
 import { LabelChips } from "../clips-shared/LabelChips";
 
 interface ClipCardProps {
@@ -22,6 +23,8 @@ interface ClipCardProps {
   // The clip's labels, and the groups for their colours.
   labels?: readonly Label[];
   labelGroups?: readonly LabelGroup[];
+  // How many drawings the clip has.
+  drawings?: number;
   onPlay: (clip: Clip) => void;
   onGoToStart: (clip: Clip) => void;
   onEdit: (clip: Clip) => void;
@@ -38,6 +41,7 @@ export const ClipCard = memo(function ClipCard({
   editForm,
   labels,
   labelGroups,
+  drawings = 0,
   onPlay,
   onGoToStart,
   onEdit,
@@ -71,6 +75,7 @@ export const ClipCard = memo(function ClipCard({
       {labels && labels.length > 0 ? (
         <LabelChips labels={labels} groups={labelGroups ?? []} />
       ) : null}
+      <DrawingMark count={drawings} />
       <div className="an-card-actions">
         <button
           type="button"

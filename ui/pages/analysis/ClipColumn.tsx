@@ -36,6 +36,8 @@ interface ClipColumnProps {
   // Each clip's labels, and the groups for their colours.
   labelList?: (clipId: string) => readonly Label[];
   labelGroups?: readonly LabelGroup[];
+  // How many drawings a clip has, for the mark on its card.
+  drawingCountOf?: (clip: Clip) => number;
   onPlayShown: () => void;
   onPlay: (clip: Clip) => void;
   onGoToStart: (clip: Clip) => void;
@@ -155,6 +157,7 @@ function CardList(props: ClipColumnProps & { columnRef: RefObject<HTMLElement | 
               editForm={clip.id === editedId ? props.editForm : undefined}
               labels={props.labelList?.(clip.id)}
               labelGroups={props.labelGroups}
+              drawings={props.drawingCountOf?.(clip)}
               onPlay={props.onPlay}
               onGoToStart={props.onGoToStart}
               onEdit={props.onEdit}

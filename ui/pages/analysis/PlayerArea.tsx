@@ -34,6 +34,8 @@ interface PlayerAreaProps {
   keyShortcuts: readonly ShortcutRow[];
   // Shown under the tagging bar.
   children?: ReactNode;
+  // Laid over the picture (the drawing layer).
+  overlay?: ReactNode;
 }
 
 export function PlayerArea({
@@ -45,6 +47,7 @@ export function PlayerArea({
   tagging,
   keyShortcuts,
   children,
+  overlay,
 }: PlayerAreaProps) {
   // The controller follows the player from the moment it exists; the stream URL becomes its
   // source. (The player stops reading the stream when the page goes away.)
@@ -70,6 +73,7 @@ export function PlayerArea({
           loopTitle: "Repeat between the START and END marks",
           pageShortcuts: shortcuts,
         }}
+        overlay={overlay}
       />
       <div className="an-hint" data-testid="hint-line">
         {hintLine(MAC)}

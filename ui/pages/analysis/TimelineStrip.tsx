@@ -4,6 +4,7 @@ import { useSyncExternalStore } from "react";
 import type { Clip } from "../../data/clips";
 import type { TimeStore } from "../../widgets/player/timeStore";
 import { ANALYSIS_TIMELINE, ClipTimeline, type TimelineLane } from "../../widgets/timeline";
+import type { TimelineClip } from "../../widgets/timeline/types";
 
 interface TimelineStripProps {
   playHead: TimeStore;
@@ -16,6 +17,7 @@ interface TimelineStripProps {
   onGoToClip: (clip: Clip) => void;
   onPlayAll: () => void;
   onPlayLane: (lane: TimelineLane<Clip>) => void;
+  drawingCount?: (clip: TimelineClip) => number;
 }
 
 export function TimelineStrip({ playHead, ...props }: TimelineStripProps) {
@@ -34,6 +36,7 @@ export function TimelineStrip({ playHead, ...props }: TimelineStripProps) {
         onGoToClip={props.onGoToClip}
         onPlayAll={props.onPlayAll}
         onPlayLane={props.onPlayLane}
+        drawingCount={props.drawingCount}
       />
     </div>
   );

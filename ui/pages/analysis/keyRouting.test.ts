@@ -41,7 +41,8 @@ describe("keys outside text entries", () => {
     ["ArrowRight", false, true, false, "step-forward"],
     ["ArrowUp", false, false, false, null],
     ["Enter", false, false, false, null],
-    ["d", false, false, false, null],
+    ["d", false, false, false, "draw"],
+    ["x", false, false, false, null],
     // the key is the produced character, not the key's place on the keyboard
     ["ы", false, false, false, null],
   ];

@@ -10,6 +10,7 @@ import type { Label, LabelGroup } from "../../data/labels";
 import { textColorOn } from "../../lib/palette";
 import { clipTimeText } from "../../lib/timeText";
 import { Card } from "../../widgets/Card";
+import { DrawingMark } from "../clips-shared/DrawingMark";
 import { LabelChips } from "../clips-shared/LabelChips";
 
 export interface ClipCardProps {
@@ -21,6 +22,8 @@ export interface ClipCardProps {
   // The clip's labels, and the groups for their colours.
   labels?: readonly Label[];
   labelGroups?: readonly LabelGroup[];
+  // How many drawings the clip has.
+  drawings?: number;
   onPlay: (clip: ProjectClip) => void;
   onGo: (clip: ProjectClip) => void;
   onEdit: (clip: ProjectClip) => void;
@@ -36,6 +39,7 @@ export function ClipCard({
   editForm,
   labels,
   labelGroups,
+  drawings,
   onPlay,
   onGo,
   onEdit,
@@ -66,6 +70,7 @@ export function ClipCard({
         editForm={editForm}
         labels={labels}
         labelGroups={labelGroups}
+        drawings={drawings}
         handleRef={setActivatorNodeRef}
         handleAttributes={attributes}
         handleListeners={listeners}
@@ -90,6 +95,7 @@ const ClipCardBody = memo(function ClipCardBody({
   editForm,
   labels,
   labelGroups,
+  drawings,
   handleRef,
   handleAttributes,
   handleListeners,
@@ -125,6 +131,7 @@ const ClipCardBody = memo(function ClipCardBody({
           {labels && labels.length > 0 ? (
             <LabelChips labels={labels} groups={labelGroups ?? []} />
           ) : null}
+          <DrawingMark count={drawings ?? 0} />
         </div>
         <div className="pb-clip-buttons">
           <button

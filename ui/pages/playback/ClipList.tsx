@@ -40,6 +40,8 @@ export interface ClipListProps
   // Each clip's labels, and the groups for their colours.
   labelList?: (clipId: string) => readonly Label[];
   labelGroups?: readonly LabelGroup[];
+  // How many drawings a clip has, for the mark on its card.
+  drawingCountOf?: (clip: ProjectClip) => number;
   shown: readonly ProjectClip[];
   // A clip type's colour, for its cards' pills.
   colorOf?: (clipTypeId: number) => string | undefined;
@@ -69,6 +71,7 @@ export const ClipList = memo(function ClipList({
   onReorder,
   labelList,
   labelGroups,
+  drawingCountOf,
   ...actions
 }: ClipListProps) {
   // There is no keyboard reordering; Escape cancels a drag.
@@ -110,6 +113,7 @@ export const ClipList = memo(function ClipList({
               editForm={editForm}
               labelList={labelList}
               labelGroups={labelGroups}
+              drawingCountOf={drawingCountOf}
               actions={actions}
             />
           </SortableContext>
@@ -127,6 +131,7 @@ interface VirtualCardsProps {
   editForm: (clip: ProjectClip) => ReactNode;
   labelList?: (clipId: string) => readonly Label[];
   labelGroups?: readonly LabelGroup[];
+  drawingCountOf?: (clip: ProjectClip) => number;
   actions: Pick<ClipCardProps, "onPlay" | "onGo" | "onEdit" | "onHide">;
 }
 
@@ -138,6 +143,7 @@ function VirtualCards({
   editForm,
   labelList,
   labelGroups,
+  drawingCountOf,
   actions,
 }: VirtualCardsProps) {
   const listRef = useRef<HTMLUListElement>(null);
@@ -190,6 +196,7 @@ function VirtualCards({
               color={colorOf?.(clip.clip_type_id)}
               editForm={editForm(clip)}
               labels={labelList?.(clip.id)}
+              drawings={drawingCountOf?.(clip)}
               labelGroups={labelGroups}
               {...actions}
             />

@@ -14,6 +14,7 @@ import { useParams } from "react-router-dom";
 import type { ProjectClip } from "../../data/clips";
 import { listProjectClips, updateClip } from "../../data/clips";
 import { listClipTypes } from "../../data/clipTypes";
+import { listProjectDrawings } from "../../data/drawings";
 import { listProjectClipLabels } from "../../data/labels";
 import { Button } from "../../widgets/Button";
 import { messageBox } from "../../widgets/dialogs";
@@ -27,6 +28,7 @@ import { timelineLanes } from "../clips-shared/filter";
 import { LabelTicks, tickedLabelsText } from "../clips-shared/LabelTicks";
 import { withLabelNotes } from "../clips-shared/labelText";
 import { useClipEdit } from "../clips-shared/useClipEdit";
+import { useDrawings } from "../clips-shared/useDrawings";
 import { useLabels } from "../clips-shared/useLabels";
 import { useTypeColors } from "../clips-shared/useTypeColors";
 import { ExchangeButtons } from "../exchange/ExchangeButtons";
@@ -82,6 +84,8 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
   const shown = useMemo(() => shownClips(arrangement), [arrangement]);
   const loadClipLabels = useCallback(() => listProjectClipLabels(projectId), [projectId]);
   const labels = useLabels(loadClipLabels);
+  const loadDrawings = useCallback(() => listProjectDrawings(projectId), [projectId]);
+  const drawings = useDrawings(loadDrawings);
   useEffect(() => {
     dispatch({ type: "labelsLoaded", labelsOf: labels.labelsOf });
   }, [labels.labelsOf]);
@@ -240,6 +244,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
               onExport={() =>
                 exporter.start(
                   exporter.includeNotes ? withLabelNotes(shown, labels.labelList) : shown,
+                  drawings.drawings,
                 )
               }
             />
@@ -250,13 +255,19 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
             shows the clips and the playlists as well as the player. */}
         <div className="pb-body">
           <div className="pb-stage">
-            <PlayerCard controller={controller} player={player} />
+            <PlayerCard
+              controller={controller}
+              player={player}
+              clips={arrangement.clips}
+              drawings={drawings}
+            />
             <PlaybackTimeline
               controller={controller}
               lanes={lanes}
               hasClipTypes={arrangement.clipTypes.length > 0}
               shownClipCount={shown.length}
               onPlayAll={playAll}
+              drawingCount={drawings.countOf}
             />
           </div>
           <div className="pb-side">
@@ -341,6 +352,7 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
               colorOf={colorOf}
               labelList={labels.labelList}
               labelGroups={labels.set.groups}
+              drawingCountOf={drawings.countOf}
               editForm={editFormFor}
               onReorder={reorderClips}
               onPlay={playClip}

@@ -11,6 +11,7 @@ import {
   timelineShown,
 } from "../../widgets/timeline";
 import { RULER_HEIGHT } from "../../widgets/timeline/geometry";
+import type { TimelineClip } from "../../widgets/timeline/types";
 import type { PlaybackController } from "./model/playbackController";
 
 export interface PlaybackTimelineProps {
@@ -19,6 +20,7 @@ export interface PlaybackTimelineProps {
   hasClipTypes: boolean;
   shownClipCount: number;
   onPlayAll: () => void;
+  drawingCount?: (clip: TimelineClip) => number;
 }
 
 // The height of the timeline's scroll box for this many lanes.
@@ -36,6 +38,7 @@ export const PlaybackTimeline = memo(function PlaybackTimeline({
   hasClipTypes,
   shownClipCount,
   onPlayAll,
+  drawingCount,
 }: PlaybackTimelineProps) {
   const playback = useSyncExternalStore(controller.subscribe, controller.getSnapshot);
   if (hasClipTypes && !timelineShown(PLAYBACK_TIMELINE, playback.duration, true, lanes.length)) {
@@ -63,6 +66,7 @@ export const PlaybackTimeline = memo(function PlaybackTimeline({
       onGoToClip={(clip) => controller.goTo(clip)}
       onPlayAll={onPlayAll}
       onPlayLane={(lane) => controller.playList(lane.clips)}
+      drawingCount={drawingCount}
     />
   );
 });

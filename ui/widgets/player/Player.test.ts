@@ -129,7 +129,7 @@ describe("Player", () => {
     ]);
     video.currentTime = 3;
     video.fire("seeked");
-    expect(player.clock.get()).toEqual({ time: 3, duration: 12, paused: true });
+    expect(player.clock.get()).toEqual({ time: 3, duration: 12, paused: true, hold: null });
     detach();
     expect(player.video).toBeNull();
   });

@@ -43,6 +43,8 @@ export interface Clock {
   time: number;
   duration: number;
   paused: boolean;
+  // The seconds left while a drawing holds the picture, else null.
+  hold: number | null;
 }
 
 // What the page makes of the transport's actions.
@@ -85,10 +87,12 @@ const SPEED_EVENTS = ["loadstart", "loadedmetadata", "play"];
 export class Player {
   private element: HTMLVideoElement | null = null;
   private state: PlayerSnapshot = START;
-  private clockState: Clock = { time: 0, duration: 0, paused: true };
+  private clockState: Clock = { time: 0, duration: 0, paused: true, hold: null };
   private readonly listeners = new Set<() => void>();
   private readonly clockListeners = new Set<() => void>();
   private readonly frameWatches = new Set<FrameWatch>();
+  // What the "draw" action opens (the page's drawing layer), when there is one.
+  private drawHandler: (() => void) | null = null;
   private routes: PlayerRoutes = {};
   // The file the current source comes from, for the message over an unplayable video.
   private path: string | null = null;
@@ -212,8 +216,23 @@ export class Player {
     ) {
       return;
     }
-    this.clockState = { time: video.currentTime, duration, paused: video.paused };
+    this.clockState = { ...old, time: video.currentTime, duration, paused: video.paused };
     for (const listener of this.clockListeners) listener();
+  }
+
+  // The seconds a drawing still holds the picture for, shown beside the time; null ends it.
+  showHold(seconds: number | null): void {
+    if (this.clockState.hold === seconds) return;
+    this.clockState = { ...this.clockState, hold: seconds };
+    for (const listener of this.clockListeners) listener();
+  }
+
+  // What the "draw" action (its button and key D) opens until the returned function is called.
+  onDraw(handler: () => void): () => void {
+    this.drawHandler = handler;
+    return () => {
+      if (this.drawHandler === handler) this.drawHandler = null;
+    };
   }
 
   // Watches every frame while the player plays (a clip's end, a loop's end); answers a
@@ -221,6 +240,11 @@ export class Player {
   onFrame(watch: FrameWatch): () => void {
     this.frameWatches.add(watch);
     return () => this.frameWatches.delete(watch);
+  }
+
+  // The video file the page gave (not a fast-seek copy of it), when known.
+  get filePath(): string | null {
+    return this.original?.path ?? this.path;
   }
 
   // The file the player's source comes from, when known.
@@ -438,6 +462,10 @@ export class Player {
   // transport cannot act.
   run(action: TransportAction): void {
     if (action !== "shortcuts" && !transportActs(this.state)) return;
+    if (action === "draw") {
+      this.drawHandler?.();
+      return;
+    }
     const { seek, togglePlay } = this.routes;
     runTransport(action, {
       video: () => this.element,

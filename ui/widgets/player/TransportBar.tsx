@@ -1,6 +1,7 @@
 // The transport under a player: jumps, frame steps, play/pause, the time to the frame, the
 // speed, the loop and the "Keyboard shortcuts" panel.
 import { useSyncExternalStore } from "react";
+import { DRAWING_SHORTCUTS } from "../drawing/drawingKeys";
 import { Modal } from "../Modal";
 import { frameTimeText, SPEEDS, speedText } from "./frames";
 import { type Player, type PlayerSnapshot, transportActs } from "./Player";
@@ -58,7 +59,15 @@ export function TransportBar({ player, loopTitle, pageShortcuts = [] }: Transpor
       {button("step-forward", "+5s", "5 s forward (→)")}
       <span className="tv-transport-time" data-testid="transport-time">
         {frameTimeText(clock.time, frameRate)}
-        <span className="tv-transport-total"> / {frameTimeText(clock.duration, frameRate)}</span>
+        {/* While a drawing holds the picture, its countdown stands in for the total. */}
+        {clock.hold !== null ? (
+          <span className="tv-transport-hold" data-testid="transport-hold">
+            {" "}
+            ✎ hold {clock.hold.toFixed(1)} s
+          </span>
+        ) : (
+          <span className="tv-transport-total"> / {frameTimeText(clock.duration, frameRate)}</span>
+        )}
       </span>
       <span className="tv-transport-spacer" />
       <label className="tv-transport-speed" title="Speed (J slower, L faster)">
@@ -106,7 +115,7 @@ export function TransportBar({ player, loopTitle, pageShortcuts = [] }: Transpor
       >
         <table className="tv-shortcuts" data-testid="shortcuts-panel">
           <tbody>
-            {[...pageShortcuts, ...TRANSPORT_SHORTCUTS].map((row) => (
+            {[...pageShortcuts, ...TRANSPORT_SHORTCUTS, ...DRAWING_SHORTCUTS].map((row) => (
               <tr key={row.keys}>
                 <th scope="row">
                   <kbd>{row.keys}</kbd>

@@ -11,6 +11,8 @@ export type TransportAction =
   | "frame-forward"
   | "loop"
   | "shortcuts"
+  // the drawing layer over the paused picture
+  | "draw"
   // 5 s back or forward
   | "step-back"
   | "step-forward"
@@ -54,6 +56,7 @@ const LETTER_KEYS: Record<string, TransportAction> = {
   [TRANSPORT_KEYS.frameForward]: "frame-forward",
   [TRANSPORT_KEYS.loop]: "loop",
   [TRANSPORT_KEYS.shortcutsPanel]: "shortcuts",
+  [TRANSPORT_KEYS.draw]: "draw",
 };
 
 // The transport action of a key press, or null. Space and the arrows act whatever modifier
@@ -85,5 +88,6 @@ export const TRANSPORT_SHORTCUTS: readonly ShortcutRow[] = [
   { keys: "←  →", does: "5 s back / forward" },
   { keys: "Shift + ←  →", does: "1 s back / forward" },
   { keys: "R", does: "Loop on / off" },
+  { keys: "D", does: "Draw on the paused picture" },
   { keys: "?", does: "Show these shortcuts" },
 ];

@@ -64,6 +64,16 @@ describe("ClipTimeline drawing", () => {
     expect(bars[1]).toContain("margin-left:301.2px;width:58.8");
   });
 
+  it("marks a bar whose clip has drawings with a pencil, their number and a tooltip line", () => {
+    const html = render({ drawingCount: (clip) => (clip.id === "a2" ? 2 : 0) });
+    const bars = tags(html, "timeline-bar");
+    expect(bars[0]).toContain('title="Attack 0:10.00 - 0:10.19"');
+    expect(bars[1]).toContain('title="Attack 1:15.29 - 1:30.00 · 2 drawings"');
+    expect(html.match(/data-testid="bar-drawings"[^>]*>([^<]*)</g)).toEqual([
+      'data-testid="bar-drawings">✎2<',
+    ]);
+  });
+
   it("draws ten minutes as a 2400-wide track with 21 ruler ticks", () => {
     const html = render();
     expect(tags(html, "timeline-tracks")[0]).toContain("width:2400px");

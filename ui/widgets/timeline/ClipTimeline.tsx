@@ -48,6 +48,8 @@ export interface ClipTimelineProps<C extends TimelineClip = TimelineClip> {
   onGoToClip: (clip: C) => void;
   onPlayAll: () => void;
   onPlayLane: (lane: TimelineLane<C>) => void;
+  // How many drawings a clip has, for the pencil mark on its bar.
+  drawingCount?: (clip: TimelineClip) => number;
 }
 
 // Whether the timeline has anything to draw.
@@ -192,6 +194,7 @@ export function ClipTimeline<C extends TimelineClip>(props: ClipTimelineProps<C>
             zoom={zoom}
             settings={settings}
             stretch={stretch}
+            drawingCount={props.drawingCount}
             onBarClick={onBarClick}
             onTrackClick={seekAt}
           />

@@ -1,5 +1,6 @@
 import { type CSSProperties, type MouseEvent, memo, type ReactElement } from "react";
 import { clipTimeText, rulerTimeText } from "../../lib/timeText";
+import { drawingsText } from "../drawing/drawingCount";
 import {
   barBox,
   barInStretch,
@@ -13,9 +14,10 @@ import type { TimelineSettings } from "./settings";
 import type { TimelineClip, TimelineLane } from "./types";
 
 // The clip type and times; then the video's name when the clip carries one.
-export function barTooltip(clip: TimelineClip): string {
-  const text = `${clip.type_name} ${clipTimeText(clip.start)} - ${clipTimeText(clip.end)}`;
-  return clip.video_name ? `${text} · ${clip.video_name}` : text;
+export function barTooltip(clip: TimelineClip, drawings = 0): string {
+  let text = `${clip.type_name} ${clipTimeText(clip.start)} - ${clipTimeText(clip.end)}`;
+  if (clip.video_name) text = `${text} · ${clip.video_name}`;
+  return drawings > 0 ? `${text} · ${drawingsText(drawings)}` : text;
 }
 
 const Ruler = memo(function Ruler({ duration, zoom }: { duration: number; zoom: number }) {
@@ -46,18 +48,25 @@ interface BarProps {
   zoom: number;
   top: number;
   height: number;
+  drawings: number;
 }
 
-const Bar = memo(function Bar({ clip, zoom, top, height }: BarProps) {
+const Bar = memo(function Bar({ clip, zoom, top, height, drawings }: BarProps) {
   const box = barBox(clip.start, clip.end, zoom);
   return (
     <div
       className="tl-bar"
       data-testid="timeline-bar"
       data-clip-id={clip.id}
-      title={barTooltip(clip)}
+      title={barTooltip(clip, drawings)}
       style={{ marginLeft: box.left, width: box.width, marginTop: top, height }}
-    />
+    >
+      {drawings > 0 ? (
+        <span className="tl-bar-drawings" data-testid="bar-drawings">
+          ✎{drawings}
+        </span>
+      ) : null}
+    </div>
   );
 });
 
@@ -69,6 +78,7 @@ interface LaneTrackProps {
   settings: TimelineSettings;
   // Only bars within this stretch are drawn; all of them without one.
   stretch: Stretch | null;
+  drawingCount?: (clip: TimelineClip) => number;
 }
 
 // One lane and its bars. The bars share the lane's single grid cell, each moved into place by
@@ -84,6 +94,7 @@ const LaneTrack = memo(function LaneTrack({
   zoom,
   settings,
   stretch,
+  drawingCount,
 }: LaneTrackProps) {
   const bars: ReactElement[] = [];
   for (const clip of lane.clips) {
@@ -95,6 +106,7 @@ const LaneTrack = memo(function LaneTrack({
         zoom={zoom}
         top={settings.barTop}
         height={settings.barHeight}
+        drawings={drawingCount?.(clip) ?? 0}
       />,
     );
   }
@@ -116,6 +128,7 @@ interface TracksProps {
   zoom: number;
   settings: TimelineSettings;
   stretch: Stretch | null;
+  drawingCount?: (clip: TimelineClip) => number;
   // A click on a bar, given by lane and clip id.
   onBarClick: (laneIndex: number, clipId: string) => void;
   // A click on the ruler or on a lane outside the bars, at window x `pointerX`.
@@ -129,6 +142,7 @@ export const TimelineTracks = memo(function TimelineTracks({
   zoom,
   settings,
   stretch,
+  drawingCount,
   onBarClick,
   onTrackClick,
 }: TracksProps) {
@@ -161,6 +175,7 @@ export const TimelineTracks = memo(function TimelineTracks({
           zoom={zoom}
           settings={settings}
           stretch={stretch}
+          drawingCount={drawingCount}
         />
       ))}
     </div>

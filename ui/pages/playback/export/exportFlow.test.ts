@@ -132,6 +132,53 @@ describe("exportHighlight", () => {
     ]);
   });
 
+  it("sends each clip's drawings inside it, timed from the clip's start, painted for its video at the quality", async () => {
+    const { deps, calls, report } = setUp();
+    const painted: string[] = [];
+    deps.drawingPicture = async (path, shapes, quality) => {
+      painted.push(`${path} ${shapes.length} ${quality}`);
+      return `png${painted.length}`;
+    };
+    const drawing = (id: string, at: number, hold: number) => ({
+      id,
+      clipId: "b",
+      at,
+      hold,
+      shapes: [
+        {
+          id: "s",
+          kind: "arrow" as const,
+          color: "#ff0000",
+          width: "medium" as const,
+          from: { x: 0, y: 0 },
+          to: { x: 1, y: 1 },
+        },
+      ],
+    });
+    const drawings = new Map([
+      // At the clip's end and past it: not part of the clip.
+      ["b", [drawing("d1", 4.5, 3), drawing("d2", 6, 0), drawing("d3", 6.5, 2)]],
+      ["gone", [drawing("d4", 1, 1)]],
+    ]);
+    const done = exportHighlight(
+      shown,
+      { quality: "720p", includeNotes: false },
+      deps,
+      report,
+      undefined,
+      drawings,
+    );
+    await vi.advanceTimersByTimeAsync(1000);
+    await done;
+    const clips = calls.at(-1)?.args.clips as { drawings?: unknown }[];
+    expect(clips[0].drawings).toEqual([
+      { at: 0.5, hold: 3, image: "png1" },
+      { at: 2, hold: 0, image: "png2" },
+    ]);
+    expect(painted).toEqual(["/resolved//v2.mp4 1 720p", "/resolved//v2.mp4 1 720p"]);
+    expect(clips[1]).not.toHaveProperty("drawings");
+  });
+
   it("shows 100 for half a second when the core answers at once", async () => {
     const { deps, events, progress, report } = setUp({ exportMs: 200 });
     const done = exportHighlight(shown, { quality: "1080p", includeNotes: false }, deps, report);

@@ -3,6 +3,7 @@
 // progress box shows with the time left, and the user can stop it there.
 
 import type { ProjectClip } from "../../../data/clips";
+import { type ClipDrawings, NO_DRAWINGS } from "../../../data/drawings";
 import {
   cancelExport,
   type EventSource,
@@ -12,6 +13,8 @@ import {
   onExportProgress,
 } from "../../../native/commands";
 import type { SaveDialogOptions } from "../../../widgets/dialogs";
+import { inClip } from "../../../widgets/drawing/holds";
+import type { Shape } from "../../../widgets/drawing/shapes";
 import type { CoreDeps } from "../../videos-shared/streamUrl";
 import { clipVideoPath } from "../model/clipPath";
 
@@ -65,8 +68,24 @@ export const IDLE: ExportProgress = {
   cancelling: false,
 };
 
+// The lines of the output picture at each quality; null keeps the source's size.
+export const QUALITY_HEIGHT: Record<ExportQuality, number | null> = {
+  source: null,
+  "1080p": 1080,
+  "720p": 720,
+};
+
+// A drawing's shapes painted on a transparent picture for the video at `path`, as PNG in
+// base64 (the core lays it over the picture, so the export shows what was drawn on screen).
+export type DrawingPicture = (
+  path: string,
+  shapes: readonly Shape[],
+  quality: ExportQuality,
+) => Promise<string>;
+
 export interface ExportDeps extends CoreDeps {
   saveDialog: (options: SaveDialogOptions) => Promise<string | null>;
+  drawingPicture?: DrawingPicture;
   listen: EventSource;
   wait: (ms: number) => Promise<void>;
 }
@@ -77,10 +96,13 @@ export interface ExportCanceller {
 }
 
 // The records in shown order: each clip's video file (its bookmark resolved once per
-// export), its bounds, and its note with null as empty text.
+// export), its bounds, its note with null as empty text, and its drawings (their times from
+// the clip's start, their pictures painted for its video) when a painter is given.
 export async function exportRecords(
   shown: readonly ProjectClip[],
   deps: CoreDeps,
+  drawings: ClipDrawings = NO_DRAWINGS,
+  paint?: (path: string, shapes: readonly Shape[]) => Promise<string>,
 ): Promise<ExportClip[]> {
   const paths = new Map<string, Promise<string>>();
   const records: ExportClip[] = [];
@@ -91,12 +113,21 @@ export async function exportRecords(
       path = clipVideoPath(clip, deps);
       paths.set(key, path);
     }
-    records.push({
+    const record: ExportClip = {
       video_path: await path,
       start: clip.start,
       end: clip.end,
       note: clip.note ?? "",
-    });
+    };
+    const own = (drawings.get(clip.id) ?? []).filter((d) => inClip(d, clip));
+    if (paint && own.length > 0) {
+      record.drawings = [];
+      for (const d of own) {
+        const image = await paint(record.video_path, d.shapes);
+        record.drawings.push({ at: d.at - clip.start, hold: d.hold, image });
+      }
+    }
+    records.push(record);
   }
   return records;
 }
@@ -121,6 +152,7 @@ export async function exportHighlight(
   deps: ExportDeps,
   report: (progress: ExportProgress) => void,
   canceller?: ExportCanceller,
+  drawings: ClipDrawings = NO_DRAWINGS,
 ): Promise<void> {
   if (shown.length === 0) {
     deps.notify("No clips to export.");
@@ -173,7 +205,13 @@ export async function exportHighlight(
       const progress = Math.max(state.progress, Math.floor(event.fraction * 100));
       show({ progress, timeLeft: event.timeLeft });
     }, deps.listen);
-    const clips = await exportRecords(shown, deps);
+    const picture = deps.drawingPicture;
+    const clips = await exportRecords(
+      shown,
+      deps,
+      drawings,
+      picture && ((path, shapes) => picture(path, shapes, settings.quality)),
+    );
     if (cancelled) throw EXPORT_CANCELLED;
     const result = await exportHighlightVideo(
       {

@@ -2,9 +2,12 @@
 // progress of a running export, and the way to stop it.
 import { useCallback, useRef, useState } from "react";
 import type { ProjectClip } from "../../../data/clips";
+import type { ClipDrawings } from "../../../data/drawings";
 import { useSyncedState } from "../../../hooks/useSyncedState";
 import { bridgeEvents } from "../../../native/commands";
 import { saveFileDialog } from "../../../widgets/dialogs";
+import { drawingPngBase64, paintSizeFor } from "../../../widgets/drawing/picture";
+import { videoFactsOf } from "../../../widgets/player/videoFacts";
 import { defaultCoreDeps } from "../../videos-shared/streamUrl";
 import { pageStorage } from "../playlists/lastChoice";
 import { rememberExportSettings, reopenExportSettings } from "./exportChoices";
@@ -16,6 +19,7 @@ import {
   type ExportSettings,
   exportHighlight,
   IDLE,
+  QUALITY_HEIGHT,
 } from "./exportFlow";
 
 const browserDeps: ExportDeps = {
@@ -23,6 +27,14 @@ const browserDeps: ExportDeps = {
   saveDialog: saveFileDialog,
   listen: bridgeEvents,
   wait: (ms) => new Promise((resolve) => window.setTimeout(resolve, ms)),
+  // Painted at the size the video's picture has in the export (1920×1080 when the size
+  // cannot be read); the core fits the picture to the frame whatever its size.
+  drawingPicture: async (path, shapes, quality) => {
+    const facts = await videoFactsOf(path).catch(() => null);
+    const source =
+      facts?.width && facts.height ? { width: facts.width, height: facts.height } : null;
+    return drawingPngBase64(shapes, paintSizeFor(source, QUALITY_HEIGHT[quality]));
+  },
 };
 
 export function useHighlightExport(projectId: string) {
@@ -48,7 +60,7 @@ export function useHighlightExport(projectId: string) {
   const canceller = useRef<ExportCanceller>({ cancel: () => {} });
 
   const start = useCallback(
-    async (shown: readonly ProjectClip[]) => {
+    async (shown: readonly ProjectClip[], drawings?: ClipDrawings) => {
       if (busy.current) return;
       busy.current = true;
       try {
@@ -58,6 +70,7 @@ export function useHighlightExport(projectId: string) {
           browserDeps,
           setProgress,
           canceller.current,
+          drawings,
         );
       } finally {
         busy.current = false;

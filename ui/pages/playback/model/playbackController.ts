@@ -35,6 +35,8 @@ export interface PlaybackSnapshot {
   // The file and name of the video the player was last given.
   playerPath: string | null;
   playerVideoName: string | null;
+  // The id of that video.
+  playerVideoId: string | null;
 }
 
 // How long an unplayable clip of a queue stays on screen, with the player's message, before
@@ -50,6 +52,7 @@ const IDLE: PlaybackSnapshot = {
   playHeadTime: 0,
   playerPath: null,
   playerVideoName: null,
+  playerVideoId: null,
 };
 
 // Puts the player at `seconds`; a drag's seek still waiting is dropped.
@@ -302,7 +305,7 @@ export class PlaybackController {
     this.openSource(url, path);
     this.playerVideoId = clip.video_id;
     arrival.sourceSet = true;
-    this.set({ playerPath: path, playerVideoName: clip.video_name });
+    this.set({ playerPath: path, playerVideoName: clip.video_name, playerVideoId: clip.video_id });
   }
 
   private failArrival(error: unknown, afterMessage: boolean): void {
