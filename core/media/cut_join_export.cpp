@@ -3,6 +3,7 @@
 #include "core/media/highlight_export.hpp"
 #include "core/media/subtitles.hpp"
 #include "core/media/work_folder.hpp"
+#include "core/support/path_text.hpp"
 
 namespace tivra::media {
 namespace fs = std::filesystem;
@@ -15,7 +16,7 @@ class CutJoin final : public PlannedExport {
       : clips_(inputs.request.clips),
         quality_(inputs.quality),
         list_(inputs.work / "concat.txt"),
-        extension_(fs::path(inputs.request.output_path).extension().string()) {
+        extension_(path_utf8(utf8_path(inputs.request.output_path).extension())) {
     for (const auto& clip : clips_) {
       if (takes_part(clip)) total_ += clip_length(clip);
     }
@@ -46,7 +47,7 @@ class CutJoin final : public PlannedExport {
     const fs::path burned = scratch / ("temp_subtitled" + extension_);
     const FfmpegRun burn = job.run(
         join_stage() + 1,
-        burn_in_args(joined_->string(), burn_in_filter(subtitles->string()), burned.string()),
+        burn_in_args(path_utf8(*joined_), burn_in_filter(path_utf8(*subtitles)), path_utf8(burned)),
         total_);
     if (burn.cancelled) return Rendering::failed(kExportCancelled);
     if (!burn.result.started()) {
@@ -77,7 +78,7 @@ class CutJoin final : public PlannedExport {
       if (!takes_part(clip)) continue;
       const fs::path piece = scratch / piece_file_name(i);
       const FfmpegRun cut =
-          job.run(pieces.size(), cut_args(clip, quality_, piece.string()), clip_length(clip));
+          job.run(pieces.size(), cut_args(clip, quality_, path_utf8(piece)), clip_length(clip));
       if (cut.cancelled) return kExportCancelled;
       // "ffmpeg dont run: " is the application's fixed failure text, spelling included.
       if (!cut.result.started()) return "ffmpeg dont run: " + cut.result.start_error;
@@ -91,7 +92,7 @@ class CutJoin final : public PlannedExport {
     }
     const fs::path joined = scratch / "temp_merged.mp4";
     const FfmpegRun join =
-        job.run(join_stage(), join_args(list_.string(), joined.string()), total_);
+        job.run(join_stage(), join_args(path_utf8(list_), path_utf8(joined)), total_);
     // The pieces are in the joined video now, or of no use after a failure.
     drop_pieces();
     if (join.cancelled) return kExportCancelled;
