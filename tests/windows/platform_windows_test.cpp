@@ -16,6 +16,7 @@
 
 #include "core/media/ffmpeg_locator.hpp"
 #include "core/media/file_version.hpp"
+#include "core/media/highlight_export.hpp"
 #include "core/media/process.hpp"
 #include "core/media/thumbnails.hpp"
 #include "core/media/work_folder.hpp"
@@ -292,6 +293,32 @@ TEST(WindowsThumbnails, TheStandInMakesTheImagesInAPrivateFolder) {
   EXPECT_EQ(urls.value().size(), 2u);  // an unknown input counts as 10 s
   for (const auto& url : urls.value()) {
     EXPECT_NE(url.find("thumb_000"), std::string::npos) << url;
+  }
+}
+
+TEST(WindowsExport, BothEnginesDeliverTheHighlightWithNotesBesideNonAsciiSources) {
+  TempFolder root;
+  const fs::path folder = root.path() / utf8_path(kName);
+  write_file(folder / utf8_path("birinci yarı.mp4"), "not a video");
+  write_file(folder / utf8_path("ikinci yarı.mp4"), "not a video");
+  for (const auto engine : {media::ExportEngine::cut_join, media::ExportEngine::single_pass}) {
+    SCOPED_TRACE(engine == media::ExportEngine::cut_join ? "cut and join" : "single pass");
+    const fs::path output = folder / utf8_path("özet ∂.mp4");
+    media::ExportRequest request;
+    request.clips = {{path_utf8(folder / utf8_path("birinci yarı.mp4")), 1, 3, "Gol 'ü'"},
+                     {path_utf8(folder / utf8_path("ikinci yarı.mp4")), 2, 5, ""}};
+    request.output_path = path_utf8(output);
+    request.include_notes = true;
+    request.engine = engine;
+    const auto answer =
+        media::run_highlight_export(request, utf8_path(kFfmpeg), root.path() / "private");
+    ASSERT_TRUE(answer.ok()) << answer.error();
+    EXPECT_GT(fs::file_size(output), 0u);
+    // Nothing of the work is left beside the output.
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      EXPECT_NE(path_utf8(entry.path().filename()).rfind(".tivra-", 0), 0u)
+          << path_utf8(entry.path());
+    }
   }
 }
 
