@@ -298,4 +298,10 @@ void end_all_children(std::chrono::milliseconds grace) {
   }
 }
 
+// The web view's own processes end with its controller, and a child started here is always in
+// the job: there are no others to end.
+int end_other_children(std::chrono::milliseconds) {
+  return 0;
+}
+
 }  // namespace tivra::media
