@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/app/identity.hpp"
+#include "core/support/path_text.hpp"
 
 namespace tivra::app {
 
@@ -45,9 +46,9 @@ std::vector<std::string> absolute_paths(const std::vector<std::string>& args,
   std::vector<std::string> paths;
   for (const auto& arg : args) {
     if (arg.empty()) continue;
-    const fs::path path(arg);
-    paths.push_back(
-        (path.is_absolute() ? path : fs::path(working_folder) / path).lexically_normal().string());
+    const fs::path path = utf8_path(arg);
+    paths.push_back(path_utf8(
+        (path.is_absolute() ? path : utf8_path(working_folder) / path).lexically_normal()));
   }
   return paths;
 }

@@ -4,6 +4,7 @@
 #include "core/media/highlight_export.hpp"
 #include "core/media/subtitles.hpp"
 #include "core/media/work_folder.hpp"
+#include "core/support/path_text.hpp"
 
 namespace tivra::media {
 namespace fs = std::filesystem;
@@ -18,7 +19,7 @@ class CutJoin final : public PlannedExport {
         sources_(inputs.sources),
         list_(inputs.work / "concat.txt"),
         graph_(inputs.work / "drawing_graph.txt"),
-        extension_(fs::path(inputs.request.output_path).extension().string()) {
+        extension_(path_utf8(utf8_path(inputs.request.output_path).extension())) {
     for (const auto& clip : clips_) {
       if (takes_part(clip)) total_ += held_length(clip);
     }
@@ -49,7 +50,7 @@ class CutJoin final : public PlannedExport {
     const fs::path burned = scratch / ("temp_subtitled" + extension_);
     const FfmpegRun burn = job.run(
         join_stage() + 1,
-        burn_in_args(joined_->string(), burn_in_filter(subtitles->string()), burned.string()),
+        burn_in_args(path_utf8(*joined_), burn_in_filter(path_utf8(*subtitles)), path_utf8(burned)),
         total_);
     if (burn.cancelled) return Rendering::failed(kExportCancelled);
     if (!burn.result.started()) {
@@ -83,11 +84,11 @@ class CutJoin final : public PlannedExport {
       if (has_drawings(clip)) {
         // A clip with drawings is cut through the graph that freezes and draws.
         HeldCut held = held_cut(clip, picture_size(clip), quality_, has_sound(clip),
-                                graph_.string(), piece.string());
+                                path_utf8(graph_), path_utf8(piece));
         if (auto error = write_text_file(graph_, held.graph); !error.empty()) return error;
         args = std::move(held.args);
       } else {
-        args = cut_args(clip, quality_, piece.string());
+        args = cut_args(clip, quality_, path_utf8(piece));
       }
       const FfmpegRun cut = job.run(pieces.size(), args, held_length(clip));
       if (cut.cancelled) return kExportCancelled;
@@ -103,7 +104,7 @@ class CutJoin final : public PlannedExport {
     }
     const fs::path joined = scratch / "temp_merged.mp4";
     const FfmpegRun join =
-        job.run(join_stage(), join_args(list_.string(), joined.string()), total_);
+        job.run(join_stage(), join_args(path_utf8(list_), path_utf8(joined)), total_);
     // The pieces are in the joined video now, or of no use after a failure.
     drop_pieces();
     if (join.cancelled) return kExportCancelled;

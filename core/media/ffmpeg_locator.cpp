@@ -1,11 +1,12 @@
 #include "core/media/ffmpeg_locator.hpp"
 
 #include <algorithm>
-#include <cstdlib>
 #include <system_error>
 
+#include "core/media/path_candidates.hpp"
 #include "core/media/process.hpp"
 #include "core/support/log.hpp"
+#include "core/support/path_text.hpp"
 #include "core/support/platform.hpp"
 
 namespace tivra::media {
@@ -70,6 +71,16 @@ std::string quoted_path(std::string_view path) {
 }
 
 std::optional<fs::path> find_on_path(std::string_view path_variable, std::string_view name) {
+#ifdef _WIN32
+  // The folders in order, each with the extensions that start a program directly; the
+  // working folder is never searched.
+  const std::string pathext = platform::environment_variable("PATHEXT").value_or("");
+  for (const auto& candidate : windows_path_candidates(path_variable, name, pathext)) {
+    fs::path path = utf8_path(candidate);
+    if (platform::is_executable_file(path)) return path;
+  }
+  return std::nullopt;
+#else
   std::size_t begin = 0;
   while (begin <= path_variable.size()) {
     std::size_t end = path_variable.find(platform::path_list_separator(), begin);
@@ -80,6 +91,7 @@ std::optional<fs::path> find_on_path(std::string_view path_variable, std::string
     begin = end + 1;
   }
   return std::nullopt;
+#endif
 }
 
 std::string ffmpeg_not_found_text() {
@@ -90,14 +102,14 @@ std::string ffmpeg_not_found_text() {
 
 // The locator's log lines and failure text are the application's fixed texts, Turkish on purpose.
 bool ffmpeg_self_test(const fs::path& path) {
-  const RunResult run = run_process(path.string(), {"-version"}, Output::discard);
+  const RunResult run = run_process(path_utf8(path), {"-version"}, Output::discard);
   if (!run.started()) {
-    log_line("⚠️ FFmpeg test edilemedi: " + quoted_path(path.string()) + " | " +
+    log_line("⚠️ FFmpeg test edilemedi: " + quoted_path(path_utf8(path)) + " | " +
              run.start_error);
     return false;
   }
   if (run.exit_code != 0) {
-    log_line("⚠️ FFmpeg bulundu ama çalışmadı: " + quoted_path(path.string()) +
+    log_line("⚠️ FFmpeg bulundu ama çalışmadı: " + quoted_path(path_utf8(path)) +
              " | status: " + status_text(run));
     return false;
   }
@@ -107,18 +119,18 @@ bool ffmpeg_self_test(const fs::path& path) {
 LocatorResult locate_ffmpeg(const LocatorInputs& inputs) {
   log_line("🔧 FFmpeg aranıyor, mimari: " + std::string(platform::architecture_name()));
   for (const auto& candidate : ffmpeg_candidates(inputs.executable, inputs.resource_dir)) {
-    log_line("🔎 FFMPEG aranıyor/test ediliyor: " + quoted_path(candidate.string()));
+    log_line("🔎 FFMPEG aranıyor/test ediliyor: " + quoted_path(path_utf8(candidate)));
     if (!has_metadata(candidate)) continue;
     if (ffmpeg_self_test(candidate)) {
-      log_line("✅ FFMPEG SEÇİLDİ: " + quoted_path(candidate.string()));
+      log_line("✅ FFMPEG SEÇİLDİ: " + quoted_path(path_utf8(candidate)));
       return {candidate, {}};
     }
   }
   if (inputs.path_variable) {
     if (auto found = find_on_path(*inputs.path_variable, "ffmpeg")) {
-      log_line("🔎 PATH içindeki FFmpeg test ediliyor: " + quoted_path(found->string()));
+      log_line("🔎 PATH içindeki FFmpeg test ediliyor: " + quoted_path(path_utf8(*found)));
       if (ffmpeg_self_test(*found)) {
-        log_line("✅ FFMPEG PATH'te bulundu ve çalışıyor: " + quoted_path(found->string()));
+        log_line("✅ FFMPEG PATH'te bulundu ve çalışıyor: " + quoted_path(path_utf8(*found)));
         return {*found, {}};
       }
     }
@@ -130,7 +142,7 @@ LocatorResult locate_ffmpeg() {
   LocatorInputs inputs;
   inputs.executable = platform::executable_path();
   inputs.resource_dir = platform::resource_dir();
-  if (const char* path = std::getenv("PATH")) inputs.path_variable = path;
+  inputs.path_variable = platform::environment_variable("PATH");
   return locate_ffmpeg(inputs);
 }
 

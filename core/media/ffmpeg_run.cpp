@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "core/media/progress_parser.hpp"
+#include "core/support/path_text.hpp"
 
 namespace tivra::media {
 namespace {
@@ -48,7 +49,7 @@ FfmpegRun run_watched(const std::filesystem::path& program, const std::vector<st
     run.result.exit_code = 255;
     return run;
   }
-  auto started = start_process(program.string(), args, errors, /*read_output=*/true);
+  auto started = start_process(path_utf8(program), args, errors, /*read_output=*/true);
   if (!started.ok()) {
     run.result.start_error = started.error();
     return run;

@@ -1,7 +1,5 @@
 #include "core/media/highlight_export.hpp"
 
-#include <sys/stat.h>
-
 #include <cerrno>
 #include <mutex>
 
@@ -16,7 +14,9 @@
 #include "core/media/text.hpp"
 #include "core/media/video_probe.hpp"
 #include "core/media/work_folder.hpp"
+#include "core/support/files.hpp"
 #include "core/support/os_error.hpp"
+#include "core/support/path_text.hpp"
 
 namespace tivra::media {
 namespace fs = std::filesystem;
@@ -42,9 +42,8 @@ ExportSources source_sizes(const std::vector<ExportClip>& clips) {
   for (const auto& clip : clips) {
     if (!takes_part(clip) || sources.find(clip.video_path)) continue;
     SourceFile& file = sources.files[clip.video_path];
-    struct stat st {};
-    if (::stat(clip.video_path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      file.bytes = static_cast<std::uintmax_t>(st.st_size);
+    if (const auto facts = files::file_facts(clip.video_path, true); facts && facts->regular) {
+      file.bytes = facts->size;
     }
   }
   return sources;
@@ -189,11 +188,11 @@ ExportOutcome drive_export(const ExportRequest& asked, const fs::path& ffmpeg,
   // The subtitles beside the video first: should they fail, the output is still as it was.
   std::optional<fs::path> kept;
   if (burn_in) {
-    Result<fs::path> written = keep_subtitles(subtitle_text, request.output_path);
+    Result<fs::path> written = keep_subtitles(subtitle_text, utf8_path(request.output_path));
     if (!written.ok()) return fail(written.error());
     kept = written.value();
   }
-  if (const Result<void> delivered = deliver_made(video.value(), request.output_path);
+  if (const Result<void> delivered = deliver_made(video.value(), utf8_path(request.output_path));
       !delivered.ok()) {
     if (kept) remove_quietly(*kept);
     return fail(delivered.error());

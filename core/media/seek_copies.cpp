@@ -12,6 +12,7 @@
 #include "core/stream/allow_list.hpp"
 #include "core/support/log.hpp"
 #include "core/support/os_error.hpp"
+#include "core/support/path_text.hpp"
 
 namespace tivra::media {
 namespace fs = std::filesystem;
@@ -56,7 +57,7 @@ std::vector<StoredCopy> stored_copies(const fs::path& folder) {
   std::vector<StoredCopy> copies;
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string name = it->path().filename().string();
+    const std::string name = path_utf8(it->path().filename());
     if (!is_seek_copy_name(name)) continue;
     std::error_code stat_ec;
     if (!it->is_regular_file(stat_ec)) continue;
@@ -73,7 +74,7 @@ std::vector<StoredCopy> stored_copies(const fs::path& folder) {
 void remove_parts(const fs::path& folder) {
   std::error_code ec;
   for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().filename().string().ends_with(kPartSuffix)) {
+    if (path_utf8(it->path().filename()).ends_with(kPartSuffix)) {
       std::error_code rm;
       fs::remove(it->path(), rm);
     }

@@ -8,6 +8,7 @@
 #include "core/media/subtitles.hpp"
 #include "core/media/work_folder.hpp"
 #include "core/support/log.hpp"
+#include "core/support/path_text.hpp"
 
 namespace tivra::media {
 namespace fs = std::filesystem;
@@ -28,7 +29,7 @@ class SinglePass final : public PlannedExport {
         sizes_(run_sizes(clips_.size(), clips_per_run(clips_))),
         work_(inputs.work),
         graph_(inputs.work / "filter_graph.txt"),
-        extension_(fs::path(inputs.request.output_path).extension().string()) {
+        extension_(path_utf8(utf8_path(inputs.request.output_path).extension())) {
     double offset = 0;
     for (std::size_t r = 0, first = 0; r < sizes_.size(); first += sizes_[r], ++r) {
       double length = 0;
@@ -91,7 +92,7 @@ class SinglePass final : public PlannedExport {
   Attempt encode(ExportJob& job, const fs::path& scratch, const std::optional<fs::path>& subtitles,
                  const fs::path& into) {
     const std::optional<std::string> filter =
-        subtitles ? std::optional(burn_in_filter(subtitles->string())) : std::nullopt;
+        subtitles ? std::optional(burn_in_filter(path_utf8(*subtitles))) : std::nullopt;
     std::vector<fs::path> parts;
     auto drop_parts = [&] {
       for (const auto& part : parts) remove_quietly(part);
@@ -101,7 +102,7 @@ class SinglePass final : public PlannedExport {
                                           clips_.begin() + first + sizes_[r]);
       const fs::path target = in_parts() ? scratch / ("part_" + four_digits(r) + ".mov") : into;
       const SinglePassRun plan = encode_run(these, format_, filter, offsets_[r], in_parts(),
-                                            graph_.string(), target.string());
+                                            path_utf8(graph_), path_utf8(target));
       if (auto error = write_text_file(graph_, plan.graph); !error.empty()) {
         drop_parts();
         return {false, error};
@@ -122,7 +123,7 @@ class SinglePass final : public PlannedExport {
     }
     const Attempt joined =
         run(job, sizes_.size(),
-            join_parts_args(list.string(), format_.sound.has_value(), into.string()), total_);
+            join_parts_args(path_utf8(list), format_.sound.has_value(), path_utf8(into)), total_);
     // The parts are in the joined video now (or of no use after a failure).
     drop_parts();
     return joined;

@@ -1,5 +1,7 @@
 #include "core/media/text.hpp"
 
+#include "core/support/path_text.hpp"
+
 namespace tivra::media {
 namespace {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -60,7 +62,12 @@ std::string lossy_utf8(std::string_view bytes) {
 }
 
 std::string path_text(const std::filesystem::path& path) {
+#ifdef _WIN32
+  // UTF-16 names convert whole (a surrogate alone becomes U+FFFD).
+  return path_utf8(path);
+#else
   return lossy_utf8(path.native());
+#endif
 }
 
 }  // namespace tivra::media

@@ -8,6 +8,7 @@
 #include "core/media/work_folder.hpp"
 #include "core/stream/allow_list.hpp"
 #include "core/support/os_error.hpp"
+#include "core/support/path_text.hpp"
 #include "core/support/uuid.hpp"
 
 namespace tivra::media {
@@ -44,7 +45,7 @@ Result<std::vector<std::string>> run_thumbnails(const std::string& video_path,
   if (auto error = create_new_folder(folder); !error.empty()) return fail(error);
 
   const RunResult run = run_process(
-      ffmpeg.string(), thumbnail_args(video_path, interval_seconds, thumbnail_pattern(folder)),
+      path_utf8(ffmpeg), thumbnail_args(video_path, interval_seconds, thumbnail_pattern(folder)),
       Output::inherit);
   // Both failure texts are the application's fixed texts, Turkish on purpose.
   if (!run.started()) return fail("Thumbnail üretilemedi: " + run.start_error);

@@ -1,9 +1,9 @@
 #include "core/media/video_probe.hpp"
 
-#include <cstdlib>
-
 #include "core/media/ffmpeg_locator.hpp"
 #include "core/media/ffmpeg_run.hpp"
+#include "core/support/path_text.hpp"
+#include "core/support/platform.hpp"
 
 namespace tivra::media {
 namespace fs = std::filesystem;
@@ -11,7 +11,7 @@ namespace fs = std::filesystem;
 namespace {
 
 bool answers_version(const fs::path& ffprobe) {
-  return run_process(ffprobe.string(), {"-version"}, Output::discard).succeeded();
+  return run_process(path_utf8(ffprobe), {"-version"}, Output::discard).succeeded();
 }
 
 // ffprobe's answer for a video file is small; anything beyond this is not one.
@@ -20,15 +20,14 @@ constexpr std::size_t kMaxProbeText = 1 << 20;
 }  // namespace
 
 std::optional<fs::path> locate_ffprobe(const fs::path& ffmpeg) {
-  std::string name = ffmpeg.filename().string();
+  std::string name = path_utf8(ffmpeg.filename());
   if (const auto at = name.rfind("ffmpeg"); at != std::string::npos) {
     name.replace(at, 6, "ffprobe");
-    const fs::path beside = ffmpeg.parent_path() / name;
+    const fs::path beside = ffmpeg.parent_path() / utf8_path(name);
     std::error_code ec;
     if (fs::is_regular_file(beside, ec) && answers_version(beside)) return beside;
   }
-  const char* path = std::getenv("PATH");
-  const auto found = find_on_path(path ? path : "", "ffprobe");
+  const auto found = find_on_path(platform::environment_variable("PATH").value_or(""), "ffprobe");
   if (found && answers_version(*found)) return found;
   return std::nullopt;
 }

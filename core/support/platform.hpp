@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // Platform-dependent names, folders and checks (platform_linux.cpp here).
@@ -21,10 +22,11 @@
 // - stream/sockets.hpp: the stream server's listening socket and turning connections away;
 // - a shell backend (core/shell/<toolkit>/, see core/shell/shell.hpp): window, web view,
 //   native dialogs, single-instance hand-over, main loop and the page's transport script.
-// Paths cross the shared code as UTF-8 text; a platform file converts them where its system
-// calls want another form (UTF-16 on Windows). Still POSIX in shared files: media/deliver.cpp
-// and media/work_folder.cpp (the export's output and work files), and the development
-// server, which is a development tool.
+// Paths cross the shared code as UTF-8 text (support/path_text.hpp converts a path either
+// way); a platform file converts them where its system calls want another form (UTF-16 on
+// Windows, through support/win32.hpp). Also split by platform: media/deliver, work_folder and
+// export_target (the export's output and work files). Still POSIX: the development server,
+// which is a development tool.
 namespace tivra::platform {
 
 // The build's processor family, as named in user-facing texts.
@@ -48,6 +50,8 @@ std::filesystem::path user_temp_dir();
 // limit), so that many connections cannot run it out of them; answers the limit now in
 // force.
 std::uint64_t raise_open_file_limit();
+// The value of the environment variable `name` as UTF-8 text; nothing when it is not set.
+std::optional<std::string> environment_variable(const char* name);
 // The separator of the folders listed in PATH.
 char path_list_separator();
 // Whether `path` names a regular file (through links) that this process may run.

@@ -9,4 +9,10 @@ namespace tivra {
 // was; the work is only slower to give way).
 std::string lower_this_thread_priority();
 
+#ifdef _WIN32
+// Whether lower_this_thread_priority ran on the calling thread: a child it starts is then made
+// at the lowest priority class (Windows passes no thread's priority on to a new process).
+bool this_thread_priority_lowered();
+#endif
+
 }  // namespace tivra

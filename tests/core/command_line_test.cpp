@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -69,7 +70,12 @@ TEST(CommandLine, FileArgumentsBecomeAbsoluteAgainstTheStartingFolder) {
        {"/home/ana/videos/-dash.mp4", "/home/ana/videos/ma\xC3\xA7 1.m4v"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(absolute_paths(c.args, "/home/ana/videos"), c.paths) << c.args.front();
+    std::vector<std::string> paths = absolute_paths(c.args, "/home/ana/videos");
+#ifdef _WIN32
+    // Windows writes its own separator.
+    for (auto& p : paths) std::replace(p.begin(), p.end(), '\\', '/');
+#endif
+    EXPECT_EQ(paths, c.paths) << c.args.front();
   }
 }
 

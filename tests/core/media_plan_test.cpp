@@ -21,6 +21,9 @@ std::vector<std::string> texts(const std::vector<fs::path>& paths) {
 }
 
 TEST(FfmpegCandidates, ExecutableFolderThenResourceFolderThenWorkingDirectory) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the table holds the Linux file names and separators";
+#endif
   EXPECT_EQ(texts(ffmpeg_candidates(fs::path("/opt/tivra/bin/tivra"), fs::path("/opt/res"))),
             (Args{
                 "/opt/tivra/bin/ffmpeg",
@@ -43,6 +46,9 @@ TEST(FfmpegCandidates, ExecutableFolderThenResourceFolderThenWorkingDirectory) {
 }
 
 TEST(FfmpegCandidates, SkipsWhatCannotBeDeterminedAndDropsRepeatedFolders) {
+#ifdef _WIN32
+  GTEST_SKIP() << "the counts are those of the Linux file names";
+#endif
   const auto working_directory_only = texts(ffmpeg_candidates(std::nullopt, std::nullopt));
   ASSERT_EQ(working_directory_only.size(), 10u);
   EXPECT_EQ(working_directory_only.front(), "ffmpeg");
@@ -71,9 +77,14 @@ TEST(FfmpegCandidates, AppendUniqueComparesFolderByFolder) {
 TEST(FfmpegLocatorText, QuotedPathsAndFailureText) {
   EXPECT_EQ(quoted_path("/usr/bin/ffmpeg"), "\"/usr/bin/ffmpeg\"");
   EXPECT_EQ(quoted_path(R"(/tmp/a "b"\c)"), R"("/tmp/a \"b\"\\c")");
+#ifdef _WIN32
+  const std::string expected_file = "ffmpeg.exe.";
+#else
+  const std::string expected_file = "ffmpeg.";
+#endif
   EXPECT_EQ(ffmpeg_not_found_text(),
-            "FFmpeg binary bulunamadı veya çalıştırılamadı. Mimari: x86_64. Beklenen dosya: "
-            "ffmpeg.");
+            "FFmpeg binary bulunamadı veya çalıştırılamadı. Mimari: x86_64. Beklenen dosya: " +
+                expected_file);
 }
 
 TEST(ExportPlan, QualityTableIsExact) {
@@ -166,8 +177,11 @@ TEST(ExportPlan, JoinListEscapesQuotesAndReplacesInvalidText) {
   EXPECT_EQ(join_list_text({"/home/o'neil/tmp/clip_0000.mp4"}),
             "file '/home/o'\\''neil/tmp/clip_0000.mp4'\n");
   EXPECT_EQ(join_list_text({"/t\\x/''/clip.mp4"}), "file '/t\\x/'\\'''\\''/clip.mp4'\n");
+#ifndef _WIN32
+  // A Linux path is bytes, which need not be UTF-8 (a Windows path is always UTF-16).
   EXPECT_EQ(join_list_text({"/t/caf\xC3\xA9/\xFF/clip.mp4"}),
             "file '/t/caf\xC3\xA9/\xEF\xBF\xBD/clip.mp4'\n");
+#endif
 }
 
 TEST(ExportPlan, LossyTextReplacesEachBrokenSequenceOnce) {

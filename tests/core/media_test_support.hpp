@@ -1,10 +1,14 @@
 #pragma once
 // Small helpers for the media tests: a fresh folder, environment and working directory that
 // are restored at the end, and scripts written at test time.
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <cstdlib>
 #include <filesystem>
@@ -19,8 +23,15 @@ namespace fs = std::filesystem;
 class TempFolder {
  public:
   TempFolder() {
+#ifdef _WIN32
+    for (unsigned n = ::GetTickCount() ^ ::GetCurrentProcessId();; ++n) {
+      path_ = fs::temp_directory_path() / ("tivra-media-test-" + std::to_string(n));
+      if (::CreateDirectoryW(path_.c_str(), nullptr)) break;
+    }
+#else
     std::string pattern = (fs::temp_directory_path() / "tivra-media-test-XXXXXX").string();
     path_ = mkdtemp(pattern.data());
+#endif
   }
   ~TempFolder() {
     std::error_code ec;
@@ -28,7 +39,9 @@ class TempFolder {
   }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
-  const fs::path& path() const { return path_; }
+  const fs::path& path() const {
+    return path_;
+  }
 
  private:
   fs::path path_;
@@ -39,23 +52,30 @@ class ScopedEnv {
  public:
   ScopedEnv(const char* name, const std::optional<std::string>& value) : name_(name) {
     if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
+    set(value);
   }
-  ~ScopedEnv() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
+  ~ScopedEnv() { set(old_); }
   ScopedEnv(const ScopedEnv&) = delete;
   ScopedEnv& operator=(const ScopedEnv&) = delete;
 
  private:
+  // Windows: the C run-time's copy and the system's own (which the core reads) both change.
+  void set(const std::optional<std::string>& value) {
+#ifdef _WIN32
+    ::_putenv_s(name_, value ? value->c_str() : "");
+    const std::wstring wide_name(name_, name_ + std::char_traits<char>::length(name_));
+    ::SetEnvironmentVariableW(
+        wide_name.c_str(),
+        value ? fs::path(std::u8string(value->begin(), value->end())).c_str() : nullptr);
+#else
+    if (value) {
+      setenv(name_, value->c_str(), 1);
+    } else {
+      unsetenv(name_);
+    }
+#endif
+  }
+
   const char* name_;
   std::optional<std::string> old_;
 };
@@ -83,7 +103,11 @@ std::string text_of(const R& result) {
 // This user's private folder for temporary work when the system temporary folder is `temp`
 // (and no runtime folder is set).
 inline fs::path user_folder(const fs::path& temp) {
+#ifdef _WIN32
+  return temp / "tivra";
+#else
   return temp / ("tivra-" + std::to_string(::geteuid()));
+#endif
 }
 
 inline void write_file(const fs::path& path, const std::string& content) {
@@ -98,6 +122,7 @@ inline std::string read_file(const fs::path& path) {
   return out.str();
 }
 
+#ifndef _WIN32
 // An executable shell script with the given body.
 inline void write_script(const fs::path& path, const std::string& body) {
   write_file(path, "#!/bin/sh\n" + body + "\n");
@@ -127,5 +152,6 @@ class SmallDisk {
   fs::path at_;
   bool mounted_ = false;
 };
+#endif
 
 }  // namespace tivra::media::testing

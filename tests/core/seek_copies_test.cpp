@@ -252,6 +252,9 @@ TEST(JobList, ARunningJobAskedToStopEndsCancelled) {
 }
 
 TEST(JobList, ABackgroundLaneStartsProcessesAtTheLowestPriority) {
+#ifdef _WIN32
+  GTEST_SKIP() << "Linux only: a shell reports its own nice value, scheduling and disk class";
+#endif
   JobList list;  // lanes are background unless told otherwise
   Heard heard;
   std::string said;

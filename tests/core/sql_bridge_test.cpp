@@ -12,6 +12,7 @@
 
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/sql_plugin.hpp"
+#include "core/support/path_text.hpp"
 #include "tests/core/call_support.hpp"
 
 namespace tivra::bridge {
@@ -40,7 +41,12 @@ class SqlBridge : public ::testing::Test {
     d_.add_plugin("sql", std::make_shared<SqlPlugin>([this] { return folder_; }),
                   SqlPlugin::allowed_commands());
   }
-  ~SqlBridge() override { fs::remove_all(root_); }
+  // The database stays open until the dispatcher goes, after this: Windows keeps an open file
+  // from being deleted, so what cannot be removed yet stays in the temporary folder.
+  ~SqlBridge() override {
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
 
   Answer call(std::string_view command, const Json& args) {
     return call_and_wait(d_, "plugin:sql|" + std::string(command), args.dump());
@@ -85,7 +91,7 @@ TEST_F(SqlBridge, AnExistingDatabaseIsOpenedUnchanged) {
   fs::create_directories(folder_);
   const fs::path file = folder_ / "tivra-desk.db";
   sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_open(path_utf8(file).c_str(), &db), SQLITE_OK);
   ASSERT_EQ(
       sqlite3_exec(
           db, "CREATE TABLE clips (id TEXT, note TEXT); INSERT INTO clips VALUES ('c1', 'kept');",
