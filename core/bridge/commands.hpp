@@ -19,10 +19,10 @@ namespace tivra::bridge {
 // What the commands work with besides their arguments: made once at start-up and shared by
 // every call.
 struct CommandServices {
-  std::shared_ptr<EventSink> events;            // the page's events (never null)
-  std::shared_ptr<ChosenFiles> chosen_files;    // the paths the file dialogs answered
-  std::shared_ptr<OfferedFiles> offered_files;  // files waiting for the video library
-  std::shared_ptr<media::PosterMaker> posters;  // poster frames, made in the background
+  std::shared_ptr<EventSink> events;               // the page's events (never null)
+  std::shared_ptr<ChosenFiles> chosen_files;       // the paths the file dialogs answered
+  std::shared_ptr<OfferedFiles> offered_files;     // files waiting for the video library
+  std::shared_ptr<media::PosterMaker> posters;     // poster frames, made in the background
   std::shared_ptr<media::SeekCopies> seek_copies;  // fast-seek copies, made in the background
 };
 

@@ -56,9 +56,10 @@ Result<Job> request_seek_copy(const CommandServices& services, const CallArgs& a
 }
 
 Result<Job> cancel_seek_copy(const CommandServices& services, const CallArgs& args) {
-  return on_path("cancel_seek_copy", args, [copies = services.seek_copies](const std::string& path) {
-    return Answer::success(copies->cancel(path));
-  });
+  return on_path("cancel_seek_copy", args,
+                 [copies = services.seek_copies](const std::string& path) {
+                   return Answer::success(copies->cancel(path));
+                 });
 }
 
 Result<Job> clear_seek_copies(const CommandServices& services, const CallArgs&) {
