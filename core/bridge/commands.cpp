@@ -202,8 +202,10 @@ constexpr Command kCommands[] = {
     // A poster being made never waits behind an export, nor holds one up.
     {"get_video_poster", Lane::immediate, get_video_poster},
     {"generate_video_thumbnails", Lane::command, generate_video_thumbnails},
-    {"export_highlight", Lane::command, export_highlight},
-    // Answered while an export runs on the command worker.
+    // Minutes of work: on a lane of its own, so stream URLs, video facts, text files and
+    // dialogs answer while it runs; a second export waits for the first.
+    {"export_highlight", Lane::exports, export_highlight},
+    // Answered while an export runs.
     {"cancel_export", Lane::immediate, cancel_export},
     // The fast-seek copies: none of them waits behind an export, nor holds one up.
     {"get_seek_copy", Lane::immediate, get_seek_copy},
