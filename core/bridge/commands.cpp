@@ -172,8 +172,11 @@ Decoded export_highlight(const CommandServices& services, const CallArgs& args) 
   }
   if (engine == "single-pass") {
     request.engine = media::ExportEngine::single_pass;
+  } else if (engine == "fast") {
+    request.engine = media::ExportEngine::fast;
   } else if (engine && *engine != "cut-join") {
-    r.invalid("engine", "unknown engine `" + *engine + "`, expected `cut-join` or `single-pass`");
+    r.invalid("engine",
+              "unknown engine `" + *engine + "`, expected `cut-join`, `single-pass` or `fast`");
     return r.failure();
   }
   return job([request = std::move(request), events = services.events] {
