@@ -51,6 +51,7 @@ std::optional<std::string> probe_sources(const fs::path& ffprobe,
     if (!run.result.succeeded()) return "ffprobe could not read " + path;
     auto probed = parse_fast_cut_probe(text);
     if (!probed || probed->frames.empty()) return "ffprobe found no pictures in " + path;
+    if (probed->open_groups) return "the groups of pictures of " + path + " are open";
     source.stream = std::move(*probed);
   }
   return std::nullopt;
@@ -191,6 +192,8 @@ PlanOutcome plan_fast_cut(const ExportInputs& inputs) {
     if (!takes_part(clip)) continue;
     const SourceFile* file = inputs.sources.find(clip.video_path);
     if (!file || !file->facts || !file->facts->picture) return decline("a source cannot be read");
+    // The copied pictures would lose the turn a player gives them.
+    if (file->facts->picture->rotation != 0) return decline("the pictures are turned");
     const auto& sound = file->facts->sound;
     any_sound = any_sound || sound.has_value();
     all_sound = all_sound && sound.has_value();
@@ -214,7 +217,7 @@ PlanOutcome plan_fast_cut(const ExportInputs& inputs) {
   for (const ExportClip& clip : request.clips) {
     if (!takes_part(clip)) continue;
     const std::vector<FramePoint>& frames = sources.at(clip.video_path).stream.frames;
-    const auto segments = plan_clip_segments(frames, clip.start, clip.end);
+    const auto segments = plan_clip_segments(frames, fps, clip.start, clip.end);
     if (segments.empty()) return decline("a clip has no pictures");
     std::size_t count = 0;
     for (const CutSegment& segment : segments) {

@@ -47,7 +47,8 @@ std::string just_after(double time, double fps) {
 
 }  // namespace
 
-FrameRange clip_frames(const std::vector<FramePoint>& frames, double start, double end) {
+FrameRange clip_frames(const std::vector<FramePoint>& frames, double fps, double start,
+                       double end) {
   if (frames.empty()) return {};
   // The last picture at or before the start; the first one when the clip starts before it.
   const auto after_start =
@@ -56,16 +57,14 @@ FrameRange clip_frames(const std::vector<FramePoint>& frames, double start, doub
   const std::size_t first = after_start == frames.begin()
                                 ? 0
                                 : static_cast<std::size_t>(after_start - frames.begin()) - 1;
-  const auto at_end = std::lower_bound(frames.begin(), frames.end(), end - kTimeSlack,
-                                       [](const FramePoint& f, double t) { return f.time < t; });
-  std::size_t last = static_cast<std::size_t>(at_end - frames.begin());
-  last = std::max(last, first + 1);
-  return {first, last};
+  const double count = std::max(1.0, std::round((end - start) * fps));
+  const double left = static_cast<double>(frames.size() - first);
+  return {first, first + static_cast<std::size_t>(std::min(count, left))};
 }
 
-std::vector<CutSegment> plan_clip_segments(const std::vector<FramePoint>& frames, double start,
-                                           double end) {
-  const FrameRange range = clip_frames(frames, start, end);
+std::vector<CutSegment> plan_clip_segments(const std::vector<FramePoint>& frames, double fps,
+                                           double start, double end) {
+  const FrameRange range = clip_frames(frames, fps, start, end);
   if (range.first >= range.last) return {};
   std::optional<std::size_t> first_key;
   std::optional<std::size_t> last_key;
@@ -183,6 +182,7 @@ std::optional<ProbedStream> parse_fast_cut_probe(std::string_view json) {
   const double fps = frames_per_second(shape.frame_rate).value_or(0);
 
   std::optional<int> delay;
+  std::optional<double> last_key;
   const auto packets = root.find("packets");
   if (packets != root.end() && packets->is_array()) {
     for (const Json& packet : *packets) {
@@ -190,6 +190,11 @@ std::optional<ProbedStream> parse_fast_cut_probe(std::string_view json) {
       const auto pts = number_of(packet, "pts_time");
       if (!pts) continue;
       const bool key = text_of(packet, "flags").find('K') != std::string::npos;
+      if (key) {
+        last_key = *pts;
+      } else if (last_key && *pts < *last_key) {
+        probed.open_groups = true;
+      }
       if (key && !delay && fps > 0) {
         if (const auto dts = number_of(packet, "dts_time")) {
           delay = static_cast<int>(std::lround((*pts - *dts) * fps));
@@ -246,7 +251,7 @@ std::vector<std::string> encode_segment_args(const std::string& source, double f
   if (from - 0.25 / fps > 0) append(args, {"-ss", shortest_decimal(from - 0.25 / fps)});
   append(args,
          {"-i", source, "-map", "0:v:0", "-an", "-sn", "-dn", "-frames:v", std::to_string(count),
-          "-c:v", "libx264", "-preset", "veryfast", "-crf", "16", "-profile:v",
+          "-c:v", "libx264", "-preset", "superfast", "-crf", "16", "-profile:v",
           x264_profile(shape.profile).value_or("high"), "-pix_fmt", shape.pix_fmt});
   if (shape.level > 0) {
     append(args, {"-level:v", shortest_decimal(shape.level / 10.0)});

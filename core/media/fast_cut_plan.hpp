@@ -30,22 +30,23 @@ struct CutSegment {
   bool operator==(const CutSegment&) const = default;
 };
 
-// The pictures a clip shows: from the one on screen at `start` (the last picture at or before
-// it, within a millisecond) up to, not including, the first at or after `end`; at least one
-// picture when the source has any. [first, last) indices; empty when there are no pictures.
+// The pictures a clip shows at `fps` pictures a second: from the one on screen at `start` (the
+// last picture at or before it, within a millisecond), as many as the clip's length holds
+// (so the clip keeps its length, and its sound its place), at least one when the source has
+// any. [first, last) indices; empty when there are no pictures.
 struct FrameRange {
   std::size_t first = 0;
   std::size_t last = 0;
 };
-FrameRange clip_frames(const std::vector<FramePoint>& frames, double start, double end);
+FrameRange clip_frames(const std::vector<FramePoint>& frames, double fps, double start, double end);
 
 // The clip's pictures in order as copied and encoded runs: whole groups of pictures (from a
 // key frame up to the next key frame) are copied; the pictures before the clip's first key
 // frame, and after its last one when that group does not end with the clip, are encoded. A
 // group is copied at the clip's end only when the picture after the clip is known to be a key
 // frame (the pictures read may end before the source does).
-std::vector<CutSegment> plan_clip_segments(const std::vector<FramePoint>& frames, double start,
-                                           double end);
+std::vector<CutSegment> plan_clip_segments(const std::vector<FramePoint>& frames, double fps,
+                                           double start, double end);
 
 // What the fast engine needs to know of a source's picture stream.
 struct StreamShape {
@@ -87,6 +88,9 @@ std::vector<std::string> fast_cut_probe_args(const std::string& path,
 struct ProbedStream {
   StreamShape shape;
   std::vector<FramePoint> frames;
+  // A picture decoded after a key frame is shown before it (an open group of pictures): such
+  // a group cannot be copied on its own.
+  bool open_groups = false;
 };
 std::optional<ProbedStream> parse_fast_cut_probe(std::string_view json);
 

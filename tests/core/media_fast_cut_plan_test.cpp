@@ -65,7 +65,7 @@ TEST(FastCutPlan, CopiesWholeGroupsAndEncodesOnlyAroundTheCuts) {
       {"a start between pictures takes the one on screen",
        every_second,
        1.05,
-       1.7,
+       1.75,
        {{Kind::encode, 10, 7}}},
       {"shorter than a picture: that picture", every_second, 1.22, 1.24, {{Kind::encode, 12, 1}}},
       {"no key frame in the clip at all", pictures(30, {0}), 0.5, 2.5, {{Kind::encode, 5, 20}}},
@@ -73,7 +73,7 @@ TEST(FastCutPlan, CopiesWholeGroupsAndEncodesOnlyAroundTheCuts) {
       {"no pictures", {}, 0, 1, {}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(plan_clip_segments(c.frames, c.start, c.end), c.plan) << c.what;
+    EXPECT_EQ(plan_clip_segments(c.frames, 10, c.start, c.end), c.plan) << c.what;
   }
 }
 
@@ -158,6 +158,17 @@ TEST(FastCutPlan, ReadsShapeAndPicturesFromFfprobe) {
   ASSERT_EQ(probed->frames.size(), 4u);
   EXPECT_TRUE(probed->frames[0].key);
   EXPECT_DOUBLE_EQ(probed->frames[3].time, 1.1);
+  EXPECT_FALSE(probed->open_groups);
+  // A picture decoded after the key frame but shown before it: the group is open.
+  const auto open = parse_fast_cut_probe(R"({
+    "packets": [
+      {"pts_time": "2.000000", "dts_time": "1.933333", "flags": "K_"},
+      {"pts_time": "1.966667", "dts_time": "1.966667", "flags": "__"}
+    ],
+    "streams": [{"codec_name": "h264", "r_frame_rate": "30/1"}]
+  })");
+  ASSERT_TRUE(open);
+  EXPECT_TRUE(open->open_groups);
   EXPECT_FALSE(parse_fast_cut_probe(R"({"streams": []})"));
   EXPECT_FALSE(parse_fast_cut_probe("not json"));
 }
