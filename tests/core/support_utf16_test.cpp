@@ -44,7 +44,7 @@ TEST(Utf16, ReplacesWhatIsNotUtf8) {
       {"\xC3", u"\xFFFD"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(utf8_to_utf16(c.utf8), c.utf16) << testing::PrintToString(c.utf8);
+    EXPECT_EQ(utf8_to_utf16(c.utf8), c.utf16) << ::testing::PrintToString(c.utf8);
   }
 }
 
