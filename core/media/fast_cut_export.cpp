@@ -15,19 +15,19 @@ namespace fs = std::filesystem;
 namespace {
 
 // The most of ffprobe's answer read: the packets of an hour of 60 fps video, and more.
-constexpr std::size_t kMaxProbeText = 256u << 20;
+constexpr std::size_t kMaxPacketListText = 256u << 20;
 
 // Each piece's run copies or encodes; a copy writes little more than it reads.
 constexpr double kCopyWeight = 0.05;
 
-struct Piece {
+struct CutPiece {
   CutSegment segment;
   std::string source;
   double from = 0;     // the time of its first picture in the source
   double seconds = 0;  // its length in the video
 };
 
-struct Source {
+struct ClipSource {
   std::vector<std::pair<double, double>> spans;
   ProbedStream stream;
 };
@@ -40,13 +40,13 @@ std::string piece_name(std::size_t n) {
 
 // The shape and pictures of every source over the spans its clips take; none when a source
 // cannot be read so.
-std::optional<std::string> probe_sources(const fs::path& ffprobe,
-                                         std::map<std::string, Source, std::less<>>& sources) {
+std::optional<std::string> read_packets(const fs::path& ffprobe,
+                                        std::map<std::string, ClipSource, std::less<>>& sources) {
   for (auto& [path, source] : sources) {
     std::string text;
     const FfmpegRun run = run_watched(ffprobe, fast_cut_probe_args(path, source.spans),
                                       Output::discard, RunWatch{}, [&](std::string_view piece) {
-                                        if (text.size() < kMaxProbeText) text.append(piece);
+                                        if (text.size() < kMaxPacketListText) text.append(piece);
                                       });
     if (!run.result.succeeded()) return "ffprobe could not read " + path;
     auto probed = parse_fast_cut_probe(text);
@@ -59,8 +59,8 @@ std::optional<std::string> probe_sources(const fs::path& ffprobe,
 
 class FastCut final : public PlannedExport {
  public:
-  FastCut(std::vector<Piece> pieces, std::vector<SoundSpan> sound, std::optional<SoundFacts> format,
-          StreamShape shape, double fps, const fs::path& work)
+  FastCut(std::vector<CutPiece> pieces, std::vector<SoundSpan> sound,
+          std::optional<SoundFacts> format, StreamShape shape, double fps, const fs::path& work)
       : pieces_(std::move(pieces)),
         sound_(std::move(sound)),
         sound_format_(std::move(format)),
@@ -68,7 +68,7 @@ class FastCut final : public PlannedExport {
         fps_(fps),
         list_(work / "fast_pieces.txt"),
         graph_(work / "fast_sound.txt") {
-    for (const Piece& piece : pieces_) {
+    for (const CutPiece& piece : pieces_) {
       const bool copy = piece.segment.kind == CutSegment::Kind::copy;
       stages_.push_back({copy ? "copy" : "encode", piece.seconds * (copy ? kCopyWeight : 1)});
       total_ += piece.seconds;
@@ -98,7 +98,7 @@ class FastCut final : public PlannedExport {
       if (sound_file) remove_quietly(*sound_file);
     };
     for (std::size_t n = 0; n < pieces_.size(); ++n) {
-      const Piece& piece = pieces_[n];
+      const CutPiece& piece = pieces_[n];
       const fs::path path = scratch / piece_name(n);
       const auto args = piece.segment.kind == CutSegment::Kind::copy
                             ? copy_segment_args(piece.source, piece.from, piece.segment.count, fps_,
@@ -158,7 +158,7 @@ class FastCut final : public PlannedExport {
     return sound_format_->channels == 1 ? "mono" : "stereo";
   }
 
-  std::vector<Piece> pieces_;
+  std::vector<CutPiece> pieces_;
   std::vector<SoundSpan> sound_;
   std::optional<SoundFacts> sound_format_;
   StreamShape shape_;
@@ -184,7 +184,7 @@ PlanOutcome plan_fast_cut(const ExportInputs& inputs) {
   }
   if (!inputs.sources.ffprobe) return decline("ffprobe was not found");
 
-  std::map<std::string, Source, std::less<>> sources;
+  std::map<std::string, ClipSource, std::less<>> sources;
   bool any_sound = false;
   bool all_sound = true;
   std::optional<SoundFacts> sound_format;
@@ -204,7 +204,7 @@ PlanOutcome plan_fast_cut(const ExportInputs& inputs) {
   }
   if (sources.empty()) return {nullptr, "No valid clips found."};
   if (any_sound != all_sound) return decline("some sources have sound and some have none");
-  if (auto failed = probe_sources(*inputs.sources.ffprobe, sources)) return decline(*failed);
+  if (auto failed = read_packets(*inputs.sources.ffprobe, sources)) return decline(*failed);
 
   std::vector<StreamShape> shapes;
   for (const auto& [path, source] : sources) shapes.push_back(source.stream.shape);
@@ -212,7 +212,7 @@ PlanOutcome plan_fast_cut(const ExportInputs& inputs) {
   const StreamShape& shape = shapes.front();
   const double fps = *frames_per_second(shape.frame_rate);
 
-  std::vector<Piece> pieces;
+  std::vector<CutPiece> pieces;
   std::vector<SoundSpan> sound;
   for (const ExportClip& clip : request.clips) {
     if (!takes_part(clip)) continue;

@@ -17,7 +17,7 @@ using Json = nlohmann::json;
 // How far a time may be off a picture's time and still name it.
 constexpr double kTimeSlack = 0.001;
 
-std::optional<double> number_of(const Json& object, const char* key) {
+std::optional<double> packet_number(const Json& object, const char* key) {
   const auto it = object.find(key);
   if (it == object.end()) return std::nullopt;
   if (it->is_number()) return it->get<double>();
@@ -31,12 +31,12 @@ std::optional<double> number_of(const Json& object, const char* key) {
   return value;
 }
 
-std::string text_of(const Json& object, const char* key) {
+std::string packet_text(const Json& object, const char* key) {
   const auto it = object.find(key);
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
 
-void append(std::vector<std::string>& to, std::initializer_list<std::string> more) {
+void add_args(std::vector<std::string>& to, std::initializer_list<std::string> more) {
   to.insert(to.end(), more.begin(), more.end());
 }
 
@@ -156,8 +156,8 @@ std::vector<std::string> fast_cut_probe_args(const std::string& path,
                                    "stream=codec_name,profile,level,width,height,pix_fmt,"
                                    "time_base,r_frame_rate,avg_frame_rate:packet=pts_time,"
                                    "dts_time,flags"};
-  if (!intervals.empty()) append(args, {"-read_intervals", intervals});
-  append(args, {"-of", "json", path});
+  if (!intervals.empty()) add_args(args, {"-read_intervals", intervals});
+  add_args(args, {"-of", "json", path});
   return args;
 }
 
@@ -170,15 +170,15 @@ std::optional<ProbedStream> parse_fast_cut_probe(std::string_view json) {
   if (!stream.is_object()) return std::nullopt;
   ProbedStream probed;
   StreamShape& shape = probed.shape;
-  shape.codec = text_of(stream, "codec_name");
-  shape.profile = text_of(stream, "profile");
-  shape.level = static_cast<int>(number_of(stream, "level").value_or(0));
-  shape.width = static_cast<int>(number_of(stream, "width").value_or(0));
-  shape.height = static_cast<int>(number_of(stream, "height").value_or(0));
-  shape.pix_fmt = text_of(stream, "pix_fmt");
-  shape.time_base = text_of(stream, "time_base");
-  shape.frame_rate = text_of(stream, "r_frame_rate");
-  shape.avg_frame_rate = text_of(stream, "avg_frame_rate");
+  shape.codec = packet_text(stream, "codec_name");
+  shape.profile = packet_text(stream, "profile");
+  shape.level = static_cast<int>(packet_number(stream, "level").value_or(0));
+  shape.width = static_cast<int>(packet_number(stream, "width").value_or(0));
+  shape.height = static_cast<int>(packet_number(stream, "height").value_or(0));
+  shape.pix_fmt = packet_text(stream, "pix_fmt");
+  shape.time_base = packet_text(stream, "time_base");
+  shape.frame_rate = packet_text(stream, "r_frame_rate");
+  shape.avg_frame_rate = packet_text(stream, "avg_frame_rate");
   const double fps = frames_per_second(shape.frame_rate).value_or(0);
 
   std::optional<int> delay;
@@ -187,16 +187,16 @@ std::optional<ProbedStream> parse_fast_cut_probe(std::string_view json) {
   if (packets != root.end() && packets->is_array()) {
     for (const Json& packet : *packets) {
       if (!packet.is_object()) continue;
-      const auto pts = number_of(packet, "pts_time");
+      const auto pts = packet_number(packet, "pts_time");
       if (!pts) continue;
-      const bool key = text_of(packet, "flags").find('K') != std::string::npos;
+      const bool key = packet_text(packet, "flags").find('K') != std::string::npos;
       if (key) {
         last_key = *pts;
       } else if (last_key && *pts < *last_key) {
         probed.open_groups = true;
       }
       if (key && !delay && fps > 0) {
-        if (const auto dts = number_of(packet, "dts_time")) {
+        if (const auto dts = packet_number(packet, "dts_time")) {
           delay = static_cast<int>(std::lround((*pts - *dts) * fps));
         }
       }
@@ -248,27 +248,27 @@ std::vector<std::string> encode_segment_args(const std::string& source, double f
   std::vector<std::string> args = {"-y", "-v", "error"};
   // Pictures before the seek are decoded and dropped: a quarter picture early keeps the
   // picture at `from`.
-  if (from - 0.25 / fps > 0) append(args, {"-ss", shortest_decimal(from - 0.25 / fps)});
-  append(args,
-         {"-i", source, "-map", "0:v:0", "-an", "-sn", "-dn", "-frames:v", std::to_string(count),
-          "-c:v", "libx264", "-preset", "superfast", "-crf", "16", "-profile:v",
-          x264_profile(shape.profile).value_or("high"), "-pix_fmt", shape.pix_fmt});
+  if (from - 0.25 / fps > 0) add_args(args, {"-ss", shortest_decimal(from - 0.25 / fps)});
+  add_args(args,
+           {"-i", source, "-map", "0:v:0", "-an", "-sn", "-dn", "-frames:v", std::to_string(count),
+            "-c:v", "libx264", "-preset", "superfast", "-crf", "16", "-profile:v",
+            x264_profile(shape.profile).value_or("high"), "-pix_fmt", shape.pix_fmt});
   if (shape.level > 0) {
-    append(args, {"-level:v", shortest_decimal(shape.level / 10.0)});
+    add_args(args, {"-level:v", shortest_decimal(shape.level / 10.0)});
   }
   // The same decoding delay as the copied pictures, so the joined timestamps keep rising.
   switch (shape.reorder_delay) {
     case 0:
-      append(args, {"-bf", "0"});
+      add_args(args, {"-bf", "0"});
       break;
     case 1:
-      append(args, {"-bf", "3", "-b-pyramid", "none"});
+      add_args(args, {"-bf", "3", "-b-pyramid", "none"});
       break;
     default:
-      append(args, {"-bf", "3", "-b-pyramid", "normal"});
+      add_args(args, {"-bf", "3", "-b-pyramid", "normal"});
       break;
   }
-  append(args, {"-f", "mpegts", piece});
+  add_args(args, {"-f", "mpegts", piece});
   return args;
 }
 
@@ -293,9 +293,9 @@ SoundRun fast_cut_sound_run(const std::vector<SoundSpan>& spans, int sample_rate
   }
   run.graph += joined + "concat=n=" + std::to_string(spans.size()) + ":v=0:a=1[a]\n";
   run.args = {"-y", "-v", "error"};
-  for (const auto& input : inputs) append(run.args, {"-i", input});
-  append(run.args, {"-filter_complex_script", graph_path, "-map", "[a]", "-c:a", "aac", "-b:a",
-                    "192k", "-f", "mp4", sound_file});
+  for (const auto& input : inputs) add_args(run.args, {"-i", input});
+  add_args(run.args, {"-filter_complex_script", graph_path, "-map", "[a]", "-c:a", "aac", "-b:a",
+                      "192k", "-f", "mp4", sound_file});
   return run;
 }
 
@@ -313,10 +313,10 @@ std::vector<std::string> fast_cut_join_args(const std::string& list_path,
                                             const std::optional<std::string>& sound_file,
                                             const std::string& output_path) {
   std::vector<std::string> args = {"-y", "-f", "concat", "-safe", "0", "-i", list_path};
-  if (sound_file) append(args, {"-i", *sound_file});
-  append(args, {"-map", "0:v:0"});
-  if (sound_file) append(args, {"-map", "1:a:0"});
-  append(args, {"-c", "copy", "-movflags", "+faststart", output_path});
+  if (sound_file) add_args(args, {"-i", *sound_file});
+  add_args(args, {"-map", "0:v:0"});
+  if (sound_file) add_args(args, {"-map", "1:a:0"});
+  add_args(args, {"-c", "copy", "-movflags", "+faststart", output_path});
   return args;
 }
 

@@ -1,5 +1,5 @@
-// The fast export's pure parts: which pictures of a clip are copied and which encoded, when
-// the sources allow it at all, and ffprobe's answer read into pictures.
+// The fast export's pure parts: which frames_at_ten of a clip are copied and which encoded, when
+// the sources allow it at all, and ffprobe's answer read into frames_at_ten.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -10,18 +10,18 @@
 
 namespace tivra::media {
 namespace {
-using Kind = CutSegment::Kind;
+using SegmentKind = CutSegment::Kind;
 
-// `count` pictures at 10 a second, key frames at the given positions.
-std::vector<FramePoint> pictures(std::size_t count, std::set<std::size_t> keys) {
+// `count` frames_at_ten at 10 a second, key frames at the given positions.
+std::vector<FramePoint> frames_at_ten(std::size_t count, std::set<std::size_t> keys) {
   std::vector<FramePoint> frames;
   for (std::size_t i = 0; i < count; ++i) frames.push_back({i / 10.0, keys.contains(i)});
   return frames;
 }
 
 TEST(FastCutPlan, CopiesWholeGroupsAndEncodesOnlyAroundTheCuts) {
-  const auto every_second = pictures(60, {0, 10, 20, 30, 40, 50});
-  const CutSegment encode_12_5{Kind::encode, 12, 5};
+  const auto every_second = frames_at_ten(60, {0, 10, 20, 30, 40, 50});
+  const CutSegment encode_12_5{SegmentKind::encode, 12, 5};
   struct Case {
     const char* what;
     std::vector<FramePoint> frames;
@@ -29,55 +29,71 @@ TEST(FastCutPlan, CopiesWholeGroupsAndEncodesOnlyAroundTheCuts) {
     std::vector<CutSegment> plan;
   } cases[] = {
       {"inside one group", every_second, 1.2, 1.7, {encode_12_5}},
-      {"on a key frame, ending inside its group", every_second, 1.0, 1.5, {{Kind::encode, 10, 5}}},
-      {"from key frame to key frame", every_second, 1.0, 3.0, {{Kind::copy, 10, 20}}},
+      {"on a key frame, ending inside its group",
+       every_second,
+       1.0,
+       1.5,
+       {{SegmentKind::encode, 10, 5}}},
+      {"from key frame to key frame", every_second, 1.0, 3.0, {{SegmentKind::copy, 10, 20}}},
       {"across groups",
        every_second,
        0.5,
        3.5,
-       {{Kind::encode, 5, 5}, {Kind::copy, 10, 20}, {Kind::encode, 30, 5}}},
+       {{SegmentKind::encode, 5, 5}, {SegmentKind::copy, 10, 20}, {SegmentKind::encode, 30, 5}}},
       {"the first of two touching clips",
        every_second,
        0.5,
        2.0,
-       {{Kind::encode, 5, 5}, {Kind::copy, 10, 10}}},
+       {{SegmentKind::encode, 5, 5}, {SegmentKind::copy, 10, 10}}},
       {"the second of two touching clips",
        every_second,
        2.0,
        3.5,
-       {{Kind::copy, 20, 10}, {Kind::encode, 30, 5}}},
-      // The pictures read end with the clip: whether the next one is a key frame is unknown.
-      {"to the end of the pictures read",
-       pictures(40, {0, 10, 20, 30}),
+       {{SegmentKind::copy, 20, 10}, {SegmentKind::encode, 30, 5}}},
+      // The frames_at_ten read end with the clip: whether the next one is a key frame is unknown.
+      {"to the end of the frames_at_ten read",
+       frames_at_ten(40, {0, 10, 20, 30}),
        2.0,
        4.0,
-       {{Kind::copy, 20, 10}, {Kind::encode, 30, 10}}},
+       {{SegmentKind::copy, 20, 10}, {SegmentKind::encode, 30, 10}}},
       {"irregular groups",
-       pictures(20, {0, 7, 8, 10}),
+       frames_at_ten(20, {0, 7, 8, 10}),
        0.3,
        1.0,
-       {{Kind::encode, 3, 4}, {Kind::copy, 7, 3}}},
+       {{SegmentKind::encode, 3, 4}, {SegmentKind::copy, 7, 3}}},
       {"a start a little short of a key frame names it",
        every_second,
        0.9995,
        2.0,
-       {{Kind::copy, 10, 10}}},
-      {"a start between pictures takes the one on screen",
+       {{SegmentKind::copy, 10, 10}}},
+      {"a start between frames_at_ten takes the one on screen",
        every_second,
        1.05,
        1.75,
-       {{Kind::encode, 10, 7}}},
-      {"shorter than a picture: that picture", every_second, 1.22, 1.24, {{Kind::encode, 12, 1}}},
-      {"no key frame in the clip at all", pictures(30, {0}), 0.5, 2.5, {{Kind::encode, 5, 20}}},
-      {"past the last picture: the last one", every_second, 9.0, 9.5, {{Kind::encode, 59, 1}}},
-      {"no pictures", {}, 0, 1, {}},
+       {{SegmentKind::encode, 10, 7}}},
+      {"shorter than a picture: that picture",
+       every_second,
+       1.22,
+       1.24,
+       {{SegmentKind::encode, 12, 1}}},
+      {"no key frame in the clip at all",
+       frames_at_ten(30, {0}),
+       0.5,
+       2.5,
+       {{SegmentKind::encode, 5, 20}}},
+      {"past the last picture: the last one",
+       every_second,
+       9.0,
+       9.5,
+       {{SegmentKind::encode, 59, 1}}},
+      {"no frames_at_ten", {}, 0, 1, {}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(plan_clip_segments(c.frames, 10, c.start, c.end), c.plan) << c.what;
   }
 }
 
-StreamShape h264() {
+StreamShape h264_shape() {
   StreamShape s;
   s.codec = "h264";
   s.profile = "High";
@@ -94,7 +110,7 @@ StreamShape h264() {
 
 TEST(FastCutPlan, RefusesSourcesItCannotCopyFaithfully) {
   auto with = [](auto change) {
-    StreamShape s = h264();
+    StreamShape s = h264_shape();
     change(s);
     return s;
   };
@@ -103,8 +119,8 @@ TEST(FastCutPlan, RefusesSourcesItCannotCopyFaithfully) {
     std::vector<StreamShape> shapes;
     bool refused;
   } cases[] = {
-      {"one H.264 source", {h264()}, false},
-      {"two of one shape", {h264(), h264()}, false},
+      {"one H.264 source", {h264_shape()}, false},
+      {"two of one shape", {h264_shape(), h264_shape()}, false},
       {"Constrained Baseline without B-frames",
        {with([](StreamShape& s) {
          s.profile = "Constrained Baseline";
@@ -116,11 +132,13 @@ TEST(FastCutPlan, RefusesSourcesItCannotCopyFaithfully) {
       {"a profile the encoder does not make",
        {with([](StreamShape& s) { s.profile = "Extended"; })},
        true},
-      {"sizes differ", {h264(), with([](StreamShape& s) { s.width = 1280; })}, true},
-      {"profiles differ", {h264(), with([](StreamShape& s) { s.profile = "Main"; })}, true},
-      {"time bases differ", {h264(), with([](StreamShape& s) { s.time_base = "1/90000"; })}, true},
+      {"sizes differ", {h264_shape(), with([](StreamShape& s) { s.width = 1280; })}, true},
+      {"profiles differ", {h264_shape(), with([](StreamShape& s) { s.profile = "Main"; })}, true},
+      {"time bases differ",
+       {h264_shape(), with([](StreamShape& s) { s.time_base = "1/90000"; })},
+       true},
       {"picture formats differ",
-       {h264(), with([](StreamShape& s) { s.pix_fmt = "yuvj420p"; })},
+       {h264_shape(), with([](StreamShape& s) { s.pix_fmt = "yuvj420p"; })},
        true},
       {"a varying picture rate",
        {with([](StreamShape& s) { s.avg_frame_rate = "2997/100"; })},
@@ -138,7 +156,7 @@ TEST(FastCutPlan, RefusesSourcesItCannotCopyFaithfully) {
 }
 
 TEST(FastCutPlan, ReadsShapeAndPicturesFromFfprobe) {
-  // Two spans read over the same group: its pictures come twice, in decoding order.
+  // Two spans read over the same group: its frames_at_ten come twice, in decoding order.
   const char* answer = R"({
     "packets": [
       {"pts_time": "1.000000", "dts_time": "0.933333", "flags": "K_"},
@@ -154,7 +172,7 @@ TEST(FastCutPlan, ReadsShapeAndPicturesFromFfprobe) {
   })";
   const auto probed = parse_fast_cut_probe(answer);
   ASSERT_TRUE(probed);
-  EXPECT_EQ(probed->shape, h264());
+  EXPECT_EQ(probed->shape, h264_shape());
   ASSERT_EQ(probed->frames.size(), 4u);
   EXPECT_TRUE(probed->frames[0].key);
   EXPECT_DOUBLE_EQ(probed->frames[3].time, 1.1);

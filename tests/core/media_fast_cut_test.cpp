@@ -1,6 +1,6 @@
-// The fast export against the real FFmpeg: the copied pictures are the source's own, the
-// encoded ones around the cuts show the right pictures, the sound stays in step, and sources
-// it cannot copy are made by the single-pass engine instead.
+// The fast export against the real FFmpeg: the copied decoded_pictures are the source's own, the
+// encoded ones around the cuts show the right decoded_pictures, the sound stays in step, and
+// sources it cannot copy are made by the single-pass engine instead.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -23,8 +23,8 @@ constexpr std::size_t kPictureBytes = kWidth * kHeight * 3 / 2;
 
 class FastCut : public RealFfmpeg {
  protected:
-  // 6 s at 25 pictures a second, a key frame every second, B-frames, 48 kHz sound; every whole
-  // second a white picture and a beep together.
+  // 6 s at 25 decoded_pictures a second, a key frame every second, B-frames, 48 kHz sound; every
+  // whole second a white picture and a beep together.
   fs::path make_grouped(const std::string& name, const std::string& codec = "libx264") {
     const fs::path out = tmp_.path() / "sources" / name;
     fs::create_directories(out.parent_path());
@@ -63,8 +63,8 @@ class FastCut : public RealFfmpeg {
   }
 
   // Every picture of the file, decoded, as raw 4:2:0 bytes.
-  std::vector<std::string> pictures(const fs::path& file) {
-    const fs::path raw = tmp_.path() / "pictures.raw";
+  std::vector<std::string> decoded_pictures(const fs::path& file) {
+    const fs::path raw = tmp_.path() / "decoded_pictures.raw";
     run_process(ffmpeg_.string(),
                 {"-y", "-v", "error", "-i", file.string(), "-map", "0:v:0", "-f", "rawvideo",
                  "-pix_fmt", "yuv420p", raw.string()},
@@ -111,13 +111,14 @@ TEST_F(FastCut, CopiesWholeGroupsUntouchedAndCutsOnThePicture) {
   EXPECT_EQ(ended.engine, ExportEngine::fast);
   EXPECT_FALSE(ended.engine_fell_back);
 
-  const auto from = pictures(source);
-  const auto made = pictures(out);
+  const auto from = decoded_pictures(source);
+  const auto made = decoded_pictures(out);
   ASSERT_EQ(from.size(), 150u);
   ASSERT_EQ(made.size(), 95u);
   for (std::size_t i = 0; i < 25; ++i) EXPECT_EQ(made[10 + i], from[25 + i]) << "picture " << i;
   for (std::size_t i = 0; i < 50; ++i) EXPECT_EQ(made[45 + i], from[75 + i]) << "picture " << i;
-  // The encoded pictures at each clip's ends show the pictures at its start and end.
+  // The encoded decoded_pictures at each clip's ends show the decoded_pictures at its start and
+  // end.
   EXPECT_EQ(likest(from, 15, made[0]), 15u);
   EXPECT_EQ(likest(from, 24, made[9]), 24u);
   EXPECT_EQ(likest(from, 50, made[35]), 50u);
