@@ -17,7 +17,7 @@ using Json = nlohmann::json;
 // How far a time may be off a picture's time and still name it.
 constexpr double kTimeSlack = 0.001;
 
-std::optional<double> packet_number(const Json& object, const char* key) {
+std::optional<double> answer_number(const Json& object, const char* key) {
   const auto it = object.find(key);
   if (it == object.end()) return std::nullopt;
   if (it->is_number()) return it->get<double>();
@@ -31,7 +31,7 @@ std::optional<double> packet_number(const Json& object, const char* key) {
   return value;
 }
 
-std::string packet_text(const Json& object, const char* key) {
+std::string answer_text(const Json& object, const char* key) {
   const auto it = object.find(key);
   return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
 }
@@ -170,15 +170,15 @@ std::optional<ProbedStream> parse_fast_cut_probe(std::string_view json) {
   if (!stream.is_object()) return std::nullopt;
   ProbedStream probed;
   StreamShape& shape = probed.shape;
-  shape.codec = packet_text(stream, "codec_name");
-  shape.profile = packet_text(stream, "profile");
-  shape.level = static_cast<int>(packet_number(stream, "level").value_or(0));
-  shape.width = static_cast<int>(packet_number(stream, "width").value_or(0));
-  shape.height = static_cast<int>(packet_number(stream, "height").value_or(0));
-  shape.pix_fmt = packet_text(stream, "pix_fmt");
-  shape.time_base = packet_text(stream, "time_base");
-  shape.frame_rate = packet_text(stream, "r_frame_rate");
-  shape.avg_frame_rate = packet_text(stream, "avg_frame_rate");
+  shape.codec = answer_text(stream, "codec_name");
+  shape.profile = answer_text(stream, "profile");
+  shape.level = static_cast<int>(answer_number(stream, "level").value_or(0));
+  shape.width = static_cast<int>(answer_number(stream, "width").value_or(0));
+  shape.height = static_cast<int>(answer_number(stream, "height").value_or(0));
+  shape.pix_fmt = answer_text(stream, "pix_fmt");
+  shape.time_base = answer_text(stream, "time_base");
+  shape.frame_rate = answer_text(stream, "r_frame_rate");
+  shape.avg_frame_rate = answer_text(stream, "avg_frame_rate");
   const double fps = frames_per_second(shape.frame_rate).value_or(0);
 
   std::optional<int> delay;
@@ -187,16 +187,16 @@ std::optional<ProbedStream> parse_fast_cut_probe(std::string_view json) {
   if (packets != root.end() && packets->is_array()) {
     for (const Json& packet : *packets) {
       if (!packet.is_object()) continue;
-      const auto pts = packet_number(packet, "pts_time");
+      const auto pts = answer_number(packet, "pts_time");
       if (!pts) continue;
-      const bool key = packet_text(packet, "flags").find('K') != std::string::npos;
+      const bool key = answer_text(packet, "flags").find('K') != std::string::npos;
       if (key) {
         last_key = *pts;
       } else if (last_key && *pts < *last_key) {
         probed.open_groups = true;
       }
       if (key && !delay && fps > 0) {
-        if (const auto dts = packet_number(packet, "dts_time")) {
+        if (const auto dts = answer_number(packet, "dts_time")) {
           delay = static_cast<int>(std::lround((*pts - *dts) * fps));
         }
       }
