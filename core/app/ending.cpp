@@ -12,6 +12,9 @@ namespace tivra::app {
 void end_application(int exit_code) {
   log_line("🚪 Window closed: ending running FFmpeg processes and the video server");
   media::end_all_children(std::chrono::milliseconds(1000));
+  // The web view's processes end when they see this one gone, a playing web process only
+  // after taking its media down: they are ended here, so none outlives the window.
+  media::end_other_children(std::chrono::milliseconds(300));
   log_line("👋 Tivra ended");
   std::fflush(stdout);
   std::fflush(stderr);

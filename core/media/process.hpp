@@ -82,4 +82,8 @@ Result<ChildProcess> start_process(const std::string& program, const std::vector
 // started.
 void end_all_children(std::chrono::milliseconds grace);
 
+// The same for the children this process started in other ways (the web view's own processes):
+// each is asked to end, and killed once `grace` has gone by. Answers how many there were.
+int end_other_children(std::chrono::milliseconds grace);
+
 }  // namespace tivra::media

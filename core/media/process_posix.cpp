@@ -11,10 +11,14 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <thread>
 
+#include "core/media/proc_stat.hpp"
 #include "core/support/os_error.hpp"
 #include "core/support/unique_fd.hpp"
 
@@ -268,6 +272,47 @@ void end_all_children(std::chrono::milliseconds grace) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   signal_all(SIGKILL);
+}
+
+namespace {
+
+// The state of process `pid` as /proc tells it, when it is there.
+std::optional<ProcStat> stat_of(const std::string& pid) {
+  std::ifstream in("/proc/" + pid + "/stat");
+  if (!in) return std::nullopt;
+  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return read_proc_stat(text);
+}
+
+// This process's children that still run (an ended one waiting to be reaped does not).
+std::vector<pid_t> running_children() {
+  const pid_t self = ::getpid();
+  std::vector<pid_t> found;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it("/proc", ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.empty() || name.find_first_not_of("0123456789") != std::string::npos) continue;
+    const auto stat = stat_of(name);
+    if (stat && stat->parent == self && stat->state != 'Z') found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+}  // namespace
+
+int end_other_children(std::chrono::milliseconds grace) {
+  const auto children = running_children();
+  for (pid_t pid : children) ::kill(pid, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + grace;
+  while (!running_children().empty()) {
+    if (std::chrono::steady_clock::now() >= deadline) {
+      for (pid_t pid : running_children()) ::kill(pid, SIGKILL);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return static_cast<int>(children.size());
 }
 
 }  // namespace tivra::media

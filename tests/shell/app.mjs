@@ -170,7 +170,8 @@ export function closeWindow(windowId) {
 }
 
 // Starts build/core/tivra (or `exe`), or the probe with a page script when `probeScript` is
-// given, with `files` on the command line and `env` added to its environment. Answers { child, home, env, output(), windowId,
+// given, with `files` on the command line and `env` added to its environment; with `ownGroup`
+// it leads a process group of its own, which the processes it starts join. Answers { child, home, env, output(), windowId,
 // stop() }. Xvfb now and then refuses a new client for a moment ("cannot open the display"
 // from a start right after another application ended); such a start is tried again.
 export async function launchApp(options = {}) {
@@ -184,7 +185,13 @@ export async function launchApp(options = {}) {
   }
 }
 
-async function launchOnce({ probeScript, exe: program, files = [], env: extra = {} }) {
+async function launchOnce({
+  probeScript,
+  exe: program,
+  files = [],
+  env: extra = {},
+  ownGroup = false,
+}) {
   const home = mkdtempSync(join(tmpdir(), "tivra-shell-"));
   const env = {
     ...process.env,
@@ -201,7 +208,7 @@ async function launchOnce({ probeScript, exe: program, files = [], env: extra = 
   const [exe, args] = probeScript
     ? [join(BUILD_DIR, "core/tivra-shell-probe"), [probeScript, ...files]]
     : [program ?? join(BUILD_DIR, "core/tivra"), files];
-  const child = spawn(exe, args, { env, stdio: ["ignore", "pipe", "pipe"] });
+  const child = spawn(exe, args, { env, stdio: ["ignore", "pipe", "pipe"], detached: ownGroup });
   let output = "";
   child.stdout.on("data", (d) => {
     output += d.toString();

@@ -84,17 +84,31 @@ function brightness(file, { x: left, y: top, width, height }) {
   );
 }
 
+// The red, green and blue (0 to 255) of one pixel of a screenshot.
+function pixel(file, left, top) {
+  const text = x("convert", file, "-format", `%[pixel:p{${left},${top}}]`, "info:");
+  const values = text.match(/\d+/g).map(Number);
+  return values.length === 1 ? [values[0], values[0], values[0]] : values.slice(0, 3);
+}
+
 test("a start shows the dark page background from the first frame, never a white window", async () => {
   const started = await launchApp();
   try {
     const g = geometry(started.windowId);
     const seen = [];
+    const corners = [];
     const end = Date.now() + 4000;
     while (Date.now() < end) {
-      seen.push(brightness(screenshot("shell-start-frame.png"), g));
+      const file = screenshot("shell-start-frame.png");
+      seen.push(brightness(file, g));
+      corners.push(pixel(file, g.x + g.width - 20, g.y + g.height - 20));
       await sleep(100);
     }
     assert.ok(Math.max(...seen) < 0.3, `frames as bright as ${Math.max(...seen)}`);
+    // Until the page paints, the window shows the page's own blue-black (or its frame), never
+    // the theme's neutral grey; an unpainted new window may be black for a moment.
+    const grey = corners.filter(([r, g, b]) => r + g + b > 0 && b - r < 10);
+    assert.deepEqual(grey, [], `frames in another colour than the page's: ${JSON.stringify(grey)}`);
     await waitForPaintedPage(started.windowId, "shell-start-painted.png");
   } finally {
     await started.stop();

@@ -23,6 +23,7 @@
 #include "core/shell/local_origin.hpp"
 #include "core/shell/page_calls.hpp"
 #include "core/shell/page_events.hpp"
+#include "core/shell/page_rendering.hpp"
 #include "core/shell/shell.hpp"
 #include "core/support/log.hpp"
 #include "core/support/platform.hpp"
@@ -162,6 +163,10 @@ class GtkShell final : public DesktopShell {
     webkit_settings_set_media_playback_requires_user_gesture(settings, FALSE);
     // The Web Inspector only when asked for (TIVRA_INSPECTOR=1).
     webkit_settings_set_enable_developer_extras(settings, options_.inspector);
+    if (choose_page_rendering(rendering_facts()) == PageRendering::painted) {
+      webkit_settings_set_hardware_acceleration_policy(settings,
+                                                       WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    }
     g_signal_connect(view_, "decide-policy", G_CALLBACK(&GtkShell::on_decide_policy), this);
     // The page's own background (#0B1120) until it paints, so a start shows no white window.
     const GdkRGBA page_background{11 / 255.0, 17 / 255.0, 32 / 255.0, 1.0};
@@ -169,6 +174,14 @@ class GtkShell final : public DesktopShell {
 
     const auto& cfg = options_.window;
     window_ = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    // The window shows the same colour until the web view's first frame, not the theme's grey.
+    GtkCssProvider* window_style = gtk_css_provider_new();
+    gtk_css_provider_load_from_data(window_style, "window { background-color: #0B1120; }", -1,
+                                    nullptr);
+    gtk_style_context_add_provider(gtk_widget_get_style_context(window_),
+                                   GTK_STYLE_PROVIDER(window_style),
+                                   GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+    g_object_unref(window_style);
     gtk_application_add_window(application_, GTK_WINDOW(window_));
     gtk_window_set_icon_name(GTK_WINDOW(window_), std::string(app::kIdentifier).c_str());
     gtk_window_set_title(GTK_WINDOW(window_), std::string(cfg.title).c_str());
@@ -266,7 +279,12 @@ class GtkShell final : public DesktopShell {
       g_cancellable_cancel(page_closing_);
       g_clear_object(&page_closing_);
     }
-    if (window_) gtk_widget_destroy(window_);
+    if (!window_) return;
+    // The window goes from the screen first; the page (and a video it plays) ends with its
+    // web process at once instead of after the window's teardown.
+    gtk_widget_hide(window_);
+    if (view_) webkit_web_view_terminate_web_process(view_);
+    gtk_widget_destroy(window_);
   }
 
   static void on_window_destroyed(GtkWidget*, gpointer self_ptr) {
