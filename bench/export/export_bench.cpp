@@ -36,9 +36,9 @@ int main(int argc, char** argv) {
   request.output_path = json.at("outputPath").get<std::string>();
   request.include_notes = json.at("includeNotes").get<bool>();
   request.export_quality = json.at("exportQuality").get<std::string>();
-  if (json.value("engine", "cut-join") == "single-pass") {
-    request.engine = tivra::media::ExportEngine::single_pass;
-  }
+  const std::string engine = json.value("engine", "cut-join");
+  if (engine == "single-pass") request.engine = tivra::media::ExportEngine::single_pass;
+  if (engine == "fast") request.engine = tivra::media::ExportEngine::fast;
 
   const auto begin = std::chrono::steady_clock::now();
   auto since_begin = [&] {

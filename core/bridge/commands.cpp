@@ -173,8 +173,11 @@ Decoded export_highlight(const CommandServices& services, const CallArgs& args) 
   }
   if (engine == "single-pass") {
     request.engine = media::ExportEngine::single_pass;
+  } else if (engine == "fast") {
+    request.engine = media::ExportEngine::fast;
   } else if (engine && *engine != "cut-join") {
-    r.invalid("engine", "unknown engine `" + *engine + "`, expected `cut-join` or `single-pass`");
+    r.invalid("engine",
+              "unknown engine `" + *engine + "`, expected `cut-join`, `single-pass` or `fast`");
     return r.failure();
   }
   return job([request = std::move(request), events = services.events] {
@@ -226,8 +229,10 @@ constexpr Command kCommands[] = {
     {"get_video_poster", Lane::immediate, get_video_poster},
     {"generate_video_thumbnails", Lane::command, generate_video_thumbnails},
     {"save_frame", Lane::command, save_frame},
-    {"export_highlight", Lane::command, export_highlight},
-    // Answered while an export runs on the command worker.
+    // Minutes of work: on a lane of its own, so stream URLs, video facts, text files and
+    // dialogs answer while it runs; a second export waits for the first.
+    {"export_highlight", Lane::exports, export_highlight},
+    // Answered while an export runs.
     {"cancel_export", Lane::immediate, cancel_export},
     // The fast-seek copies: none of them waits behind an export, nor holds one up.
     {"get_seek_copy", Lane::immediate, get_seek_copy},

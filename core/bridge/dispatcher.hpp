@@ -32,6 +32,7 @@ using Decoder = std::function<Result<Job>(const CallArgs&)>;
 // command table.
 enum class Lane {
   command,    // the command worker: never the caller's (the window's) thread
+  exports,    // the exports, one at a time, so that every other command answers while one runs
   immediate,  // at once, on the caller's thread, never waiting behind a queued lane: quick
               // work only (stopping the running export, a poster's state)
 };

@@ -90,8 +90,8 @@ Planner planner_of(ExportEngine engine);
 // Whether an engine plans from what its sources hold (so they are probed before it plans).
 bool engine_reads_sources(ExportEngine engine);
 
-// The engines asked in turn for a request's export: the one asked for, then cut-join, which
-// needs nothing but FFmpeg.
+// The engines asked in turn for a request's export: the one asked for (after fast, single-pass),
+// then cut-join, which needs nothing but FFmpeg.
 std::vector<ExportEngine> engines_to_try(ExportEngine asked);
 
 }  // namespace tivra::media

@@ -1,5 +1,6 @@
 #include "core/media/cut_join_export.hpp"
 #include "core/media/export_engine.hpp"
+#include "core/media/fast_cut_export.hpp"
 #include "core/media/single_pass_export.hpp"
 
 namespace tivra::media {
@@ -18,6 +19,7 @@ struct EngineEntry {
 constexpr EngineEntry kEngines[] = {
     {ExportEngine::cut_join, "cut-join", plan_cut_join, false},
     {ExportEngine::single_pass, "single-pass", plan_single_pass, true},
+    {ExportEngine::fast, "fast", plan_fast_cut, true},
 };
 
 const EngineEntry& entry_of(ExportEngine engine) {
@@ -48,6 +50,9 @@ bool engine_reads_sources(ExportEngine engine) {
 
 std::vector<ExportEngine> engines_to_try(ExportEngine asked) {
   if (asked == ExportEngine::cut_join) return {asked};
+  // What the fast engine cannot make is made in one encoding run.
+  if (asked == ExportEngine::fast)
+    return {asked, ExportEngine::single_pass, ExportEngine::cut_join};
   return {asked, ExportEngine::cut_join};
 }
 

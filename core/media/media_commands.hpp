@@ -13,9 +13,10 @@
 namespace tivra::media {
 
 // How the clips become one video: "cut-join" cuts each clip, joins the pieces and delivers
-// (with the notes burned in on request); "single-pass" does all of it in one FFmpeg run.
+// (with the notes burned in on request); "single-pass" does all of it in one FFmpeg run;
+// "fast" copies the sources' whole groups of pictures and encodes only around the cuts.
 // Each is a planner (export_engine.hpp); one driver does the rest for all of them.
-enum class ExportEngine { cut_join, single_pass };
+enum class ExportEngine { cut_join, single_pass, fast };
 
 struct ExportRequest {
   std::vector<ExportClip> clips;

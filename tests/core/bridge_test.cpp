@@ -96,7 +96,7 @@ TEST_F(CommandTable, RoutesNamesWithTheFixedErrorTexts) {
        R"({"clips": [], "outputPath": "/o.mp4", "includeNotes": false, "exportQuality": "720p",
            "engine": "Single-Pass"})",
        "invalid args `engine` for command `export_highlight`: unknown engine `Single-Pass`, "
-       "expected `cut-join` or `single-pass`"},
+       "expected `cut-join`, `single-pass` or `fast`"},
   };
   for (const auto& c : cases) {
     Answer a = call(d_, c.name, c.args);

@@ -1,5 +1,5 @@
 // The export through the command table: its progress and its end reach the page as events,
-// and cancel_export is answered at once while the export runs on the command worker, and
+// every other command is answered while the export runs on its own lane, and cancel_export
 // stops it.
 #include <gtest/gtest.h>
 
@@ -73,6 +73,15 @@ TEST(ExportCommand, CancelIsAnsweredAtOnceAndStopsTheRunningExport) {
   }
   ASSERT_EQ(events->texts().size(), 2u);
   ASSERT_FALSE(child_processes().empty());
+
+  // The export has a lane of its own: the other commands answer while it runs.
+  for (const char* name : {"get_video_stream_url", "file_exists", "get_video_facts"}) {
+    auto quick = std::make_shared<std::promise<Answer>>();
+    call_async(d, name, Json({{"path", out.string()}}).dump(),
+               [quick](Answer a) { quick->set_value(std::move(a)); });
+    EXPECT_EQ(quick->get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready)
+        << name;
+  }
 
   // The stand-in never ends by itself: the export can only answer after the cancel did.
   EXPECT_EQ(call_and_wait(d, "cancel_export", "{}").value(), true);

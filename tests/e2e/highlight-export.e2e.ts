@@ -73,7 +73,11 @@ test("the export quality and Subtitles are remembered per competition", async ({
   await page.getByRole("heading", { name: /^Clips \(/ }).waitFor();
   await expect(quality).toHaveValue("1080p");
   await expect(subtitles).not.toBeChecked();
+  // The choice says which engine the export will use.
+  const engine = page.getByTestId("export-engine");
+  await expect(engine).toHaveText("Encodes every picture");
   await quality.selectOption({ label: "Same as Source" });
+  await expect(engine).toHaveText("Fast — copies untouched video");
   await openPlayback(page, devserver);
   await expect(quality).toHaveValue("720p");
   await expect(subtitles).toBeChecked();

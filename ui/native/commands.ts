@@ -92,7 +92,7 @@ export interface HighlightExport {
   includeNotes: boolean;
   exportQuality: string;
   // "cut-join" when absent.
-  engine?: "cut-join" | "single-pass";
+  engine?: "cut-join" | "single-pass" | "fast";
 }
 
 // What a video file holds, as the core reads it with ffprobe.

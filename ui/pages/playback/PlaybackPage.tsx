@@ -37,6 +37,7 @@ import { FilterButton, FilterPanel } from "./ClipFilter";
 import { ClipList } from "./ClipList";
 import { EditForm } from "./EditForm";
 import { ExportControls, ExportProgressBox } from "./export/ExportControls";
+import { exportEngineFor } from "./export/exportFlow";
 import { useHighlightExport } from "./export/useHighlightExport";
 import {
   type ArrangeAction,
@@ -239,6 +240,10 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
               onQuality={exporter.setQuality}
               includeNotes={exporter.includeNotes}
               onIncludeNotes={exporter.setIncludeNotes}
+              engine={exportEngineFor(
+                exporter.includeNotes ? withLabelNotes(shown, labels.labelList) : shown,
+                { quality: exporter.quality, includeNotes: exporter.includeNotes },
+              )}
               exporting={exporter.exporting}
               // With subtitles, a labelled clip's subtitle is its note followed by its labels.
               onExport={() =>

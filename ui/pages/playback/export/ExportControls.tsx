@@ -4,7 +4,12 @@ import { useId } from "react";
 import { Button } from "../../../widgets/Button";
 import { DownloadIcon } from "../../../widgets/icons";
 import { Select } from "../../../widgets/Select";
-import { type ExportQuality, QUALITY_CHOICES } from "./exportFlow";
+import {
+  ENGINE_LABELS,
+  type ExportEngineName,
+  type ExportQuality,
+  QUALITY_CHOICES,
+} from "./exportFlow";
 import "./export.css";
 
 export interface ExportControlsProps {
@@ -12,6 +17,8 @@ export interface ExportControlsProps {
   onQuality: (quality: ExportQuality) => void;
   includeNotes: boolean;
   onIncludeNotes: (include: boolean) => void;
+  // The engine the export will use with these choices.
+  engine: ExportEngineName;
   exporting: boolean;
   onExport: () => void;
 }
@@ -21,6 +28,7 @@ export function ExportControls({
   onQuality,
   includeNotes,
   onIncludeNotes,
+  engine,
   exporting,
   onExport,
 }: ExportControlsProps) {
@@ -51,6 +59,9 @@ export function ExportControls({
         />
         Subtitles
       </label>
+      <span className="pb-export-engine" data-testid="export-engine">
+        {ENGINE_LABELS[engine]}
+      </span>
     </>
   );
 }

@@ -4,6 +4,7 @@ import {
   type ExportCanceller,
   type ExportDeps,
   type ExportProgress,
+  exportEngineFor,
   exportHighlight,
   readProgressEvent,
 } from "./exportFlow";
@@ -359,6 +360,25 @@ describe("readProgressEvent", () => {
       expect(event).toBeNull();
     } else {
       expect(event).toMatchObject({ fraction, timeLeft });
+    }
+  });
+});
+
+describe("exportEngineFor", () => {
+  it("copies untouched video only at the source size with nothing burned in", () => {
+    const noted = [{ note: "" }, { note: "Press" }];
+    const plain = [{ note: null }, { note: "  " }];
+    const cases = [
+      { shown: noted, quality: "source", includeNotes: false, engine: "fast" },
+      { shown: plain, quality: "source", includeNotes: true, engine: "fast" },
+      { shown: noted, quality: "source", includeNotes: true, engine: "single-pass" },
+      { shown: plain, quality: "1080p", includeNotes: false, engine: "single-pass" },
+      { shown: plain, quality: "720p", includeNotes: false, engine: "single-pass" },
+    ] as const;
+    for (const { shown, quality, includeNotes, engine } of cases) {
+      expect(exportEngineFor(shown, { quality, includeNotes }), `${quality} ${includeNotes}`).toBe(
+        engine,
+      );
     }
   });
 });

@@ -37,8 +37,26 @@ export const SAVE_HIGHLIGHT_OPTIONS: SaveDialogOptions = {
   filters: [{ name: "MP4 Video", extensions: ["mp4"] }],
 };
 
-// The engine the page asks for: every clip cut, joined and encoded in one FFmpeg run.
-export const EXPORT_ENGINE = "single-pass";
+// The engines the page asks for: "fast" copies the source's untouched pictures and encodes
+// only around the cuts; "single-pass" cuts, joins and encodes every clip in one FFmpeg run.
+export type ExportEngineName = "fast" | "single-pass";
+
+// What the export choice says of the engine it will use.
+export const ENGINE_LABELS: Readonly<Record<ExportEngineName, string>> = {
+  fast: "Fast — copies untouched video",
+  "single-pass": "Encodes every picture",
+};
+
+// The fast engine when the video keeps the source's size and nothing is burned into it (the
+// core still makes it in one pass when the sources cannot be copied); else one pass.
+export function exportEngineFor(
+  shown: readonly { note?: string | null }[],
+  settings: ExportSettings,
+): ExportEngineName {
+  if (settings.quality !== "source") return "single-pass";
+  const burnsNotes = settings.includeNotes && shown.some((clip) => (clip.note ?? "").trim() !== "");
+  return burnsNotes ? "single-pass" : "fast";
+}
 
 // The text the export fails with once stopped.
 export const EXPORT_CANCELLED = "Export cancelled.";
@@ -219,7 +237,7 @@ export async function exportHighlight(
         outputPath,
         includeNotes: settings.includeNotes,
         exportQuality: settings.quality,
-        engine: EXPORT_ENGINE,
+        engine: exportEngineFor(shown, settings),
       },
       deps.call,
     );
