@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/media/drawing_plan.hpp"
 #include "core/media/fast_cut_plan.hpp"
 #include "core/media/ffmpeg_run.hpp"
 #include "core/media/highlight_export.hpp"
@@ -179,6 +180,7 @@ PlanOutcome decline(const std::string& why) {
 PlanOutcome plan_fast_cut(const ExportInputs& inputs) {
   const ExportRequest& request = inputs.request;
   if (inputs.quality.scale_filter) return decline("the pictures are scaled");
+  if (any_drawings(inputs.request.clips)) return decline("drawings are burned in");
   if (request.include_notes && !srt_text(request.clips).empty()) {
     return decline("the notes are burned in");
   }
