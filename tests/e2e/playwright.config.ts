@@ -1,10 +1,12 @@
 import { defineConfig } from "@playwright/test";
 
-// One worker: the video stream server listens on a fixed port, so one devserver at a time.
+// Two workers by default (TIVRA_E2E_WORKERS sets it): each test file has a devserver of its own
+// with its own folders and its own stream port, and most of a test's time is spent waiting for
+// a video to play or a dialog to answer, so two files at once fit on two processors.
 export default defineConfig({
   testDir: ".",
   testMatch: "*.e2e.ts",
-  workers: 1,
+  workers: Number(process.env.TIVRA_E2E_WORKERS || 2),
   fullyParallel: false,
   timeout: 60_000,
   expect: { timeout: 10_000 },
