@@ -67,11 +67,15 @@ export class DrawingPlayback {
     // Where the seek went: a player that plays on while it seeks has moved past it once
     // "seeked" comes, and a drawing right there is still reached by playing.
     let target = video.currentTime;
+    // The player bringing in the other source (the fast-seek copy or the original) at the same
+    // time is neither a seek nor play: a hold goes on, and a drawing ahead is still reached.
     const onSeeking = () => {
+      if (this.player.switching) return;
       target = video.currentTime;
       if (!this.ownSeek) this.end(false);
     };
     const onSeeked = () => {
+      if (this.player.switching) return;
       if (this.ownSeek) {
         this.ownSeek = false;
         this.last = this.shown.held?.at ?? video.currentTime;
@@ -82,6 +86,7 @@ export class DrawingPlayback {
       this.refreshLive(video.currentTime);
     };
     const onPlay = () => {
+      if (this.player.switching) return;
       if (this.ownPlay) {
         this.ownPlay = false;
         return;
@@ -124,6 +129,7 @@ export class DrawingPlayback {
   }
 
   private onFrame(video: HTMLVideoElement): void {
+    if (this.player.switching) return;
     const now = video.currentTime;
     const clip = this.clip;
     if (clip && this.last !== null && !this.shown.held) {

@@ -98,6 +98,9 @@ export class Player {
   private path: string | null = null;
   // A source switch waiting for the new source's metadata.
   private pendingSwitch: (() => void) | null = null;
+  // True from a source switch until the new source stands at the old time: the jumps to 0 and
+  // back that the switch makes are the player's own, not the user's.
+  private switchingSource = false;
   // The source the page gave (the original file), and the video whose copy is wanted.
   private original: { url: string; path: string | null } | null = null;
   private copyPath: string | null = null;
@@ -348,16 +351,34 @@ export class Player {
     this.cancelSwitch();
     this.holdPicture(video);
     this.setPath(this.original?.path ?? this.path);
+    this.switchingSource = true;
     video.src = url;
     this.set({ showingCopy });
+    const arrived = () => {
+      this.switchingSource = false;
+    };
     const arrive = () => {
-      this.pendingSwitch = null;
       video.currentTime = time;
       if (playing) video.play().catch(() => {});
       this.unfreezeAfterSeek(video);
+      // Listened to after every other "seeked" listener of the element: they still see the
+      // switch's own seek as the switch's.
+      video.addEventListener("seeked", arrived, { once: true });
+      this.pendingSwitch = () => {
+        video.removeEventListener("seeked", arrived);
+        arrived();
+      };
     };
     video.addEventListener("loadedmetadata", arrive, { once: true });
-    this.pendingSwitch = () => video.removeEventListener("loadedmetadata", arrive);
+    this.pendingSwitch = () => {
+      video.removeEventListener("loadedmetadata", arrive);
+      arrived();
+    };
+  }
+
+  // Whether a source switch is bringing in the other source now.
+  get switching(): boolean {
+    return this.switchingSource;
   }
 
   private cancelSwitch(): void {
