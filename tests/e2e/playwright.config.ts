@@ -1,12 +1,13 @@
 import { defineConfig } from "@playwright/test";
 
-// Two workers by default (TIVRA_E2E_WORKERS sets it): each test file has a devserver of its own
-// with its own folders and its own stream port, and most of a test's time is spent waiting for
-// a video to play or a dialog to answer, so two files at once fit on two processors.
+// One worker by default; TIVRA_E2E_WORKERS=2 runs two test files at once (each has a devserver
+// of its own with its own folders and stream port). Two at once passed the whole suite but made
+// timing-sensitive tests (the timeline's follow mode, key presses during playback) fail now and
+// then beside the sanitizer build, so the default stays one.
 export default defineConfig({
   testDir: ".",
   testMatch: "*.e2e.ts",
-  workers: Number(process.env.TIVRA_E2E_WORKERS || 2),
+  workers: Number(process.env.TIVRA_E2E_WORKERS || 1),
   fullyParallel: false,
   timeout: 60_000,
   expect: { timeout: 10_000 },
