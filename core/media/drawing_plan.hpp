@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/media/export_clip.hpp"
+#include "core/media/picture_size.hpp"
 
 // Drawings in the export: the clip's length with its holds, and the filter graph that freezes
 // the picture at each drawing's time for its hold (the sound silent meanwhile) and lays the
@@ -28,12 +29,6 @@ std::string drawing_file_name(std::size_t clip, std::size_t drawing);
 
 // Writes every drawing's picture into `work` and notes its file; the failure text, or empty.
 std::string write_drawing_files(std::vector<ExportClip>& clips, const std::filesystem::path& work);
-
-// The size of a clip's picture as the graph sees it (turned as shown).
-struct PictureSize {
-  int width = 0;
-  int height = 0;
-};
 
 // The graph lines (each ending ";\n") that take the clip's picture `video_in` (and sound
 // `audio_in`, when it has any), starting at 0 and as long as the clip, and give them with the

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/media/file_version.hpp"
+#include "core/media/picture_size.hpp"
 #include "core/media/video_facts.hpp"
 
 // Fast-seek copies: a smaller copy of a library video made for seeking (a key frame every half
@@ -30,12 +31,6 @@ inline constexpr std::uint64_t kSeekCopyBytesPerSecond = 600'000;
 std::string seek_copy_name(const std::string& path, const FileVersion& version);
 // Whether a file name in the copies' folder is a finished copy's (not a part being written).
 bool is_seek_copy_name(std::string_view name);
-
-struct PictureSize {
-  int width = 0;
-  int height = 0;
-  bool operator==(const PictureSize&) const = default;
-};
 
 // The copy's picture size for a picture shown at `width` × `height`: the shorter side becomes
 // kSeekCopyLines (or stays as it is when shorter), the other keeps the proportions; both even,
