@@ -58,7 +58,7 @@ test("a start / stop clip still running when the window closes is stored at the 
   x("xdotool", "key", "--clearmodifiers", "space");
   await waitFor("the video playing", () => playerTime() > 2);
   const pressed = reports("press").length;
-  x("xdotool", "key", "--clearmodifiers", "d");
+  x("xdotool", "key", "--clearmodifiers", "q");
   const start = Number(await waitFor("the key press", () => reports("press")[pressed]));
   await waitFor("the video playing on", () => playerTime() > start + 2);
 
@@ -73,6 +73,8 @@ test("a start / stop clip still running when the window closes is stored at the 
   const [type, from, to] = rows.split("|").map(Number);
   assert.equal(type, 2, rows);
   assert.ok(Math.abs(from - start) < 0.1, `${rows} pressed at ${start}`);
-  // The play head when the window was asked to close.
-  assert.ok(to >= asked && to <= closed, `${rows} asked at ${asked}, closed at ${closed}`);
+  // The play head when the window was asked to close. The times heard come with "timeupdate",
+  // every quarter of a second or so: the page reads the play head itself, up to one of those
+  // later than the last time heard.
+  assert.ok(to >= asked && to <= closed + 0.3, `${rows} asked at ${asked}, closed at ${closed}`);
 });

@@ -17,7 +17,7 @@
     ]);
     await addClipTypes(execute, ["Attack", "Defence"]);
     await execute(
-      "INSERT INTO clip_type_codes (clip_type_id, hotkey, mode, lead_seconds, lag_seconds) VALUES (1, 'a', 'window', 2, 3), (2, 'd', 'toggle', 5, 5)",
+      "INSERT INTO clip_type_codes (clip_type_id, hotkey, mode, lead_seconds, lag_seconds) VALUES (1, 'a', 'window', 2, 3), (2, 'q', 'toggle', 5, 5)",
     );
     await addVideo(execute, "Final", videoPath);
 
