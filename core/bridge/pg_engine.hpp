@@ -26,8 +26,8 @@ Result<std::unique_ptr<SqlDatabase>> open_postgres(const PgTarget& target);
 // each notification's payload (its JSON text parsed; other text as a string) as the event
 // "library-changed". When that connection is lost, or cannot be made, it emits
 // "library-connection" {"state": "lost", "message"}, then tries again every second or two
-// and emits {"state": "restored", "message"} once it listens again. Ends when destroyed,
-// without waiting for a connection attempt under way; no event is emitted after that.
+// and emits {"state": "restored", "message"} once it listens again. Ends when destroyed
+// (promptly: connecting never blocks it); no event is emitted after that.
 class ChangeListener {
  public:
   virtual ~ChangeListener() = default;

@@ -72,25 +72,59 @@ std::optional<std::string> forward(Shared& shared, PGconn* conn) {
   }
 }
 
-// Connects and listens; answers the connection or why it failed.
-Result<PGconn*> listen_once(const PgTarget& target) {
-  PGconn* conn = connect_blocking(target);
-  if (PQstatus(conn) == CONNECTION_OK) {
-    const std::string statement = "LISTEN " + std::string(kChannel);
-    PGresult* result = PQexec(conn, statement.c_str());
-    const bool listening = PQresultStatus(result) == PGRES_COMMAND_OK;
-    PQclear(result);
-    if (listening) return Result<PGconn*>::success(conn);
+// Connects without blocking, so that stopping never waits for it; answers the connection,
+// null when told to stop, or why it failed.
+Result<PGconn*> connect_or_stop(Shared& shared) {
+  const ConnectionParameters parameters(shared.target);
+  PGconn* conn = PQconnectStartParams(parameters.keywords(), parameters.values(), 0);
+  silence_notices(conn);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(shared.target.connect_timeout);
+  PostgresPollingStatusType state = PGRES_POLLING_WRITING;
+  while (conn && PQstatus(conn) != CONNECTION_BAD && state != PGRES_POLLING_OK &&
+         state != PGRES_POLLING_FAILED) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      PQfinish(conn);
+      return Failure{std::string(kServerUnreachable) + "timeout expired"};
+    }
+    pollfd fds[2] = {
+        {shared.wake_read, POLLIN, 0},
+        {PQsocket(conn), static_cast<short>(state == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0}};
+    while (::poll(fds, 2, static_cast<int>(left.count())) < 0 && errno == EINTR) {
+    }
+    if ((fds[0].revents & POLLIN) || shared.stopping()) {
+      PQfinish(conn);
+      return Result<PGconn*>::success(nullptr);
+    }
+    if (fds[1].revents) state = PQconnectPoll(conn);
   }
+  if (conn && PQstatus(conn) == CONNECTION_OK) return Result<PGconn*>::success(conn);
   std::string error = std::string(kServerUnreachable) + connection_message(conn);
   PQfinish(conn);
+  return Failure{std::move(error)};
+}
+
+// Connects and listens; answers the connection (null when told to stop) or why it failed.
+Result<PGconn*> listen_once(Shared& shared) {
+  auto conn = connect_or_stop(shared);
+  if (!conn.ok() || !conn.value()) return conn;
+  const std::string statement = "LISTEN " + std::string(kChannel);
+  PGresult* result = PQexec(conn.value(), statement.c_str());
+  const bool listening = PQresultStatus(result) == PGRES_COMMAND_OK;
+  PQclear(result);
+  if (listening) return conn;
+  std::string error = std::string(kServerUnreachable) + connection_message(conn.value());
+  PQfinish(conn.value());
   return Failure{std::move(error)};
 }
 
 void listen_loop(const std::shared_ptr<Shared>& shared) {
   bool lost = false;
   while (!shared->stopping()) {
-    auto conn = listen_once(shared->target);
+    auto conn = listen_once(*shared);
+    if (conn.ok() && !conn.value()) return;
     if (!conn.ok()) {
       if (!lost)
         shared->emit(event_names::kLibraryConnection, connection_event("lost", conn.error()));
@@ -114,9 +148,8 @@ void listen_loop(const std::shared_ptr<Shared>& shared) {
 
 class PgChangeListener final : public ChangeListener {
  public:
-  explicit PgChangeListener(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {
-    std::thread([shared = shared_] { listen_loop(shared); }).detach();
-  }
+  explicit PgChangeListener(std::shared_ptr<Shared> shared)
+      : shared_(std::move(shared)), thread_([shared = shared_] { listen_loop(shared); }) {}
   ~PgChangeListener() override {
     {
       std::lock_guard lock(shared_->mutex);
@@ -124,10 +157,14 @@ class PgChangeListener final : public ChangeListener {
     }
     const char byte = 1;
     [[maybe_unused]] auto written = ::write(shared_->wake_write, &byte, 1);
+    // Prompt: every wait of the thread also watches the wake pipe; the client library must
+    // not be at work in it while the process ends.
+    thread_.join();
   }
 
  private:
   std::shared_ptr<Shared> shared_;
+  std::thread thread_;
 };
 
 }  // namespace
