@@ -47,14 +47,14 @@ ORDER BY ct.sort_order ASC, c.start ASC`;
 
 // Counts every clip of the video, also those whose clip type is gone.
 export const SELECT_VIDEO_TOTALS =
-  "SELECT COUNT(*) as count, SUM(end - start) as total_duration FROM clips WHERE video_id = $1";
+  'SELECT COUNT(*) as count, SUM("end" - start) as total_duration FROM clips WHERE video_id = $1';
 
 export const INSERT_CLIP =
-  "INSERT INTO clips (id, video_id, clip_type_id, start, end, note, created_at) " +
+  'INSERT INTO clips (id, video_id, clip_type_id, start, "end", note, created_at) ' +
   "VALUES ($1, $2, $3, $4, $5, $6, datetime('now'))";
 
 export const UPDATE_CLIP =
-  "UPDATE clips SET clip_type_id = $1, start = $2, end = $3, note = $4 WHERE id = $5";
+  'UPDATE clips SET clip_type_id = $1, start = $2, "end" = $3, note = $4 WHERE id = $5';
 
 // Playlist items that name the clip stay; the playback page passes over them.
 export const DELETE_CLIP = "DELETE FROM clips WHERE id = $1";

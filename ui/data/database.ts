@@ -12,6 +12,7 @@ import {
   sqlSelect,
   type Transport,
 } from "../native/commands";
+import { type Dialect, dialectOf, statementFor } from "./dialect";
 
 export type { Row, SqlValue, Statement };
 
@@ -32,30 +33,42 @@ export class Database {
     // The identifier the bridge answered for `load` (the URL itself).
     readonly path: string,
     private readonly call: CallFunction,
+    // Which of the two kinds of library it is: each statement is sent in its form.
+    readonly dialect: Dialect,
   ) {}
 
   // Opens (or re-opens, cheaply) the database; fails with the bridge's error text.
   static async load(url: string, call: CallFunction = bridge): Promise<Database> {
     const path = await sqlLoad(url, call);
-    return new Database(path, call);
+    return new Database(path, call, dialectOf(url));
+  }
+
+  private text(query: string): string {
+    return statementFor(this.dialect, query);
   }
 
   // Runs a statement to completion; the bridge answers the pair (rows changed, last row id).
   async execute(query: string, values: SqlValue[] = []): Promise<ExecuteResult> {
-    const [rowsAffected, lastInsertId] = await sqlExecute(this.path, query, values, this.call);
+    const [rowsAffected, lastInsertId] = await sqlExecute(
+      this.path,
+      this.text(query),
+      values,
+      this.call,
+    );
     return { rowsAffected, lastInsertId };
   }
 
-  // The rows in the order SQLite returns them, keyed by column name or alias.
+  // The rows in the order the database returns them, keyed by column name or alias.
   async select<T = Row>(query: string, values: SqlValue[] = []): Promise<T[]> {
-    return sqlSelect<T>(this.path, query, values, this.call);
+    return sqlSelect<T>(this.path, this.text(query), values, this.call);
   }
 
   // Runs the statements in one transaction, in order: all of them take effect, or none. Fails
   // with the failing statement's error text; answers each statement's (rows changed, last row
   // id).
   async transaction(statements: readonly Statement[]): Promise<ExecuteResult[]> {
-    const answers = await sqlBatch(this.path, statements, this.call);
+    const sent = statements.map(({ query, values }) => ({ query: this.text(query), values }));
+    const answers = await sqlBatch(this.path, sent, this.call);
     return answers.map(([rowsAffected, lastInsertId]) => ({ rowsAffected, lastInsertId }));
   }
 

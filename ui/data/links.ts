@@ -12,7 +12,7 @@ export const SELECT_LINKED_VIDEO_IDS = "SELECT video_id FROM project_videos WHER
 
 // A second link of the same video to the same project leaves the table as it was.
 export const LINK_VIDEO =
-  "INSERT OR IGNORE INTO project_videos (id, project_id, video_id, created_at) VALUES ($1, $2, $3, datetime('now'))";
+  "INSERT INTO project_videos (id, project_id, video_id, created_at) VALUES ($1, $2, $3, datetime('now')) ON CONFLICT DO NOTHING";
 
 export function linkRoutines(open: () => Promise<Database>) {
   return {
