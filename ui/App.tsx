@@ -2,6 +2,7 @@ import { Route, Routes } from "react-router-dom";
 import AddVideoPage from "./pages/add-video/AddVideoPage";
 import AnalysisPage from "./pages/analysis/AnalysisPage";
 import ClipTypesPage from "./pages/clip-types/ClipTypesPage";
+import LibraryPage from "./pages/library/LibraryPage";
 import PlaybackPage from "./pages/playback/PlaybackPage";
 import ProjectDetailPage from "./pages/project-detail/ProjectDetailPage";
 import ProjectsPage from "./pages/projects/ProjectsPage";
@@ -19,6 +20,7 @@ export default function App() {
       <Route path="/videos" element={<VideoLibraryPage />} />
       <Route path="/videos/:videoId/analysis" element={<AnalysisPage />} />
       <Route path="/clip-types" element={<ClipTypesPage />} />
+      <Route path="/library" element={<LibraryPage />} />
       <Route path="*" element={null} />
     </Routes>
   );

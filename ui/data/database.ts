@@ -2,6 +2,8 @@
 // placeholders $1, $2, … and a list of bound values; no statement is built from user text.
 import {
   bridge,
+  getLibrarySettings,
+  libraryUrl,
   type Row,
   type SqlValue,
   type Statement,
@@ -35,12 +37,19 @@ export class Database {
     private readonly call: CallFunction,
     // Which of the two kinds of library it is: each statement is sent in its form.
     readonly dialect: Dialect,
+    // Where this computer sees a team library's videos (mediaPaths.ts); null on the library
+    // of this computer, whose paths are stored as they are.
+    readonly mediaFolder: string | null,
   ) {}
 
   // Opens (or re-opens, cheaply) the database; fails with the bridge's error text.
-  static async load(url: string, call: CallFunction = bridge): Promise<Database> {
+  static async load(
+    url: string,
+    call: CallFunction = bridge,
+    mediaFolder: string | null = null,
+  ): Promise<Database> {
     const path = await sqlLoad(url, call);
-    return new Database(path, call, dialectOf(url));
+    return new Database(path, call, dialectOf(url), mediaFolder);
   }
 
   private text(query: string): string {
@@ -94,10 +103,58 @@ export function sharedLoad(load: () => Promise<Database>): () => Promise<Databas
   };
 }
 
+// The library this user chose: its database URL and this computer's media folder for it.
+export interface ChosenLibrary {
+  url: string;
+  mediaFolder: string | null;
+}
+
+export const LOCAL_LIBRARY: ChosenLibrary = { url: DATABASE_URL, mediaFolder: null };
+
+// Reads the choice: the file on this computer unless the settings name a team server. A core
+// that keeps no settings opens the file, as every release did.
+export async function readChosenLibrary(call: CallFunction = bridge): Promise<ChosenLibrary> {
+  let settings: Awaited<ReturnType<typeof getLibrarySettings>>;
+  try {
+    settings = await getLibrarySettings(call);
+  } catch {
+    return LOCAL_LIBRARY;
+  }
+  if (settings?.kind !== "server") return LOCAL_LIBRARY;
+  return { url: await libraryUrl(settings, call), mediaFolder: settings.mediaFolder || null };
+}
+
+// The choice is read once per page script, and again after the settings page changed it.
+let chosen: Promise<ChosenLibrary> | null = null;
+let choices = 0;
+
+export function chosenLibrary(): Promise<ChosenLibrary> {
+  if (chosen === null) {
+    const reading = readChosenLibrary();
+    chosen = reading;
+    reading.catch(() => {
+      if (chosen === reading) chosen = null;
+    });
+  }
+  return chosen;
+}
+
+// After the settings changed: the next load opens the library they name.
+export function forgetChosenLibrary(): void {
+  chosen = null;
+  choices += 1;
+}
+
+// How many times the choice was forgotten: an opener made for an earlier choice opens again.
+export const libraryChoice = (): number => choices;
+
 // Loads the one database. Every page operation but the project routines starts this way, and
 // runs no schema statement of its own unless its page says so. A page's first reads start
 // together and share one load: the bridge answers every load of the database alike.
-export const loadDatabase = sharedLoad(() => Database.load(DATABASE_URL));
+export const loadDatabase = sharedLoad(async () => {
+  const library = await chosenLibrary();
+  return Database.load(library.url, bridge, library.mediaFolder);
+});
 
 // An open function that hands out a database already loaded, so that the routines of one page
 // operation share its one load.
