@@ -4,6 +4,7 @@
 import { type Database, loadDatabase, type SqlValue, type Statement } from "./database";
 import { DELETE_CLIP_DRAWINGS } from "./drawings";
 import { newId } from "./ids";
+import { localPath } from "./mediaPaths";
 import { CREATE_CLIP_DRAWINGS, CREATE_CLIP_LABELS, upgradeBookmarkColumn } from "./schema";
 
 // A clip as the lists read it: with its clip type's name and sort order.
@@ -161,7 +162,14 @@ export function clipRoutines(open: () => Promise<Database>) {
     async listProjectClips(projectId: string): Promise<ProjectClip[]> {
       const db = await open();
       await upgradeBookmarkColumn(db);
-      return db.select<ProjectClip>(SELECT_PROJECT_CLIPS, [projectId]);
+      const rows = await db.select<ProjectClip>(SELECT_PROJECT_CLIPS, [projectId]);
+      if (db.dialect !== "postgres") return rows;
+      // A team library's videos as this computer sees them (videos.ts).
+      return rows.map((row) => ({
+        ...row,
+        video_path: localPath(row.video_path, db.mediaFolder),
+        video_bookmark: null,
+      }));
     },
 
     // The video's clip count and total clip length; a video without clips sums to NULL.

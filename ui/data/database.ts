@@ -15,6 +15,12 @@ import {
   type Transport,
 } from "../native/commands";
 import { type Dialect, dialectOf, statementFor } from "./dialect";
+import {
+  isConnectionFailure,
+  isWrite,
+  type LibraryStatusStore,
+  libraryStatus,
+} from "./libraryStatus";
 
 export type { Row, SqlValue, Statement };
 
@@ -40,6 +46,8 @@ export class Database {
     // Where this computer sees a team library's videos (mediaPaths.ts); null on the library
     // of this computer, whose paths are stored as they are.
     readonly mediaFolder: string | null,
+    // Where a team library's lost connection and failed writes are told (null: not told).
+    private readonly status: LibraryStatusStore | null = null,
   ) {}
 
   // Opens (or re-opens, cheaply) the database; fails with the bridge's error text.
@@ -48,8 +56,33 @@ export class Database {
     call: CallFunction = bridge,
     mediaFolder: string | null = null,
   ): Promise<Database> {
-    const path = await sqlLoad(url, call);
-    return new Database(path, call, dialectOf(url), mediaFolder);
+    const dialect = dialectOf(url);
+    const status = dialect === "postgres" && call === bridge ? libraryStatus : null;
+    try {
+      const path = await sqlLoad(url, call);
+      return new Database(path, call, dialect, mediaFolder, status);
+    } catch (error) {
+      if (status && isConnectionFailure(error)) status.lost(String(error));
+      throw error;
+    }
+  }
+
+  // On a team library: a call that failed for want of the server tells the banner (a write
+  // with a way to retry it); a call that answered clears a loss that calls had found.
+  private async watched<T>(run: () => Promise<T>, writes: boolean): Promise<T> {
+    const status = this.status;
+    if (!status) return run();
+    try {
+      const answer = await run();
+      status.restored();
+      return answer;
+    } catch (error) {
+      if (isConnectionFailure(error)) {
+        status.lost(String(error));
+        if (writes) status.writeFailed(error, run);
+      }
+      throw error;
+    }
   }
 
   private text(query: string): string {
@@ -58,18 +91,16 @@ export class Database {
 
   // Runs a statement to completion; the bridge answers the pair (rows changed, last row id).
   async execute(query: string, values: SqlValue[] = []): Promise<ExecuteResult> {
-    const [rowsAffected, lastInsertId] = await sqlExecute(
-      this.path,
-      this.text(query),
-      values,
-      this.call,
+    const [rowsAffected, lastInsertId] = await this.watched(
+      () => sqlExecute(this.path, this.text(query), values, this.call),
+      isWrite(query),
     );
     return { rowsAffected, lastInsertId };
   }
 
   // The rows in the order the database returns them, keyed by column name or alias.
   async select<T = Row>(query: string, values: SqlValue[] = []): Promise<T[]> {
-    return sqlSelect<T>(this.path, this.text(query), values, this.call);
+    return this.watched(() => sqlSelect<T>(this.path, this.text(query), values, this.call), false);
   }
 
   // Runs the statements in one transaction, in order: all of them take effect, or none. Fails
@@ -77,7 +108,10 @@ export class Database {
   // id).
   async transaction(statements: readonly Statement[]): Promise<ExecuteResult[]> {
     const sent = statements.map(({ query, values }) => ({ query: this.text(query), values }));
-    const answers = await sqlBatch(this.path, sent, this.call);
+    const answers = await this.watched(
+      () => sqlBatch(this.path, sent, this.call),
+      statements.some(({ query }) => isWrite(query)),
+    );
     return answers.map(([rowsAffected, lastInsertId]) => ({ rowsAffected, lastInsertId }));
   }
 

@@ -2,7 +2,7 @@
 // A project's and a video's deletions remove their links (projects.ts, videos.ts).
 import { type Database, loadDatabase } from "./database";
 import { newId } from "./ids";
-import type { Video } from "./videos";
+import { onThisComputer, type Video } from "./videos";
 
 // The project's videos, newest library entry first.
 export const SELECT_PROJECT_VIDEOS =
@@ -17,7 +17,9 @@ export const LINK_VIDEO =
 export function linkRoutines(open: () => Promise<Database>) {
   return {
     async listProjectVideos(projectId: string): Promise<Video[]> {
-      return (await open()).select<Video>(SELECT_PROJECT_VIDEOS, [projectId]);
+      const db = await open();
+      const rows = await db.select<Video>(SELECT_PROJECT_VIDEOS, [projectId]);
+      return rows.map((row) => onThisComputer(db, row));
     },
 
     async linkedVideoIds(projectId: string): Promise<string[]> {

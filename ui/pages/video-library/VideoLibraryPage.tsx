@@ -3,7 +3,7 @@
 // the same dialog), plays, renames and deletes them.
 
 import { type KeyboardEvent, useCallback, useEffect, useId, useRef, useState } from "react";
-import { addVideo, listLibrary, type Video } from "../../data/videos";
+import { addVideo, listLibrary, setVideoPath, type Video } from "../../data/videos";
 import { useLibraryChanges } from "../../hooks/useLibraryChanges";
 import { useOnlyLatestRequest } from "../../hooks/useOnlyLatestRequest";
 import { fileName } from "../../lib/fileName";
@@ -85,6 +85,24 @@ export default function VideoLibraryPage() {
   useLibraryChanges(LIVE_TABLES, () => load(true));
 
   const actions = useVideoActions(LIBRARY_PLAY_TEXTS, load);
+
+  // A video whose file is not where its path says is pointed at the file the user chooses.
+  const locate = async (video: Video) => {
+    try {
+      const path = await openFileDialog({
+        multiple: false,
+        directory: false,
+        filters: [VIDEO_FILTER],
+        title: video.name,
+      });
+      if (typeof path !== "string") return;
+      await setVideoPath(video.id, path, bookmarkFor);
+      await load(true);
+    } catch (error) {
+      console.error("Error locating video:", error);
+      messageBox("Failed to update video.");
+    }
+  };
 
   // A file Tivra was asked to open comes in the same dialog, with a proposed name and its file
   // instead of the file chooser.
@@ -179,6 +197,7 @@ export default function VideoLibraryPage() {
                   onPlay={() => actions.play(video)}
                   onEdit={() => actions.startEdit(video)}
                   onDelete={() => actions.remove(video)}
+                  onLocate={() => locate(video)}
                 />
               </NearViewSlot>
             ))}
