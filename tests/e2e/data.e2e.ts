@@ -18,6 +18,7 @@ import {
   createTables,
   emptyServerLibrary,
   link,
+  NO_SERVER,
   type Sql,
 } from "./seed";
 
@@ -48,9 +49,6 @@ const LIBRARIES: Library[] = [
     notNull: /violates not-null constraint/,
   },
 ];
-
-export const NO_SERVER =
-  "TIVRA_PG_URL names no PostgreSQL server (make test's e2e suite starts one with scripts/pg-test-server)";
 
 // Every table made; the routines of every page on one loaded database, and a client that
 // reads what they left.

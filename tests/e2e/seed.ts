@@ -11,6 +11,10 @@ import type { Devserver } from "./fixtures";
 
 export type Values = (string | number | null)[];
 
+// Why the tests on a team server skip.
+export const NO_SERVER =
+  "TIVRA_PG_URL names no PostgreSQL server (make test's e2e suite starts one with scripts/pg-test-server)";
+
 export interface Sql {
   execute(query: string, values?: Values): Promise<unknown>;
   select<T = Record<string, unknown>>(query: string, values?: Values): Promise<T[]>;

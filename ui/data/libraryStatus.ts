@@ -4,6 +4,13 @@
 // without a word.
 import { errorText } from "../native/commands";
 
+// The banner's texts.
+export const LOST_TEXT = "The team library's server cannot be reached.";
+export const failedWritesText = (count: number) =>
+  count === 1
+    ? "1 change could not be saved on the server."
+    : `${count} changes could not be saved on the server.`;
+
 export interface FailedWrite {
   id: number;
   error: string;

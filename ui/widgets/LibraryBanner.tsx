@@ -1,15 +1,9 @@
 // The banner over every page while the team library's server cannot be reached, and while
 // changes that failed to reach it wait to be retried.
 import { useEffect, useState, useSyncExternalStore } from "react";
-import { libraryStatus } from "../data/libraryStatus";
+import { failedWritesText, LOST_TEXT, libraryStatus } from "../data/libraryStatus";
 import { onLibraryConnection } from "../native/commands";
 import { Button } from "./Button";
-
-export const LOST_TEXT = "The team library's server cannot be reached.";
-export const failedWritesText = (count: number) =>
-  count === 1
-    ? "1 change could not be saved on the server."
-    : `${count} changes could not be saved on the server.`;
 
 export function LibraryBanner() {
   const status = useSyncExternalStore(libraryStatus.subscribe, libraryStatus.get);
