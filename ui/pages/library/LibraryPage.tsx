@@ -180,12 +180,14 @@ export default function LibraryPage() {
                 value={password}
                 onChange={setPassword}
                 type="password"
+                wide
                 hint="Asked once and kept for the connection, never in the library."
               />
               <Field
                 label="Media folder"
                 value={form.mediaFolder}
                 onChange={change("mediaFolder")}
+                wide
                 hint="Where this computer sees the team's videos."
                 after={
                   <Button variant="secondary" size="sm" onClick={chooseMediaFolder}>
@@ -232,6 +234,7 @@ function Field({
   type = "text",
   hint,
   after,
+  wide = false,
 }: {
   label: string;
   value: string;
@@ -239,10 +242,12 @@ function Field({
   type?: string;
   hint?: string;
   after?: ReactNode;
+  // Across both columns.
+  wide?: boolean;
 }) {
   const id = useId();
   return (
-    <div className="lib-field">
+    <div className={wide ? "lib-field lib-field--wide" : "lib-field"}>
       <label className="tv-field-label" htmlFor={id}>
         {label}
       </label>
