@@ -41,9 +41,12 @@ describe("dialect", () => {
       [/datetime/],
     ],
     [
-      "the bookmark column is added only where missing",
+      "the bookmark column is looked for before it is added",
       BOOKMARK_UPGRADE,
-      [/^ALTER TABLE videos ADD COLUMN IF NOT EXISTS bookmark TEXT/],
+      [
+        /IF NOT EXISTS \(SELECT 1 FROM information_schema\.columns /,
+        /ALTER TABLE videos ADD COLUMN bookmark TEXT/,
+      ],
       [],
     ],
     ["a statement alike on both stays", SELECT_VIDEO_TOTALS, [/^SELECT COUNT/], []],

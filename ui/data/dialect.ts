@@ -8,7 +8,9 @@
 //   PRECISION there (SQLite keeps a fraction given to an INTEGER column, and the clip types
 //   page gives one to sort orders); text compares byte by byte, as SQLite compares it, under
 //   the "C" collation; `end` is a reserved word there and is quoted;
-// - the bookmark upgrade asks for the column only where it is missing, instead of failing.
+// - the bookmark upgrade looks for the column first: an ALTER TABLE on the server, even one that
+//   finds the column there, would wait for every other analyst's use of the table and hold up
+//   all of them behind it.
 import { BOOKMARK_UPGRADE } from "./schema";
 
 export type Dialect = "sqlite" | "postgres";
@@ -17,6 +19,13 @@ export type Dialect = "sqlite" | "postgres";
 export function dialectOf(url: string): Dialect {
   return /^postgres(ql)?:\/\//i.test(url) ? "postgres" : "sqlite";
 }
+
+const SERVER_BOOKMARK_UPGRADE = `DO $do$ BEGIN
+  IF NOT EXISTS (SELECT 1 FROM information_schema.columns WHERE table_schema = current_schema()
+      AND table_name = 'videos' AND column_name = 'bookmark') THEN
+    ALTER TABLE videos ADD COLUMN bookmark TEXT COLLATE "C";
+  END IF;
+END $do$`;
 
 const SERVER_NOW = "to_char(now() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS')";
 
@@ -30,9 +39,7 @@ function serverTable(statement: string): string {
 }
 
 function serverText(query: string): string {
-  if (query === BOOKMARK_UPGRADE) {
-    return 'ALTER TABLE videos ADD COLUMN IF NOT EXISTS bookmark TEXT COLLATE "C"';
-  }
+  if (query === BOOKMARK_UPGRADE) return SERVER_BOOKMARK_UPGRADE;
   const text = /^CREATE TABLE /.test(query) ? serverTable(query) : query;
   return text.replaceAll("datetime('now')", SERVER_NOW);
 }
