@@ -2,7 +2,12 @@
 // the connection, and a copy of this computer's library to the server.
 import { type ReactNode, useEffect, useId, useState } from "react";
 import { useNavigate } from "react-router-dom";
-import { DATABASE_URL, Database, forgetChosenLibrary } from "../../data/database";
+import {
+  type CallFunction,
+  DATABASE_URL,
+  Database,
+  forgetChosenLibrary,
+} from "../../data/database";
 import {
   type CopyReport,
   copyLibrary,
@@ -10,6 +15,7 @@ import {
   type TableCounts,
 } from "../../data/libraryCopy";
 import {
+  bridge,
   errorText,
   getLibrarySettings,
   type LibrarySettings,
@@ -25,6 +31,8 @@ import "../fields.css";
 import "./library.css";
 
 type Answer = { ok: boolean; text: string } | null;
+
+const apart: CallFunction = (cmd, args) => bridge(cmd, args);
 
 export default function LibraryPage() {
   const navigate = useNavigate();
@@ -77,8 +85,10 @@ export default function LibraryPage() {
     }
   };
 
+  // A server tried here is not (yet) the library the pages use: its failures answer here, and
+  // the banner over the pages stays for the library in use.
   const openServer = async (settings: LibrarySettings) =>
-    Database.load(await libraryUrl(settings), undefined, settings.mediaFolder || null);
+    Database.load(await libraryUrl(settings), apart, settings.mediaFolder || null);
 
   const test = () =>
     run(async () => {
