@@ -16,10 +16,11 @@ AppCore build_app_core(std::shared_ptr<bridge::DialogProvider> dialogs) {
       "dialog",
       std::make_shared<bridge::DialogPlugin>(std::move(dialogs), core.services->chosen_files),
       bridge::DialogPlugin::allowed_commands());
-  core.dispatcher->add_plugin("sql", std::make_shared<bridge::SqlPlugin>([] {
-                                return platform::app_config_dir(kIdentifier);
-                              }),
-                              bridge::SqlPlugin::allowed_commands());
+  core.dispatcher->add_plugin(
+      "sql",
+      std::make_shared<bridge::SqlPlugin>([] { return platform::app_config_dir(kIdentifier); },
+                                          core.events),
+      bridge::SqlPlugin::allowed_commands());
   bridge::add_commands(*core.dispatcher, bridge::command_table(), core.services);
   return core;
 }

@@ -7,36 +7,30 @@
 #include <string_view>
 #include <vector>
 
-#include "core/bridge/answer.hpp"
+#include "core/bridge/sql_database.hpp"
 
 namespace tivra::bridge {
 
-// One statement text of a batch with its values.
-struct SqlStatement {
-  std::string query;
-  Json values;
-};
-
 // One open SQLite database file. Not thread-safe: the SQL bridge uses it from its one worker.
-class SqlConnection {
+class SqlConnection final : public SqlDatabase {
  public:
   // Opens the file, creating its folder (with parents) and an empty file when missing; an
   // existing file is opened unchanged. Answers the connection or the failure text.
   static Result<std::unique_ptr<SqlConnection>> open(const std::filesystem::path& file);
 
-  ~SqlConnection();
+  ~SqlConnection() override;
   SqlConnection(const SqlConnection&) = delete;
   SqlConnection& operator=(const SqlConnection&) = delete;
 
   // Runs every statement of `query` with the values bound. execute answers [rows changed,
   // last inserted row id]; select answers the rows of its statements as objects.
-  Answer execute(std::string_view query, const Json& values);
-  Answer select(std::string_view query, const Json& values);
+  Answer execute(std::string_view query, const Json& values) override;
+  Answer select(std::string_view query, const Json& values) override;
   // Runs the statements in one transaction of their own (BEGIN IMMEDIATE … COMMIT) and
   // answers one [rows changed, last inserted row id] pair per statement. At the first
   // failure everything is rolled back and the answer is that failure's text, as execute gives
   // it. A statement that would begin or end a transaction itself is refused.
-  Answer batch(const std::vector<SqlStatement>& statements);
+  Answer batch(const std::vector<SqlStatement>& statements) override;
 
  private:
   // Whether the statements of a text may begin or end a transaction themselves.

@@ -3,18 +3,50 @@
 #include <map>
 
 #include "core/bridge/arg_reader.hpp"
+#include "core/bridge/pg_engine.hpp"
 #include "core/bridge/sql_connection.hpp"
 #include "core/bridge/sql_url.hpp"
 
 namespace tivra::bridge {
 
 struct SqlPlugin::State {
+  struct Open {
+    std::shared_ptr<SqlDatabase> database;
+    std::unique_ptr<ChangeListener> listener;  // a server database's
+  };
+
   std::function<std::optional<std::filesystem::path>()> config_dir;
-  // Open databases by their full name ("sqlite:tivra-desk.db"). Used on the worker only.
-  std::map<std::string, std::unique_ptr<SqlConnection>, std::less<>> open;
+  std::shared_ptr<EventSink> events;
+  // Open databases by their full name ("sqlite:tivra-desk.db"). A name's entry is added,
+  // used and removed only on that name's worker; the mutex guards the map itself.
+  std::mutex mutex;
+  std::map<std::string, Open, std::less<>> open;
+
+  bool is_open(const std::string& db) {
+    std::lock_guard lock(mutex);
+    return open.contains(db);
+  }
+
+  void add(const std::string& db, Open entry) {
+    std::lock_guard lock(mutex);
+    open.emplace(db, std::move(entry));
+  }
+
+  bool remove(const std::string& db) {
+    Open entry;
+    {
+      std::lock_guard lock(mutex);
+      auto it = open.find(db);
+      if (it == open.end()) return false;
+      entry = std::move(it->second);
+      open.erase(it);
+    }
+    return true;  // closed here, outside the lock
+  }
 
   Answer load(const std::string& db) {
-    if (open.contains(db)) return Answer::success(db);
+    if (is_open(db)) return Answer::success(db);
+    if (is_postgres_url(db)) return load_server(db);
     auto file = database_file_name(db);
     if (!file.ok()) return Failure{file.error()};
     auto dir = config_dir();
@@ -24,13 +56,23 @@ struct SqlPlugin::State {
     }
     auto connection = SqlConnection::open(*dir / file.value());
     if (!connection.ok()) return Failure{connection.error()};
-    open.emplace(db, std::move(connection).value());
+    add(db, Open{std::move(connection).value(), nullptr});
     return Answer::success(db);
   }
 
-  SqlConnection* find(const std::string& db) {
+  Answer load_server(const std::string& db) {
+    auto target = parse_postgres_url(db);
+    if (!target.ok()) return Failure{target.error()};
+    auto connection = open_postgres(target.value());
+    if (!connection.ok()) return Failure{connection.error()};
+    add(db, Open{std::move(connection).value(), listen_for_changes(target.value(), events)});
+    return Answer::success(db);
+  }
+
+  std::shared_ptr<SqlDatabase> find(const std::string& db) {
+    std::lock_guard lock(mutex);
     auto it = open.find(db);
-    return it == open.end() ? nullptr : it->second.get();
+    return it == open.end() ? nullptr : it->second.database;
   }
 
   static Answer not_loaded(const std::string& db) {
@@ -72,9 +114,19 @@ void answer_guarded(const Reply& reply, const std::function<Answer()>& work) {
 }
 }  // namespace
 
-SqlPlugin::SqlPlugin(std::function<std::optional<std::filesystem::path>()> config_dir)
+SqlPlugin::SqlPlugin(std::function<std::optional<std::filesystem::path>()> config_dir,
+                     std::shared_ptr<EventSink> events)
     : state_(std::make_shared<State>()) {
   state_->config_dir = std::move(config_dir);
+  state_->events = events ? std::move(events) : std::make_shared<DroppedEvents>();
+}
+
+SerialWorker& SqlPlugin::worker_for(const std::string& db) {
+  if (!is_postgres_url(db)) return worker_;
+  std::lock_guard lock(server_workers_mutex_);
+  auto& worker = server_workers_[db];
+  if (!worker) worker = std::make_unique<SerialWorker>();
+  return *worker;
 }
 
 void SqlPlugin::call(std::string_view command, const CallArgs& args, Reply reply) {
@@ -82,16 +134,16 @@ void SqlPlugin::call(std::string_view command, const CallArgs& args, Reply reply
   std::string db;
   if (!r.text("db", db)) return reply(r.failure());
   auto state = state_;
+  SerialWorker& worker = worker_for(db);
 
   if (command == "load") {
-    return worker_.post(
+    return worker.post(
         [state, db, reply] { answer_guarded(reply, [&] { return state->load(db); }); });
   }
   if (command == "close") {
-    return worker_.post([state, db, reply] {
-      answer_guarded(reply, [&] {
-        return state->open.erase(db) == 0 ? State::not_loaded(db) : Answer::success(true);
-      });
+    return worker.post([state, db, reply] {
+      answer_guarded(
+          reply, [&] { return state->remove(db) ? Answer::success(true) : State::not_loaded(db); });
     });
   }
   if (command == "execute" || command == "select") {
@@ -99,10 +151,10 @@ void SqlPlugin::call(std::string_view command, const CallArgs& args, Reply reply
     Json values;
     if (!r.text("query", query) || !r.array("values", values)) return reply(r.failure());
     const bool is_select = command == "select";
-    return worker_.post([state, db, query = std::move(query), values = std::move(values), is_select,
-                         reply] {
+    return worker.post([state, db, query = std::move(query), values = std::move(values), is_select,
+                        reply] {
       answer_guarded(reply, [&] {
-        SqlConnection* connection = state->find(db);
+        auto connection = state->find(db);
         if (!connection) return State::not_loaded(db);
         return is_select ? connection->select(query, values) : connection->execute(query, values);
       });
@@ -111,9 +163,9 @@ void SqlPlugin::call(std::string_view command, const CallArgs& args, Reply reply
   if (command == "batch") {
     std::vector<SqlStatement> statements;
     if (!read_statements(r, statements)) return reply(r.failure());
-    return worker_.post([state, db, statements = std::move(statements), reply] {
+    return worker.post([state, db, statements = std::move(statements), reply] {
       answer_guarded(reply, [&] {
-        SqlConnection* connection = state->find(db);
+        auto connection = state->find(db);
         if (!connection) return State::not_loaded(db);
         return connection->batch(statements);
       });

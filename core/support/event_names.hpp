@@ -17,5 +17,11 @@ inline constexpr std::string_view kVideoPoster = "video_poster";
 // Files were offered for adding (named on the command line or handed over by a later start):
 // the added paths.
 inline constexpr std::string_view kFilesOffered = "files-offered";
+// Another analyst changed the team library: the payload its server's notification carried
+// (its JSON text parsed).
+inline constexpr std::string_view kLibraryChanged = "library-changed";
+// The team library's listening connection was lost or came back:
+// {"state": "lost" or "restored", "message"}.
+inline constexpr std::string_view kLibraryConnection = "library-connection";
 
 }  // namespace tivra::event_names
