@@ -2,7 +2,7 @@
 // computers) whose pages open the same PostgreSQL server, in Chromium. Runs where TIVRA_PG_URL
 // names a server (make test's e2e suite starts one); skips elsewhere.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, rmSync } from "node:fs";
+import { mkdtempSync, readFileSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import type { Browser, Page } from "@playwright/test";
@@ -153,26 +153,43 @@ test.describe("two analysts on one team library", () => {
 
   test("the server stopped mid-session: a banner, the failed change kept and stored by Retry", async ({
     browser,
-    devserver,
   }) => {
-    // A server of this test's own, so that stopping it stops no other test's.
+    // A server of this test's own, so that stopping it stops no other test's, and an analyst
+    // whose password file has its password.
     const folder = mkdtempSync(join(tmpdir(), "tivra-pg-"));
     const pg = (...args: string[]) =>
       execFileSync(PG_TEST_SERVER, [...args, folder], { encoding: "utf8" }).trim();
+    // Stopped and started again on its port, its data kept.
+    const pgCtl = (...args: string[]) => {
+      const asServer = process.getuid?.() === 0 ? ["runuser", "-u", "postgres", "--"] : [];
+      const [cmd, ...rest] = [...asServer, "/usr/lib/postgresql/15/bin/pg_ctl", ...args];
+      execFileSync(cmd, rest, { stdio: "ignore" });
+    };
+    const port = () => readFileSync(join(folder, "port"), "utf8").trim();
+    const halt = () => pgCtl("stop", "-D", join(folder, "data"), "-m", "fast", "-w");
+    const resume = () =>
+      pgCtl(
+        ...["start", "-D", join(folder, "data"), "-w", "-l", join(folder, "server.log")],
+        ...[
+          "-o",
+          `-c port=${port()} -c listen_addresses=127.0.0.1 -c unix_socket_directories=${folder}/socket`,
+        ],
+      );
     try {
       pg("start");
       const url = pg("url");
-      const db = await seedServer(devserver, url);
-      const ana = await analyst(browser, devserver, url);
-      await openAnalysis(ana, devserver);
+      second = await startDevserver({ PGPASSFILE: join(folder, "pgpass") });
+      const db = await seedServer(second, url);
+      const ana = await analyst(browser, second, url);
+      await openAnalysis(ana, second);
 
-      pg("stop");
+      halt();
       await expect(ana.getByTestId("library-banner")).toContainText(LOST_TEXT);
       await tagClip(ana, 5);
       await expect(ana.getByTestId("library-banner")).toContainText(failedWritesText(1));
       await screenshot(ana, "team-library-lost.png");
 
-      pg("start");
+      resume();
       await ana.getByTestId("library-banner").getByRole("button", { name: "Retry" }).click();
       await expect(ana.getByTestId("library-banner")).toHaveCount(0);
       expect(await db.select(`SELECT start, "end" FROM clips`)).toEqual([{ start: 5, end: 6 }]);
