@@ -6,6 +6,7 @@
 #include "core/app/identity.hpp"
 #include "core/bridge/arg_reader.hpp"
 #include "core/bridge/export_progress.hpp"
+#include "core/bridge/library_commands.hpp"
 #include "core/bridge/seek_copy_commands.hpp"
 #include "core/bridge/video_facts_json.hpp"
 #include "core/media/facts_cache.hpp"
@@ -240,6 +241,11 @@ constexpr Command kCommands[] = {
     {"cancel_seek_copy", Lane::immediate, cancel_seek_copy},
     {"clear_seek_copies", Lane::immediate, clear_seek_copies},
     {"get_seek_copies_usage", Lane::immediate, get_seek_copies_usage},
+    // The team library: the user's choice of library and the server's password.
+    {"get_library_settings", Lane::command, get_library_settings},
+    {"set_library_settings", Lane::command, set_library_settings},
+    {"store_library_password", Lane::command, store_library_password},
+    {"library_url", Lane::command, library_url},
 };
 
 std::filesystem::path poster_folder() {

@@ -177,8 +177,8 @@ class PgConnection final : public SqlDatabase {
     }
     const char* primary = result ? PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY) : nullptr;
     if (primary) return std::string(kEnginePrefix) + primary;
-    return std::string(kEnginePrefix) + first_line(result ? PQresultErrorMessage(result)
-                                                          : PQerrorMessage(conn_));
+    return std::string(kEnginePrefix) +
+           first_line(result ? PQresultErrorMessage(result) : PQerrorMessage(conn_));
   }
 
   PGconn* conn_;

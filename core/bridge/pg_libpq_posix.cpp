@@ -13,7 +13,9 @@ ConnectionParameters::ConnectionParameters(const PgTarget& target)
 }
 
 void silence_notices(PGconn* conn) {
-  if (conn) PQsetNoticeProcessor(conn, [](void*, const char*) {}, nullptr);
+  if (conn)
+    PQsetNoticeProcessor(
+        conn, [](void*, const char*) {}, nullptr);
 }
 
 PGconn* connect_blocking(const PgTarget& target) {

@@ -92,7 +92,8 @@ void listen_loop(const std::shared_ptr<Shared>& shared) {
   while (!shared->stopping()) {
     auto conn = listen_once(shared->target);
     if (!conn.ok()) {
-      if (!lost) shared->emit(event_names::kLibraryConnection, connection_event("lost", conn.error()));
+      if (!lost)
+        shared->emit(event_names::kLibraryConnection, connection_event("lost", conn.error()));
       lost = true;
       if (!shared->wait(-1, static_cast<int>(kRetryEvery.count()))) return;
       continue;

@@ -1,7 +1,7 @@
 #include "core/bridge/pg_values.hpp"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -150,8 +150,8 @@ std::size_t pg_highest_placeholder(std::string_view s) {
     const bool after_word = i > 0 && is_word_char(s[i - 1]);
     if (c == '\'') {
       // E'…' takes backslash escapes.
-      const bool escaped = i > 0 && (s[i - 1] == 'E' || s[i - 1] == 'e') &&
-                           !(i > 1 && is_word_char(s[i - 2]));
+      const bool escaped =
+          i > 0 && (s[i - 1] == 'E' || s[i - 1] == 'e') && !(i > 1 && is_word_char(s[i - 2]));
       i = end_of_quoted(s, i, '\'', escaped);
     } else if (c == '"') {
       i = end_of_quoted(s, i, '"', false);

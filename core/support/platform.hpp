@@ -36,6 +36,9 @@ std::string_view ffmpeg_file_name();
 
 // $XDG_CONFIG_HOME (or ~/.config) joined with the application's identifier. Not created here.
 std::optional<std::filesystem::path> app_config_dir(std::string_view identifier);
+// Where the PostgreSQL client looks for the user's saved passwords when PGPASSFILE is not set:
+// ~/.pgpass (on Windows %APPDATA%\postgresql\pgpass.conf).
+std::optional<std::filesystem::path> default_pg_password_file();
 // Per-user data and cache folders of the web view (XDG data and cache homes + identifier).
 std::optional<std::filesystem::path> app_data_dir(std::string_view identifier);
 std::optional<std::filesystem::path> app_cache_dir(std::string_view identifier);

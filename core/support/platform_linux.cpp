@@ -38,6 +38,11 @@ std::optional<fs::path> xdg_dir(const char* variable, const char* fallback_under
 std::optional<fs::path> app_config_dir(std::string_view identifier) {
   return xdg_dir("XDG_CONFIG_HOME", ".config", identifier);
 }
+std::optional<fs::path> default_pg_password_file() {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return std::nullopt;
+  return fs::path(home) / ".pgpass";
+}
 std::optional<fs::path> app_data_dir(std::string_view identifier) {
   return xdg_dir("XDG_DATA_HOME", ".local/share", identifier);
 }

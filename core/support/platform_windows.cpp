@@ -34,6 +34,11 @@ std::optional<fs::path> under_variable(const wchar_t* variable, std::string_view
 std::optional<fs::path> app_config_dir(std::string_view identifier) {
   return under_variable(L"APPDATA", identifier);
 }
+std::optional<fs::path> default_pg_password_file() {
+  auto folder = under_variable(L"APPDATA", "postgresql");
+  if (!folder) return std::nullopt;
+  return *folder / L"pgpass.conf";
+}
 std::optional<fs::path> app_data_dir(std::string_view identifier) {
   return under_variable(L"LOCALAPPDATA", identifier);
 }

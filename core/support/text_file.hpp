@@ -22,4 +22,9 @@ Result<std::string> read_text_file(const std::string& path,
 // usual ones for the user. On any failure the new file is removed and `path` is unchanged.
 Result<void> write_text_file(const std::string& path, std::string_view text);
 
+// As write_text_file, for a file only its owner may read or write (a password file): the new
+// text is in a file of mode 0600 from its creation on, whatever the old file's mode was. On
+// Windows the folder's own access rules decide, as for write_text_file.
+Result<void> write_private_text_file(const std::string& path, std::string_view text);
+
 }  // namespace tivra

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 
 #include "core/support/os_error.hpp"
 #include "core/support/percent.hpp"
@@ -69,7 +70,11 @@ Result<std::string> read_text_file(const std::string& path, std::size_t max_byte
   return Result<std::string>::success(std::move(text));
 }
 
-Result<void> write_text_file(const std::string& path, std::string_view text) {
+namespace {
+// Writes as write_text_file describes; the new file's mode is `mode` when given, else the old
+// file's.
+Result<void> replace_text_file(const std::string& path, std::string_view text,
+                               std::optional<mode_t> mode) {
   namespace fs = std::filesystem;
   const fs::path target(path);
   if (!target.has_filename()) return Failure{"Not a file name: " + path};
@@ -81,7 +86,8 @@ Result<void> write_text_file(const std::string& path, std::string_view text) {
   const std::string temp =
       (target.parent_path() / ("." + target.filename().string() + "." + new_uuid_v4() + ".tmp"))
           .string();
-  UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666));
+  UniqueFd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY,
+                     mode ? *mode : 0666));
   if (!fd) return os_failure("Could not write", path);
   auto fail = [&](const std::string& what) -> Result<void> {
     Failure failure = os_failure(what, path);
@@ -89,7 +95,10 @@ Result<void> write_text_file(const std::string& path, std::string_view text) {
     ::unlink(temp.c_str());
     return failure;
   };
-  if (exists && S_ISREG(existing.st_mode)) {
+  if (mode) {
+    // The process's umask cannot widen it, but may have narrowed it.
+    if (::fchmod(fd.get(), *mode) != 0) return fail("Could not write");
+  } else if (exists && S_ISREG(existing.st_mode)) {
     // Best effort: a file owned by someone else may refuse the change.
     (void)::fchmod(fd.get(), existing.st_mode & 07777);
   }
@@ -102,6 +111,16 @@ Result<void> write_text_file(const std::string& path, std::string_view text) {
                          O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder) (void)::fsync(folder.get());
   return Result<void>::success();
+}
+
+}  // namespace
+
+Result<void> write_text_file(const std::string& path, std::string_view text) {
+  return replace_text_file(path, text, std::nullopt);
+}
+
+Result<void> write_private_text_file(const std::string& path, std::string_view text) {
+  return replace_text_file(path, text, 0600);
 }
 
 }  // namespace tivra

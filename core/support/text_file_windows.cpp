@@ -106,4 +106,8 @@ Result<void> write_text_file(const std::string& path, std::string_view text) {
   return Result<void>::success();
 }
 
+Result<void> write_private_text_file(const std::string& path, std::string_view text) {
+  return write_text_file(path, text);
+}
+
 }  // namespace tivra

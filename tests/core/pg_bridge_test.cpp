@@ -41,8 +41,10 @@ class PgBridge : public ::testing::Test {
     table_ = "t" + std::to_string(::getpid());
   }
   ~PgBridge() override {
-    if (!db_.empty()) (void)call("execute", {{"db", db_}, {"query", "DROP TABLE IF EXISTS " + table_},
-                                       {"values", Json::array()}});
+    if (!db_.empty())
+      (void)call(
+          "execute",
+          {{"db", db_}, {"query", "DROP TABLE IF EXISTS " + table_}, {"values", Json::array()}});
     std::error_code ec;
     fs::remove_all(folder_, ec);
   }
@@ -52,8 +54,8 @@ class PgBridge : public ::testing::Test {
     db_ = env("TIVRA_PG_URL");
     if (db_.empty()) return false;
     EXPECT_EQ(ok("load", {{"db", db_}}), db_);
-    ok("execute", {{"db", db_}, {"query", "DROP TABLE IF EXISTS " + table_},
-                   {"values", Json::array()}});
+    ok("execute",
+       {{"db", db_}, {"query", "DROP TABLE IF EXISTS " + table_}, {"values", Json::array()}});
     return true;
   }
 
@@ -110,8 +112,7 @@ class PgBridge : public ::testing::Test {
   // Waits until the bridge's own listening connection listens (it connects in the background,
   // after the connection the statements use; a listener of an earlier test may still be there).
   void wait_for_listener() {
-    for (auto until = Clock::now() + 5s; Clock::now() < until;
-         std::this_thread::sleep_for(20ms)) {
+    for (auto until = Clock::now() + 5s; Clock::now() < until; std::this_thread::sleep_for(20ms)) {
       const Json rows = select(
           "SELECT count(*) AS n FROM pg_stat_activity WHERE application_name = 'tivra' AND "
           "query = 'LISTEN tivra_changes' AND backend_start >= (SELECT backend_start FROM "
@@ -158,9 +159,10 @@ TEST_F(PgBridge, ValuesComeBackWithTheJsonTypesOfTheirColumns) {
 TEST_F(PgBridge, ExecuteAnswersChangedRowsAndTheIdARowReturns) {
   LOAD_SERVER_OR_SKIP();
   // A text of several statements without values runs whole.
-  EXPECT_EQ(execute("CREATE TABLE @t (id serial PRIMARY KEY, name text NOT NULL); "
-                    "INSERT INTO @t (name) VALUES ('a'), ('b'); INSERT INTO @t (name) VALUES ('c')"),
-            Json::parse("[3,0]"));
+  EXPECT_EQ(
+      execute("CREATE TABLE @t (id serial PRIMARY KEY, name text NOT NULL); "
+              "INSERT INTO @t (name) VALUES ('a'), ('b'); INSERT INTO @t (name) VALUES ('c')"),
+      Json::parse("[3,0]"));
   EXPECT_EQ(execute("INSERT INTO @t (name) VALUES ($1) RETURNING id", {"d"}), Json::parse("[1,4]"));
   EXPECT_EQ(execute("INSERT INTO @t (name) VALUES ($1), ($1) RETURNING id", {"e"}),
             Json::parse("[2,0]"));
@@ -173,15 +175,15 @@ TEST_F(PgBridge, ExecuteAnswersChangedRowsAndTheIdARowReturns) {
             Json::parse(R"([{"name":"b"}])"));
 
   EXPECT_EQ(fails("execute", "INSERT INTO @t (name) VALUES (NULL)", Json::array()).error(),
-            "error returned from database: null value in column \"name\" of relation \"" +
-                table_ + "\" violates not-null constraint");
+            "error returned from database: null value in column \"name\" of relation \"" + table_ +
+                "\" violates not-null constraint");
   EXPECT_EQ(fails("select", "SELEC 1", Json::array()).error(),
             "error returned from database: syntax error at or near \"SELEC\"");
   EXPECT_EQ(fails("select", "SELECT $1, $2", {1}).error(),
             "the statement uses $2 but only 1 value was given");
   // A failing text of several statements changes nothing.
   (void)fails("execute", "INSERT INTO @t (name) VALUES ('f'); INSERT INTO @t (name) VALUES (NULL)",
-        Json::array());
+              Json::array());
   EXPECT_EQ(select("SELECT count(*) AS n FROM @t"), Json::parse(R"([{"n":3}])"));
 }
 
@@ -222,7 +224,8 @@ TEST_F(PgBridge, ANotificationOnTheChannelReachesThePageAsLibraryChanged) {
   wait_for_listener();
   const auto sent = Clock::now();
   execute("SELECT pg_notify('tivra_changes', $1)", {R"({"table":"clips","id":"c1","by":"ana"})"});
-  EXPECT_EQ(next_event("library-changed"), Json::parse(R"({"table":"clips","id":"c1","by":"ana"})"));
+  EXPECT_EQ(next_event("library-changed"),
+            Json::parse(R"({"table":"clips","id":"c1","by":"ana"})"));
   EXPECT_LT(Clock::now() - sent, 1s);
   // A payload that is not JSON arrives as its text; other channels are not heard.
   execute("NOTIFY elsewhere, '{}'; NOTIFY tivra_changes, 'plain'");
@@ -286,9 +289,10 @@ TEST_F(PgBridge, AServerThatDoesNotAnswerIsGivenUpAfterTheTimeoutAndHoldsNothing
              [promise](Answer a) { promise->set_value(std::move(a)); });
   // A file database answers meanwhile.
   EXPECT_EQ(ok("load", {{"db", "sqlite:other.db"}}), "sqlite:other.db");
-  EXPECT_EQ(ok("select", {{"db", "sqlite:other.db"}, {"query", "SELECT 1 AS one"},
-                          {"values", Json::array()}}),
-            Json::parse(R"([{"one":1}])"));
+  EXPECT_EQ(
+      ok("select",
+         {{"db", "sqlite:other.db"}, {"query", "SELECT 1 AS one"}, {"values", Json::array()}}),
+      Json::parse(R"([{"one":1}])"));
   EXPECT_LT(Clock::now() - start, 1s);
 
   ASSERT_EQ(answered.wait_for(6s), std::future_status::ready);

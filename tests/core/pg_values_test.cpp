@@ -137,9 +137,8 @@ TEST(PgUrl, ReadsServerUserAndDatabaseAndRefusesPasswords) {
     ASSERT_TRUE(again.ok()) << postgres_url(got.value());
     EXPECT_EQ(again.value(), *c.target) << postgres_url(got.value());
   }
-  for (std::string_view url :
-       {"postgres://tivra:s3cret@127.0.0.1/team", "postgres://tivra:@h/d",
-        "postgres://u@h/d?password=s3cret", "postgresql://:s3cret@h:1/d"}) {
+  for (std::string_view url : {"postgres://tivra:s3cret@127.0.0.1/team", "postgres://tivra:@h/d",
+                               "postgres://u@h/d?password=s3cret", "postgresql://:s3cret@h:1/d"}) {
     auto got = parse_postgres_url(url);
     ASSERT_FALSE(got.ok()) << url;
     EXPECT_EQ(got.error(), kPasswordInUrl);
