@@ -63,8 +63,7 @@ export const UPDATE_CLIP =
 const CLIP_AS_LOADED =
   "id = $1 AND clip_type_id = $2 AND start = $3 AND \"end\" = $4 AND COALESCE(note, '') = COALESCE($5, '')";
 
-export const UPDATE_CLIP_AS_LOADED =
-  'UPDATE clips SET clip_type_id = $6, start = $7, "end" = $8, note = $9 WHERE ' + CLIP_AS_LOADED;
+export const UPDATE_CLIP_AS_LOADED = `UPDATE clips SET clip_type_id = $6, start = $7, "end" = $8, note = $9 WHERE ${CLIP_AS_LOADED}`;
 
 // 1 while the clip still has the loaded values, else 0.
 export const COUNT_CLIP_AS_LOADED = `SELECT COUNT(*) AS n FROM clips WHERE ${CLIP_AS_LOADED}`;

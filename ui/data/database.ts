@@ -173,6 +173,29 @@ export function chosenLibrary(): Promise<ChosenLibrary> {
   return chosen;
 }
 
+// Calls `listen` (which answers how to stop) once the library in use is known to be a team
+// server's: a library on this computer has no one else's changes to hear, and its pages open
+// no event stream for them. Answers how to stop listening, or to stop waiting.
+export function onTeamLibrary(listen: () => () => void): () => void {
+  let stop: (() => void) | null = null;
+  let stopped = false;
+  chosenLibrary().then(
+    (library) => {
+      if (stopped || dialectOf(library.url) !== "postgres") return;
+      try {
+        stop = listen();
+      } catch {
+        // No event channel: nothing to hear.
+      }
+    },
+    () => {},
+  );
+  return () => {
+    stopped = true;
+    stop?.();
+  };
+}
+
 // After the settings changed: the next load opens the library they name.
 export function forgetChosenLibrary(): void {
   chosen = null;

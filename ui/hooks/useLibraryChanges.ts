@@ -2,6 +2,7 @@
 // come in bursts (a clip and its labels, a playlist's items), so the page reads once, a short
 // moment after the last change of a burst, and at most that moment late for a steady stream.
 import { useEffect, useRef } from "react";
+import { onTeamLibrary } from "../data/database";
 import { type LibraryChangedEvent, onLibraryChanged } from "../native/commands";
 
 export const CHANGE_PAUSE_MS = 150;
@@ -56,14 +57,9 @@ export function useLibraryChanges(
   const key = tables.join(",");
   useEffect(() => {
     const gatherer = changeGatherer(key.split(","), (changed) => latest.current(changed));
-    let stopListening: (() => void) | null = null;
-    try {
-      stopListening = onLibraryChanged((event) => gatherer.heard(event));
-    } catch {
-      // No event channel: nothing to hear.
-    }
+    const stopListening = onTeamLibrary(() => onLibraryChanged((event) => gatherer.heard(event)));
     return () => {
-      stopListening?.();
+      stopListening();
       gatherer.stop();
     };
   }, [key]);

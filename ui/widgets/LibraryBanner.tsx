@@ -1,6 +1,7 @@
 // The banner over every page while the team library's server cannot be reached, and while
 // changes that failed to reach it wait to be retried.
 import { useEffect, useState, useSyncExternalStore } from "react";
+import { onTeamLibrary } from "../data/database";
 import { failedWritesText, LOST_TEXT, libraryStatus } from "../data/libraryStatus";
 import { onLibraryConnection } from "../native/commands";
 import { Button } from "./Button";
@@ -9,16 +10,16 @@ export function LibraryBanner() {
   const status = useSyncExternalStore(libraryStatus.subscribe, libraryStatus.get);
   const [retrying, setRetrying] = useState(false);
 
-  useEffect(() => {
-    try {
-      return onLibraryConnection((event) => {
-        if (event?.state === "lost") libraryStatus.lost(event.message || LOST_TEXT);
-        else if (event?.state === "restored") libraryStatus.restored();
-      });
-    } catch {
-      return undefined;
-    }
-  }, []);
+  useEffect(
+    () =>
+      onTeamLibrary(() =>
+        onLibraryConnection((event) => {
+          if (event?.state === "lost") libraryStatus.lost(event.message || LOST_TEXT);
+          else if (event?.state === "restored") libraryStatus.restored();
+        }),
+      ),
+    [],
+  );
 
   const failed = status.failedWrites.length;
   if (status.lost === null && failed === 0) return null;

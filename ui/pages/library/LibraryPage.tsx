@@ -93,7 +93,7 @@ export default function LibraryPage() {
   const test = () =>
     run(async () => {
       const settings = await checked();
-      if (!settings || settings.kind !== "server") return;
+      if (settings?.kind !== "server") return;
       try {
         const db = await openServer(settings);
         await db.select("SELECT 1 AS ok");
@@ -124,7 +124,7 @@ export default function LibraryPage() {
   const copy = () =>
     run(async () => {
       const settings = await checked();
-      if (!settings || settings.kind !== "server") return;
+      if (settings?.kind !== "server") return;
       const local = await Database.load(DATABASE_URL);
       const server = await openServer(settings);
       const options = { mediaFolder: settings.mediaFolder || null };
