@@ -21,6 +21,7 @@ import {
   type LibraryStatusStore,
   libraryStatus,
 } from "./libraryStatus";
+import { ensureChangeNotices } from "./schema";
 
 export type { Row, SqlValue, Statement };
 
@@ -210,8 +211,17 @@ export const libraryChoice = (): number => choices;
 // together and share one load: the bridge answers every load of the database alike.
 export const loadDatabase = sharedLoad(async () => {
   const library = await chosenLibrary();
-  return Database.load(library.url, bridge, library.mediaFolder);
+  const db = await Database.load(library.url, bridge, library.mediaFolder);
+  // Any page may be the first one opened on a team server: its first load makes sure the
+  // server announces changes to the others.
+  if (db.dialect === "postgres" && !announcing.has(library.url)) {
+    await ensureChangeNotices(db);
+    announcing.add(library.url);
+  }
+  return db;
 });
+
+const announcing = new Set<string>();
 
 // An open function that hands out a database already loaded, so that the routines of one page
 // operation share its one load.

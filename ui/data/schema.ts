@@ -173,11 +173,13 @@ DECLARE
   t text;
 BEGIN
   FOREACH t IN ARRAY ARRAY[${TABLE_NAMES.map((name) => `'${name}'`).join(", ")}] LOOP
-    BEGIN
-      EXECUTE format('CREATE TRIGGER tivra_notify_change AFTER INSERT OR UPDATE OR DELETE ON %I '
-        'FOR EACH ROW EXECUTE FUNCTION tivra_notify_change()', t);
-    EXCEPTION WHEN duplicate_object THEN NULL;
-    END;
+    IF to_regclass(t) IS NOT NULL THEN
+      BEGIN
+        EXECUTE format('CREATE TRIGGER tivra_notify_change AFTER INSERT OR UPDATE OR DELETE '
+          'ON %I FOR EACH ROW EXECUTE FUNCTION tivra_notify_change()', t);
+      EXCEPTION WHEN duplicate_object THEN NULL;
+      END;
+    END IF;
   END LOOP;
 END $do$`;
 
@@ -187,10 +189,15 @@ export async function ensureSchema(db: Database): Promise<void> {
   for (const statement of SCHEMA_STATEMENTS) {
     await db.execute(statement);
   }
-  if (db.dialect === "postgres") {
-    await db.execute(CHANGE_NOTICE_FUNCTION);
-    await db.execute(CHANGE_NOTICE_TRIGGERS);
-  }
+  await ensureChangeNotices(db);
+}
+
+// On a team server: the change notices of every table there is (a table made later gets its
+// notice the next time). Nothing on the library of this computer.
+export async function ensureChangeNotices(db: Database): Promise<void> {
+  if (db.dialect !== "postgres") return;
+  await db.execute(CHANGE_NOTICE_FUNCTION);
+  await db.execute(CHANGE_NOTICE_TRIGGERS);
 }
 
 // Runs the bookmark upgrade; any failure (normally "duplicate column") is ignored, so the

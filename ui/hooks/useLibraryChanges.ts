@@ -14,10 +14,16 @@ export const CHANGE_LONGEST_WAIT_MS = 600;
 export function changeGatherer(
   tables: readonly string[],
   reload: (changed: ReadonlySet<string>) => void,
-  timers: { set: typeof setTimeout; clear: typeof clearTimeout; now: () => number } = {
-    set: setTimeout,
-    clear: clearTimeout,
-    now: Date.now,
+  // Called as plain functions: a browser refuses its setTimeout called as another object's
+  // method.
+  timers: {
+    set: (run: () => void, ms: number) => ReturnType<typeof setTimeout>;
+    clear: (timer: ReturnType<typeof setTimeout>) => void;
+    now: () => number;
+  } = {
+    set: (run, ms) => setTimeout(run, ms),
+    clear: (timer) => clearTimeout(timer),
+    now: () => Date.now(),
   },
 ) {
   let changed = new Set<string>();
