@@ -56,9 +56,9 @@ Result<LibrarySettings> read_library_settings(const Json& json) {
 }
 
 Json library_settings_json(const LibrarySettings& settings) {
-  return Json{{"kind", settings.kind},         {"host", settings.host},
-              {"port", settings.port},         {"database", settings.database},
-              {"user", settings.user},         {"mediaFolder", settings.media_folder}};
+  return Json{{"kind", settings.kind}, {"host", settings.host},
+              {"port", settings.port}, {"database", settings.database},
+              {"user", settings.user}, {"mediaFolder", settings.media_folder}};
 }
 
 std::string library_database_name(const LibrarySettings& settings) {

@@ -1,5 +1,6 @@
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <vector>
 
 #include "core/bridge/pg_engine.hpp"
@@ -10,6 +11,8 @@
 namespace tivra::bridge {
 namespace {
 constexpr std::string_view kEnginePrefix = "error returned from database: ";
+// How long after a failed attempt to connect again the next one is made.
+constexpr auto kRetryAfter = std::chrono::seconds(1);
 
 using ResultPtr = std::unique_ptr<PGresult, decltype(&PQclear)>;
 
@@ -76,9 +79,19 @@ class PgConnection final : public SqlDatabase {
     // words and closed, which the second read finds.
     for (int i = 0; i < 2 && PQstatus(conn_) == CONNECTION_OK; ++i) PQconsumeInput(conn_);
     if (PQstatus(conn_) == CONNECTION_OK) return Result<void>::success();
+    // Calls that follow a failed attempt closely answer its failure at once: a page's queued
+    // statements must not each wait out the connect time-out.
+    const auto now = std::chrono::steady_clock::now();
+    if (!last_failure_.empty() && now - last_attempt_ < kRetryAfter) return Failure{last_failure_};
+    last_attempt_ = now;
     PQreset(conn_);
-    if (PQstatus(conn_) == CONNECTION_OK) return Result<void>::success();
-    return Failure{std::string(kServerUnreachable) + connection_message(conn_)};
+    if (PQstatus(conn_) == CONNECTION_OK) {
+      last_failure_.clear();
+      return Result<void>::success();
+    }
+    last_failure_ = std::string(kServerUnreachable) + connection_message(conn_);
+    last_attempt_ = std::chrono::steady_clock::now();
+    return Failure{last_failure_};
   }
 
   void roll_back() {
@@ -182,6 +195,8 @@ class PgConnection final : public SqlDatabase {
   }
 
   PGconn* conn_;
+  std::string last_failure_;  // of the last attempt to connect again, when it failed
+  std::chrono::steady_clock::time_point last_attempt_;
 };
 
 }  // namespace

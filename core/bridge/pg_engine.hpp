@@ -18,7 +18,8 @@ inline constexpr std::string_view kServerUnreachable = "The team server cannot b
 // Connects to the server and database `target` names; the password comes from the user's
 // password file (PGPASSFILE, else ~/.pgpass), never from us. Connecting gives up after the
 // target's connect time-out. The connection answers as the SQLite one does, and after losing
-// its server it answers kServerUnreachable and the reason, then connects again at the next call.
+// its server it answers kServerUnreachable and the reason, then connects again at the next call
+// (a call within a second of a failed attempt answers that failure at once, without waiting).
 Result<std::unique_ptr<SqlDatabase>> open_postgres(const PgTarget& target);
 
 // Listens on the database's channel "tivra_changes" on a connection of its own, and emits

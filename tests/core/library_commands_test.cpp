@@ -56,14 +56,15 @@ TEST_F(LibraryCommands, SettingsAreKeptInTheConfigurationFolder) {
       R"({"kind":"local","host":"","port":5432,"database":"","user":"","mediaFolder":""})");
   EXPECT_EQ(call("get_library_settings", Json::object()).value(), defaults);
 
-  const Json server = Json::parse(
-      R"({"kind":"server","host":"db.club","port":5433,"database":"team","user":"ana",)"
-      R"("mediaFolder":"/mnt/team"})");
+  const Json server =
+      Json::parse(R"({"kind":"server","host":"db.club","port":5433,"database":"team","user":"ana",)"
+                  R"("mediaFolder":"/mnt/team"})");
   EXPECT_EQ(call("set_library_settings", {{"settings", server}}).value(), nullptr);
   const fs::path file = root_ / "config" / "com.tivra.tivra-desk" / "library.json";
   EXPECT_EQ(Json::parse(slurp(file)), server);
   EXPECT_EQ(call("get_library_settings", Json::object()).value(), server);
-  EXPECT_EQ(call("library_url", {{"settings", server}}).value(), "postgres://ana@db.club:5433/team");
+  EXPECT_EQ(call("library_url", {{"settings", server}}).value(),
+            "postgres://ana@db.club:5433/team");
 
   // Refused settings leave the file as it was.
   Json with_password = server;
@@ -81,8 +82,11 @@ TEST_F(LibraryCommands, SettingsAreKeptInTheConfigurationFolder) {
 
 TEST_F(LibraryCommands, APasswordGoesIntoTheOwnersPasswordFileOnly) {
   const fs::path pgpass = root_ / "pgpass";
-  const Json args = {{"host", "db.club"}, {"port", 5433}, {"database", "team"},
-                     {"user", "ana"},     {"password", "first:pw"}};
+  const Json args = {{"host", "db.club"},
+                     {"port", 5433},
+                     {"database", "team"},
+                     {"user", "ana"},
+                     {"password", "first:pw"}};
   EXPECT_EQ(call("store_library_password", args).value(), nullptr);
   EXPECT_EQ(slurp(pgpass), "db.club:5433:team:ana:first\\:pw\n");
   EXPECT_EQ(mode_of(pgpass), 0600u);

@@ -13,8 +13,7 @@ TEST(LibrarySettings, AreCheckedMemberByMember) {
   } cases[] = {
       {R"({})", nullptr},
       {R"({"kind":"local","mediaFolder":"/mnt/team"})", nullptr},
-      {R"({"kind":"server","host":"db.club","port":5433,"database":"team","user":"ana"})",
-       nullptr},
+      {R"({"kind":"server","host":"db.club","port":5433,"database":"team","user":"ana"})", nullptr},
       {R"([])", "The library settings must be an object."},
       {R"({"kind":"server","host":"h","database":"d","user":"u","password":"x"})",
        "The library settings do not keep a password: store it with store_library_password."},

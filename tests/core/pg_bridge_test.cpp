@@ -131,6 +131,13 @@ class PgBridge : public ::testing::Test {
   Dispatcher d_;
 };
 
+// Runs scripts/pg-test-server `action` on the test server's folder.
+bool server(const std::string& action, const std::string& folder) {
+  const std::string command =
+      "cd '" TIVRA_SOURCE_DIR "' && scripts/pg-test-server " + action + " '" + folder + "'";
+  return std::system(command.c_str()) == 0;
+}
+
 #define LOAD_SERVER_OR_SKIP() \
   if (!load_server()) GTEST_SKIP() << "TIVRA_PG_URL is not set"
 
@@ -247,8 +254,7 @@ TEST_F(PgBridge, AfterARestartOfTheServerTheNextCallConnectsAgain) {
   execute("INSERT INTO @t VALUES ($1)", {"before"});
   wait_for_listener();
 
-  const std::string restart = "scripts/pg-test-server restart '" + server_dir + "'";
-  ASSERT_EQ(std::system(("cd '" TIVRA_SOURCE_DIR "' && " + restart).c_str()), 0);
+  ASSERT_TRUE(server("restart", server_dir));
   EXPECT_EQ(execute("INSERT INTO @t VALUES ($1)", {"after"}), Json::parse("[1,0]"));
   EXPECT_EQ(select("SELECT id FROM @t ORDER BY id").dump(), R"([{"id":"after"},{"id":"before"}])");
   // The listener said it lost the server, and that it came back, and hears again.
@@ -258,6 +264,30 @@ TEST_F(PgBridge, AfterARestartOfTheServerTheNextCallConnectsAgain) {
   EXPECT_EQ(next_event("library-connection")["state"], "restored");
   execute("NOTIFY tivra_changes, '{\"again\":true}'");
   EXPECT_EQ(next_event("library-changed"), Json::parse(R"({"again":true})"));
+}
+
+TEST_F(PgBridge, WhileTheServerIsDownCallsAnswerAtOnceAndAfterwardsNothingIsLost) {
+  LOAD_SERVER_OR_SKIP();
+  const std::string server_dir = env("TIVRA_PG_SERVER_DIR");
+  if (server_dir.empty()) GTEST_SKIP() << "TIVRA_PG_SERVER_DIR is not set";
+  execute("CREATE TABLE @t (id text PRIMARY KEY)");
+  wait_for_listener();
+  ASSERT_TRUE(server("halt", server_dir));
+  const Json lost = next_event("library-connection");
+  EXPECT_EQ(lost["state"], "lost");
+  // The first call tries to connect again and says why it cannot; the next ones, so soon
+  // after, answer the same at once.
+  for (int i = 0; i < 3; ++i) {
+    const auto start = Clock::now();
+    const Answer a = fails("execute", "INSERT INTO @t VALUES ($1)", {"while down"});
+    EXPECT_TRUE(a.error().starts_with(kServerUnreachable)) << a.error();
+    EXPECT_LT(Clock::now() - start, 1s);
+  }
+  ASSERT_TRUE(server("restart", server_dir));
+  EXPECT_EQ(next_event("library-connection")["state"], "restored");
+  // The listener tries every second or two, so by now the next call connects again.
+  EXPECT_EQ(execute("INSERT INTO @t VALUES ($1)", {"after"}), Json::parse("[1,0]"));
+  EXPECT_EQ(select("SELECT id FROM @t"), Json::parse(R"([{"id":"after"}])"));
 }
 
 // A port that takes connections and never answers: the server seems to hang.
