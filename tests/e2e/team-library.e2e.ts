@@ -2,7 +2,7 @@
 // computers) whose pages open the same PostgreSQL server, in Chromium. Runs where TIVRA_PG_URL
 // names a server (make test's e2e suite starts one); skips elsewhere.
 import { execFileSync } from "node:child_process";
-import { mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
 import type { Browser, Page } from "@playwright/test";
@@ -159,22 +159,6 @@ test.describe("two analysts on one team library", () => {
     const folder = mkdtempSync(join(tmpdir(), "tivra-pg-"));
     const pg = (...args: string[]) =>
       execFileSync(PG_TEST_SERVER, [...args, folder], { encoding: "utf8" }).trim();
-    // Stopped and started again on its port, its data kept.
-    const pgCtl = (...args: string[]) => {
-      const asServer = process.getuid?.() === 0 ? ["runuser", "-u", "postgres", "--"] : [];
-      const [cmd, ...rest] = [...asServer, "/usr/lib/postgresql/15/bin/pg_ctl", ...args];
-      execFileSync(cmd, rest, { stdio: "ignore" });
-    };
-    const port = () => readFileSync(join(folder, "port"), "utf8").trim();
-    const halt = () => pgCtl("stop", "-D", join(folder, "data"), "-m", "fast", "-w");
-    const resume = () =>
-      pgCtl(
-        ...["start", "-D", join(folder, "data"), "-w", "-l", join(folder, "server.log")],
-        ...[
-          "-o",
-          `-c port=${port()} -c listen_addresses=127.0.0.1 -c unix_socket_directories=${folder}/socket`,
-        ],
-      );
     try {
       pg("start");
       const url = pg("url");
@@ -183,13 +167,14 @@ test.describe("two analysts on one team library", () => {
       const ana = await analyst(browser, second, url);
       await openAnalysis(ana, second);
 
-      halt();
+      // Stopped, its data kept, and later started again on the same port.
+      pg("halt");
       await expect(ana.getByTestId("library-banner")).toContainText(LOST_TEXT);
       await tagClip(ana, 5);
       await expect(ana.getByTestId("library-banner")).toContainText(failedWritesText(1));
       await screenshot(ana, "team-library-lost.png");
 
-      resume();
+      pg("restart");
       await ana.getByTestId("library-banner").getByRole("button", { name: "Retry" }).click();
       await expect(ana.getByTestId("library-banner")).toHaveCount(0);
       expect(await db.select(`SELECT start, "end" FROM clips`)).toEqual([{ start: 5, end: 6 }]);

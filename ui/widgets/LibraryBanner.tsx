@@ -40,7 +40,8 @@ export function LibraryBanner() {
       )}
       {failed > 0 && (
         <p>
-          <strong>{failedWritesText(failed)}</strong> {status.failedWrites[0].error}
+          <strong>{failedWritesText(failed)}</strong>{" "}
+          {status.failedWrites[0].error === status.lost ? "" : status.failedWrites[0].error}
           <span className="tv-library-banner-actions">
             <Button size="sm" disabled={retrying} onClick={retry}>
               Retry
