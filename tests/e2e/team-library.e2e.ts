@@ -174,9 +174,15 @@ test.describe("two analysts on one team library", () => {
       await expect(ana.getByTestId("library-banner")).toContainText(failedWritesText(1));
       await screenshot(ana, "team-library-lost.png");
 
+      // Back again: Retry, as a user would, until the change is stored (the core may answer a
+      // call made right after a failed reconnect with that failure at once).
       pg("restart");
-      await ana.getByTestId("library-banner").getByRole("button", { name: "Retry" }).click();
-      await expect(ana.getByTestId("library-banner")).toHaveCount(0);
+      const banner = ana.getByTestId("library-banner");
+      await expect(async () => {
+        const retry = banner.getByRole("button", { name: "Retry" });
+        if ((await retry.count()) > 0) await retry.click();
+        await expect(banner).toHaveCount(0, { timeout: 1500 });
+      }).toPass({ timeout: 20_000 });
       expect(await db.select(`SELECT start, "end" FROM clips`)).toEqual([{ start: 5, end: 6 }]);
       await expect(bars(ana)).toHaveCount(1);
     } finally {
