@@ -4,6 +4,7 @@ import { StrictMode } from "react";
 import { createRoot } from "react-dom/client";
 import { BrowserRouter } from "react-router-dom";
 import App from "./App";
+import { ExportIndicator } from "./exports/ExportIndicator";
 import "./styles.css";
 
 const root = document.getElementById("root");
@@ -12,6 +13,8 @@ if (root) {
     <StrictMode>
       <BrowserRouter>
         <App />
+        {/* Outside the routes, so the exports stay in view from page to page. */}
+        <ExportIndicator />
       </BrowserRouter>
     </StrictMode>,
   );
