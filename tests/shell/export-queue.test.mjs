@@ -95,7 +95,9 @@ test("closing the window with two exports in line asks first: No keeps both, Yes
 
   // No: the window and both exports stay.
   closeWindow(app.windowId);
-  await waitFor("the question", () => windowTitled("Tivra"), 10_000);
+  await waitFor("the question", () => windowTitled("Tivra"), 10_000).catch((error) => {
+    throw new Error(`${error.message}; the application wrote:\n${app.output()}`);
+  });
   await sleep(300);
   screenshot("shell-close-with-exports.png");
   await press("Tivra", "alt+n");

@@ -37,11 +37,12 @@ std::string_view text_of(const char* text) {
 
 // Asked to close, the window first runs the page's window.__TIVRA_CLOSING__ (when the page has
 // one: work it must finish, such as a clip still to be stored) to its end, and waits for it
-// at most this long. When the user closed the window (`mayKeepOpen`), the page may answer
+// at most this long. When the user closed the window (`closedBy` "user"), the page may answer
 // "keep-open" at once: it asks the user first and closes the window itself (close_window).
 constexpr char kPageClosingScript[] =
     "const finish = window.__TIVRA_CLOSING__;\n"
     "if (typeof finish !== \"function\") return true;\n"
+    "const mayKeepOpen = closedBy === \"user\";\n"
     "return (await finish(mayKeepOpen)) === \"keep-open\" ? \"keep-open\" : true;";
 constexpr guint kPageClosingWaitMs = 3000;
 
@@ -253,7 +254,7 @@ class GtkShell final : public DesktopShell {
     GVariantDict arguments;
     g_variant_dict_init(&arguments, nullptr);
     // Asked to end by a signal, the window closes whatever the page would ask.
-    g_variant_dict_insert(&arguments, "mayKeepOpen", "b", ending_ ? FALSE : TRUE);
+    g_variant_dict_insert(&arguments, "closedBy", "s", ending_ ? "signal" : "user");
     webkit_web_view_call_async_javascript_function(
         view_, kPageClosingScript, -1, g_variant_dict_end(&arguments), nullptr, nullptr,
         page_closing_, &GtkShell::on_page_finished, this);
