@@ -193,9 +193,9 @@ test("Export MP4 burns the drawing in: the picture holds with the arrow on it, t
   }
 });
 
-// Known fault, not yet found: in a whole run of the suite a drawing at a clip's very first frame
-// is passed over when the clip plays (it passed in runs of this file alone); marked until mended.
-test.fixme("a drawing at a clip's first frame holds the picture when the clip is played on the analysis page", async ({
+// The clip's Play seeks to its start and plays at once: the first frame comes while that seek
+// is still under way, and the pause of the hold may land a few frames on under load.
+test("a drawing at a clip's first frame holds the picture when the clip is played on the analysis page", async ({
   page,
   devserver,
 }) => {

@@ -83,6 +83,9 @@ export function useClipChanges({
         console.error("Clip delete error", error);
       }
       if (!yes) return;
+      // Ctrl+Z pressed while the delete is on its way must not reach this clip: it is off the
+      // list of clips to take back from the answer "Yes" on.
+      forgetStored(clip.id);
       try {
         await deleteClip(clip.id);
       } catch (error) {
@@ -92,7 +95,6 @@ export function useClipChanges({
       }
       // A form open on the deleted clip has nothing left to edit.
       closeEdit(clip.id);
-      forgetStored(clip.id);
       reloadClips();
       reloadLabels();
     },

@@ -85,3 +85,56 @@ describe("drawings while the player brings in the other source", () => {
     vi.useRealTimers();
   });
 });
+
+describe("the held picture stays on the drawing's frame", () => {
+  it("puts the picture back on the drawing's frame when the hold began while a seek was under way", () => {
+    vi.useFakeTimers();
+    const p = fakePlayer();
+    const playback = new DrawingPlayback(p.player);
+    const detach = playback.attach();
+    // Play from the clip's start: the seek to 1 is still under way when the page names the clip
+    // and the first frame comes.
+    Object.assign(p.video, { seeking: true, currentTime: 1 });
+    p.video.dispatchEvent(new Event("seeking"));
+    playback.setClip(clip, [drawing]);
+    p.at(1);
+    expect(playback.getSnapshot().held).toBe(drawing);
+    // The element played on a little before its pause took; the seek the hold asked for ends.
+    Object.assign(p.video, { seeking: false, currentTime: 1.228 });
+    p.video.dispatchEvent(new Event("seeked"));
+    expect(p.video.currentTime).toBe(1);
+    p.video.dispatchEvent(new Event("seeked"));
+    p.video.dispatchEvent(new Event("pause"));
+    expect(p.video.currentTime).toBe(1);
+    expect(playback.getSnapshot().held).toBe(drawing);
+    detach();
+    vi.useRealTimers();
+  });
+});
+
+describe("the hold's own seek", () => {
+  it("does not end the hold when the element ends the seek it was making first and then makes the hold's", () => {
+    vi.useFakeTimers();
+    const p = fakePlayer();
+    const playback = new DrawingPlayback(p.player);
+    const detach = playback.attach();
+    Object.assign(p.video, { seeking: true, currentTime: 1 });
+    p.video.dispatchEvent(new Event("seeking"));
+    playback.setClip(clip, [drawing]);
+    p.at(1.05);
+    expect(playback.getSnapshot().held).toBe(drawing);
+    // The clip's seek ends, then the hold's seek to its frame begins and ends.
+    Object.assign(p.video, { seeking: false });
+    p.video.dispatchEvent(new Event("seeked"));
+    p.video.dispatchEvent(new Event("pause"));
+    p.seek(1);
+    expect(playback.getSnapshot().held).toBe(drawing);
+    // The hold runs its time and plays on once, from the drawing's frame on.
+    vi.advanceTimersByTime(2000);
+    expect(playback.getSnapshot().held).toBe(null);
+    p.at(1.04);
+    expect(playback.getSnapshot().held).toBe(null);
+    detach();
+    vi.useRealTimers();
+  });
+});

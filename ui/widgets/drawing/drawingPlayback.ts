@@ -40,6 +40,8 @@ export class DrawingPlayback {
   // Set while the player is moved or started by the hold itself.
   private ownSeek = false;
   private ownPlay = false;
+  // Whether the held picture was put back on the drawing's frame once already.
+  private settled = false;
 
   constructor(private readonly player: Player) {}
 
@@ -69,16 +71,24 @@ export class DrawingPlayback {
     let target = video.currentTime;
     // The player bringing in the other source (the fast-seek copy or the original) at the same
     // time is neither a seek nor play: a hold goes on, and a drawing ahead is still reached.
+    // A seek to the held frame is the hold's own, however the element orders the events of a
+    // seek it was still making when the hold began (the first seek's "seeked", then "seeking"
+    // and "seeked" of the hold's).
+    const toHeld = () => {
+      const held = this.shown.held;
+      return held !== null && Math.abs(video.currentTime - held.at) <= 0.001;
+    };
     const onSeeking = () => {
       if (this.player.switching) return;
       target = video.currentTime;
-      if (!this.ownSeek) this.end(false);
+      if (!this.ownSeek && !toHeld()) this.end(false);
     };
     const onSeeked = () => {
       if (this.player.switching) return;
-      if (this.ownSeek) {
+      if (this.ownSeek || this.shown.held) {
         this.ownSeek = false;
         this.last = this.shown.held?.at ?? video.currentTime;
+        this.settle(video);
         return;
       }
       // A drawing exactly where the player was moved to shows when play starts there.
@@ -94,14 +104,18 @@ export class DrawingPlayback {
       // The user plays on during a hold.
       if (this.shown.held) this.end(false);
     };
+    // A pause asked for while the player still seeks or decodes ahead may land a few frames on.
+    const onPause = () => this.settle(video);
     video.addEventListener("seeking", onSeeking);
     video.addEventListener("seeked", onSeeked);
     video.addEventListener("play", onPlay);
+    video.addEventListener("pause", onPause);
     const stopFrames = this.player.onFrame((v) => this.onFrame(v));
     return () => {
       video.removeEventListener("seeking", onSeeking);
       video.removeEventListener("seeked", onSeeked);
       video.removeEventListener("play", onPlay);
+      video.removeEventListener("pause", onPause);
       stopFrames();
       this.end(false);
     };
@@ -145,7 +159,10 @@ export class DrawingPlayback {
 
   private hold(video: HTMLVideoElement, drawing: Drawing): void {
     video.pause();
-    if (Math.abs(video.currentTime - drawing.at) > 0.001) {
+    this.settled = false;
+    // While a seek is still under way the element reports where it goes, not the frame shown:
+    // the frame is asked for again.
+    if (video.seeking || Math.abs(video.currentTime - drawing.at) > 0.001) {
       this.ownSeek = true;
       video.currentTime = drawing.at;
     }
@@ -160,6 +177,16 @@ export class DrawingPlayback {
     tick();
     this.countdown = setInterval(tick, 100);
     this.holdTimer = setTimeout(() => this.end(true), drawing.hold * 1000);
+  }
+
+  // Puts a held picture that ended up off the drawing's frame back on it, once per hold.
+  private settle(video: HTMLVideoElement): void {
+    const held = this.shown.held;
+    if (!held || this.settled || this.ownSeek || this.player.switching) return;
+    if (Math.abs(video.currentTime - held.at) <= 0.001) return;
+    this.settled = true;
+    this.ownSeek = true;
+    video.currentTime = held.at;
   }
 
   // Ends a hold without playing on (the user draws on the held picture).
