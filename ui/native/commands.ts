@@ -206,6 +206,8 @@ export interface Commands {
   read_text_file: Command<{ path: string }, string>;
   write_text_file: Command<{ path: string; text: string }, null>;
   take_offered_files: Command<NoArgs, string[]>;
+  // Closes the window without asking the page again; answers whether a window will close.
+  close_window: Command<NoArgs, boolean>;
   "plugin:sql|load": Command<{ db: string }, string>;
   "plugin:sql|execute": Command<{ db: string; query: string; values: SqlValue[] }, ExecutePair>;
   "plugin:sql|select": Command<{ db: string; query: string; values: SqlValue[] }, Row[]>;
@@ -250,6 +252,7 @@ export const COMMAND_NAMES = Object.keys({
   read_text_file: true,
   write_text_file: true,
   take_offered_files: true,
+  close_window: true,
   "plugin:sql|load": true,
   "plugin:sql|execute": true,
   "plugin:sql|select": true,
@@ -380,6 +383,11 @@ export const takeOfferedFiles = (via = bridge): Promise<string[]> =>
 // Sent when a later start handed files over.
 export const onFilesOffered = (handler: (paths: string[]) => void, from = bridgeEvents) =>
   on("files-offered", handler, from);
+
+// ---- The window.
+
+// Closes the window for good: the page has finished and asked what it had to ask.
+export const closeWindow = (via = bridge): Promise<boolean> => send("close_window", {}, via);
 
 // ---- The SQL bridge.
 
