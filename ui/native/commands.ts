@@ -247,6 +247,8 @@ export interface Commands {
   store_library_password: Command<LibraryLogin, null>;
   // The database URL of the library the settings name.
   library_url: Command<{ settings: LibrarySettings }, string>;
+  // Closes the window without asking the page again; answers whether a window will close.
+  close_window: Command<NoArgs, boolean>;
   "plugin:sql|load": Command<{ db: string }, string>;
   "plugin:sql|execute": Command<{ db: string; query: string; values: SqlValue[] }, ExecutePair>;
   "plugin:sql|select": Command<{ db: string; query: string; values: SqlValue[] }, Row[]>;
@@ -297,6 +299,7 @@ export const COMMAND_NAMES = Object.keys({
   set_library_settings: true,
   store_library_password: true,
   library_url: true,
+  close_window: true,
   "plugin:sql|load": true,
   "plugin:sql|execute": true,
   "plugin:sql|select": true,
@@ -453,6 +456,11 @@ export const onLibraryConnection = (
   handler: (event: LibraryConnectionEvent) => void,
   from = bridgeEvents,
 ) => on("library-connection", handler, from);
+
+// ---- The window.
+
+// Closes the window for good: the page has finished and asked what it had to ask.
+export const closeWindow = (via = bridge): Promise<boolean> => send("close_window", {}, via);
 
 // ---- The SQL bridge.
 

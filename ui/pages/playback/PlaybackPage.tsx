@@ -38,7 +38,7 @@ import { usePlaybackExchange } from "../exchange/usePlaybackExchange";
 import { FilterButton, FilterPanel } from "./ClipFilter";
 import { ClipList } from "./ClipList";
 import { EditForm } from "./EditForm";
-import { ExportControls, ExportProgressBox } from "./export/ExportControls";
+import { ExportControls } from "./export/ExportControls";
 import { exportEngineFor } from "./export/exportFlow";
 import { useHighlightExport } from "./export/useHighlightExport";
 import {
@@ -271,10 +271,15 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
                 exporter.includeNotes ? withLabelNotes(shown, labels.labelList) : shown,
                 { quality: exporter.quality, includeNotes: exporter.includeNotes },
               )}
-              exporting={exporter.exporting}
               // With subtitles, a labelled clip's subtitle is its note followed by its labels.
               onExport={() =>
                 exporter.start(
+                  exporter.includeNotes ? withLabelNotes(shown, labels.labelList) : shown,
+                  drawings.drawings,
+                )
+              }
+              onExportClips={() =>
+                exporter.startClips(
                   exporter.includeNotes ? withLabelNotes(shown, labels.labelList) : shown,
                   drawings.drawings,
                 )
@@ -395,14 +400,6 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
           </div>
         </div>
       </PageFrame>
-      {exporter.exporting && (
-        <ExportProgressBox
-          progress={exporter.progress}
-          timeLeft={exporter.timeLeft}
-          cancelling={exporter.cancelling}
-          onCancel={exporter.cancel}
-        />
-      )}
     </div>
   );
 }
