@@ -12,6 +12,9 @@ WINDOWS_BUILD ?= build-windows
 JOBS ?= $(shell nproc)
 # Compiles go through ccache when it is installed (several checkouts then share results).
 LAUNCHER := $(shell command -v ccache 2>/dev/null)
+# Optimised as shipped, with line tables only: a crash's backtrace still names functions, files
+# and lines, and the build takes about a third less time than with full debug information.
+RELEASE_FLAGS := -O2 -g1 -DNDEBUG
 
 SECONDS ?= 300
 
@@ -32,6 +35,7 @@ bench-deps:
 
 build: deps
 	@cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DCMAKE_C_FLAGS_RELWITHDEBINFO="$(RELEASE_FLAGS)" -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$(RELEASE_FLAGS)" \
 	  -DCMAKE_C_COMPILER_LAUNCHER=$(LAUNCHER) -DCMAKE_CXX_COMPILER_LAUNCHER=$(LAUNCHER) > /dev/null
 	@cmake --build $(BUILD) -j$(JOBS)
 

@@ -53,6 +53,7 @@ std::variant<int, DesktopStart> prepare_desktop_app(int argc, char** argv,
     options.user_script = page_script();
     options.dispatcher = start.core.dispatcher.get();
     options.events = start.core.events;
+    options.window_closer = start.core.services->window;
     options.setup = run_setup_step;
     options.inspector = inspector_wanted();
     if (!files.empty()) options.start_path = "/videos";

@@ -215,6 +215,14 @@ Decoded cancel_export(const CommandServices&, const CallArgs&) {
   return job([] { return Answer::success(media::cancel_export()); });
 }
 
+// The window -------------------------------------------------------------------------------
+
+// Closes the window for good, without running the page's closing work again (the page has
+// done it); answers whether there was a window to close.
+Decoded close_window(const CommandServices& services, const CallArgs&) {
+  return job([window = services.window] { return Answer::success(window->close()); });
+}
+
 // The table -------------------------------------------------------------------------------
 
 constexpr Command kCommands[] = {
@@ -246,6 +254,7 @@ constexpr Command kCommands[] = {
     {"set_library_settings", Lane::command, set_library_settings},
     {"store_library_password", Lane::command, store_library_password},
     {"library_url", Lane::command, library_url},
+    {"close_window", Lane::immediate, close_window},
 };
 
 std::filesystem::path poster_folder() {
@@ -263,6 +272,7 @@ std::shared_ptr<CommandServices> make_command_services(std::shared_ptr<EventSink
   services->posters = std::make_shared<media::PosterMaker>(
       poster_folder(), services->events, [] { return media::locate_ffmpeg().path; });
   services->seek_copies = app_seek_copies(services->events);
+  services->window = std::make_shared<WindowCloser>();
   return services;
 }
 

@@ -6,6 +6,7 @@
 #include "core/bridge/chosen_files.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/offered_files.hpp"
+#include "core/bridge/window_closer.hpp"
 #include "core/media/posters.hpp"
 #include "core/media/seek_copies.hpp"
 #include "core/support/events.hpp"
@@ -24,6 +25,7 @@ struct CommandServices {
   std::shared_ptr<OfferedFiles> offered_files;     // files waiting for the video library
   std::shared_ptr<media::PosterMaker> posters;     // poster frames, made in the background
   std::shared_ptr<media::SeekCopies> seek_copies;  // fast-seek copies, made in the background
+  std::shared_ptr<WindowCloser> window;            // closes the main window, when there is one
 };
 
 // Services for the page's commands: `events` (none given: they go nowhere), a fresh list of

@@ -1,6 +1,8 @@
 #include "core/media/fast_cut_export.hpp"
 
+#include <algorithm>
 #include <cstdio>
+#include <thread>
 
 #include "core/media/drawing_plan.hpp"
 #include "core/media/fast_cut_plan.hpp"
@@ -98,32 +100,32 @@ class FastCut final : public PlannedExport {
       for (const auto& [path, seconds] : made) remove_quietly(path);
       if (sound_file) remove_quietly(*sound_file);
     };
-    for (std::size_t n = 0; n < pieces_.size(); ++n) {
-      const CutPiece& piece = pieces_[n];
-      const fs::path path = scratch / piece_name(n);
-      const auto args = piece.segment.kind == CutSegment::Kind::copy
-                            ? copy_segment_args(piece.source, piece.from, piece.segment.count, fps_,
-                                                path.string())
-                            : encode_segment_args(piece.source, piece.from, piece.segment.count,
-                                                  fps_, shape_, path.string());
-      made.emplace_back(path, piece.seconds);
-      if (auto stop = run(job, n, args, piece.seconds)) {
-        drop();
-        return Rendering::failed(*stop);
-      }
-    }
+    // The pieces and the sound are made side by side, as many runs at a time as there are
+    // processors: most of a piece's time is FFmpeg starting, seeking and decoding up to the
+    // cut, on one processor. The sound, the longest run, starts first.
+    std::vector<ExportJob::StageRun> runs;
     if (sound_format_) {
       sound_file = scratch / "sound.m4a";
       const SoundRun plan = fast_cut_sound_run(sound_, sound_format_->sample_rate, layout(),
                                                graph_.string(), sound_file->string());
       if (auto error = write_text_file(graph_, plan.graph); !error.empty()) {
-        drop();
         return Rendering::failed(error);
       }
-      if (auto stop = run(job, pieces_.size(), plan.args, total_)) {
-        drop();
-        return Rendering::failed(*stop);
-      }
+      runs.push_back({pieces_.size(), plan.args});
+    }
+    for (std::size_t n = 0; n < pieces_.size(); ++n) {
+      const CutPiece& piece = pieces_[n];
+      const fs::path path = scratch / piece_name(n);
+      runs.push_back({n, piece.segment.kind == CutSegment::Kind::copy
+                             ? copy_segment_args(piece.source, piece.from, piece.segment.count,
+                                                 fps_, path.string())
+                             : encode_segment_args(piece.source, piece.from, piece.segment.count,
+                                                   fps_, shape_, path.string())});
+      made.emplace_back(path, piece.seconds);
+    }
+    if (auto failed = job.run_together(runs, side_by_side())) {
+      drop();
+      return Rendering::failed(stop_text(*failed));
     }
     if (auto error = write_text_file(list_, timed_join_list_text(made)); !error.empty()) {
       drop();
@@ -144,15 +146,22 @@ class FastCut final : public PlannedExport {
   }
 
  private:
+  // The failure text that ends the export after a run that did not make its file.
+  static std::string stop_text(const FfmpegRun& done) {
+    if (done.cancelled) return std::string(kExportCancelled);
+    if (!done.result.started()) return "ffmpeg dont run: " + done.result.start_error;
+    return "Failed to merge clips.";
+  }
+
   // None when the run made its file; else the failure text that ends the export.
   static std::optional<std::string> run(ExportJob& job, std::size_t stage,
                                         const std::vector<std::string>& args, double seconds) {
     const FfmpegRun done = job.run(stage, args, seconds);
-    if (done.cancelled) return std::string(kExportCancelled);
-    if (!done.result.started()) return "ffmpeg dont run: " + done.result.start_error;
-    if (!done.result.succeeded()) return std::string("Failed to merge clips.");
+    if (done.cancelled || !done.result.succeeded()) return stop_text(done);
     return std::nullopt;
   }
+
+  static std::size_t side_by_side() { return std::max(1u, std::thread::hardware_concurrency()); }
 
   std::string layout() const {
     if (!sound_format_->channel_layout.empty()) return sound_format_->channel_layout;

@@ -78,6 +78,21 @@ void JobProgress::advance(double stage_fraction) {
   report(job_fraction(stages_, current_, stage_fraction));
 }
 
+void JobProgress::finish(std::size_t stage) {
+  if (stage >= stages_.size()) return;
+  finished_.resize(stages_.size(), false);
+  finished_[stage] = true;
+  current_ = stage;
+  double total = 0;
+  double done = 0;
+  for (std::size_t i = 0; i < stages_.size(); ++i) {
+    const double weight = std::max(stages_[i].weight, 0.0);
+    total += weight;
+    if (finished_[i]) done += weight;
+  }
+  report(total > 0 ? clamp01(done / total) : 0);
+}
+
 void JobProgress::report(double fraction) {
   const double now = clock_();
   if (!moved_at_ && fraction > 0) {

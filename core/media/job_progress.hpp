@@ -49,6 +49,9 @@ class JobProgress {
   void begin(std::size_t stage);
   // The current run has done `stage_fraction` of its work.
   void advance(double stage_fraction);
+  // Run `stage` has ended, while others run beside it: the job has done the stages ended so
+  // far (and every stage before the current one).
+  void finish(std::size_t stage);
   const std::vector<JobStage>& stages() const { return stages_; }
 
  private:
@@ -61,6 +64,7 @@ class JobProgress {
   double moved_from_ = 0;           // and to what
   std::size_t current_ = 0;
   double shown_ = 0;
+  std::vector<bool> finished_;  // the stages ended beside each other
 };
 
 }  // namespace tivra::media

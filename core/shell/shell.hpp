@@ -8,6 +8,7 @@
 #include "core/bridge/dialog_provider.hpp"
 #include "core/bridge/dispatcher.hpp"
 #include "core/bridge/event_hub.hpp"
+#include "core/bridge/window_closer.hpp"
 
 // The shell seam: the desktop shell as the rest of the core sees it. No toolkit or web view
 // type appears here. A shell (gtk/ on Linux) hosts the web view in the main window and hands
@@ -31,6 +32,8 @@ struct ShellOptions {
   // Files handed over by a later start of the application while this one runs (absolute
   // paths); the window has come forward. Runs on the main thread.
   std::function<void(std::vector<std::string>)> files_handed_over;
+  // Given how to close the main window for good (the close_window command).
+  std::shared_ptr<bridge::WindowCloser> window_closer;
 };
 
 class DesktopShell {

@@ -301,6 +301,20 @@ TEST(JobProgress, ReportsNeverGoBackAndEstimateTheRestFromThePaceOnceItMoves) {
   EXPECT_EQ(reports[7].time_left, "");
 }
 
+TEST(JobProgress, RunsSideBySideCountAsTheyEndInAnyOrder) {
+  std::vector<double> fractions;
+  JobProgress job(
+      {{"encode", 2}, {"copy", 1}, {"encode", 2}, {"join", 5}},
+      [&](const ProgressReport& r) { fractions.push_back(r.fraction); }, [] { return 0.0; });
+  job.finish(2);
+  job.finish(0);
+  job.finish(9);  // no such run: nothing is told
+  job.finish(1);
+  job.begin(3);  // the runs beside each other are done; the join follows
+  job.advance(0.5);
+  EXPECT_EQ(fractions, (std::vector<double>{0.2, 0.4, 0.5, 0.5, 0.75}));
+}
+
 TEST(JobProgress, TimeLeftText) {
   struct Case {
     double seconds;

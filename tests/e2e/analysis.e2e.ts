@@ -4,7 +4,7 @@ import { mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import type { Page } from "@playwright/test";
-import { INSERT_CLIP, SELECT_VIDEO_CLIPS, UPDATE_CLIP } from "../../ui/data/clips";
+import { INSERT_CLIP, SELECT_VIDEO_CLIPS, UPDATE_CLIP_AS_LOADED } from "../../ui/data/clips";
 import { SELECT_VIDEO } from "../../ui/data/videos";
 import { clipTimeText } from "../../ui/lib/timeText";
 import { failCalls, holdCalls, messages, type PageCall, screenshot, shownDialogs } from "./calls";
@@ -495,7 +495,10 @@ test.describe("editing and deleting", () => {
     await expect.poll(() => messages(devserver)).toEqual(["START and END must be numeric."]);
     await expect(start).toHaveValue("1:30");
 
-    await failCalls(page, "plugin:sql|execute", "disk I/O error", { query: UPDATE_CLIP, times: 1 });
+    await failCalls(page, "plugin:sql|execute", "disk I/O error", {
+      query: UPDATE_CLIP_AS_LOADED,
+      times: 1,
+    });
     await start.fill("");
     await end.fill("30");
     await form.getByPlaceholder("Subtitle").fill("  Long ball ");

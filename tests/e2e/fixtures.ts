@@ -118,7 +118,8 @@ async function freePort(): Promise<number> {
   return port;
 }
 
-export async function startDevserver(): Promise<Devserver> {
+// `env`: what the devserver's environment has besides the test's (a password file).
+export async function startDevserver(env: Record<string, string> = {}): Promise<Devserver> {
   const home = mkdtempSync(join(tmpdir(), "tivra-e2e-"));
   const streamPort = await freePort();
   const configDir = join(home, "config");
@@ -135,6 +136,7 @@ export async function startDevserver(): Promise<Devserver> {
       HOME: home,
       XDG_RUNTIME_DIR: undefined,
       TIVRA_STREAM_PORT: String(streamPort),
+      ...env,
     },
     stdio: ["ignore", "pipe", "pipe"],
   });

@@ -3,26 +3,10 @@ import { execFileSync } from "node:child_process";
 import { existsSync, readdirSync, readFileSync, writeFileSync } from "node:fs";
 import { join } from "node:path";
 import { messages, screenshot, shownDialogs } from "./calls";
-import { type Devserver, expect, test } from "./fixtures";
-import {
-  CLIPS,
-  dragHandle,
-  hide,
-  openPlayback,
-  PROJECT,
-  seedProject,
-  shownIds,
-} from "./playbackProject";
-import {
-  addClip,
-  addClipTypes,
-  addProject,
-  addVideos,
-  createTables,
-  link,
-  makeVideo,
-  probeDuration,
-} from "./seed";
+import { ffmpegChildren, seedLongClip } from "./exportProject";
+import { expect, test } from "./fixtures";
+import { CLIPS, dragHandle, hide, openPlayback, seedProject, shownIds } from "./playbackProject";
+import { addProject, probeDuration } from "./seed";
 
 declare global {
   interface Window {
@@ -145,17 +129,9 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   const progress = page.getByTestId("export-progress");
   await expect(progress).toContainText("Exporting video...");
   await expect(progress).toContainText(/\d+% completed/);
-  // A disabled button is drawn at half opacity and keeps its colours under the pointer.
+  // The button stays ready while an export runs: a second press puts one more in line.
   const exportButton = page.getByRole("button", { name: "Export MP4" });
-  await expect(exportButton).toBeDisabled();
-  await exportButton.hover({ force: true });
-  expect(
-    await exportButton.evaluate((e) => {
-      const s = getComputedStyle(e);
-      return [s.opacity, s.cursor, s.backgroundColor, s.color];
-    }),
-  ).toEqual(["0.5", "not-allowed", "rgba(59, 130, 246, 0.1)", "rgb(96, 165, 250)"]);
-  await page.mouse.move(0, 0);
+  await expect(exportButton).toBeEnabled();
   const corner = await progress.evaluate((el) => {
     const box = el.getBoundingClientRect();
     const { clientWidth, clientHeight } = document.documentElement;
@@ -214,37 +190,6 @@ test("the shown clips export in shown order with subtitles: duration, size and f
   expect(readdirSync(work)).not.toContain("filter_graph.txt");
 });
 
-// A competition with one long clip, so the export takes long enough to watch and to stop.
-async function seedLongClip(devserver: Devserver, seconds: number): Promise<void> {
-  const path = makeVideo(devserver.tmpDir, "long match.mp4", { seconds, size: "640x360" });
-  const db = await createTables(devserver);
-  await addProject(db, { id: PROJECT, name: "League" });
-  await addVideos(db, [{ id: "L", name: "Long match", path }]);
-  await link(db, PROJECT, "L");
-  await addClipTypes(db, [{ id: 1, name: "Attack", sort_order: 1 }]);
-  await addClip(db, {
-    id: "l1",
-    video_id: "L",
-    clip_type_id: 1,
-    start: 0,
-    end: seconds,
-    note: "Long",
-  });
-}
-
-// The FFmpeg processes the devserver has running.
-function ffmpegChildren(devserver: Devserver): string[] {
-  let listing = "";
-  try {
-    listing = execFileSync("ps", ["-o", "pid=,comm=", "--ppid", String(devserver.process.pid)], {
-      encoding: "utf8",
-    });
-  } catch {
-    // ps answers 1 when the devserver has no child at all.
-  }
-  return listing.split("\n").filter((line) => line.includes("ffmpeg"));
-}
-
 test("the progress box follows the real work with the time left, and Cancel keeps the earlier file", async ({
   page,
   devserver,
@@ -260,7 +205,7 @@ test("the progress box follows the real work with the time left, and Cancel keep
 
   const progress = page.getByTestId("export-progress");
   const percent = async () =>
-    Number((await progress.textContent())?.match(/(\d+)% completed/)?.[1] ?? -1);
+    Number((await progress.innerText()).match(/(\d+)% completed/)?.[1] ?? -1);
   // The per cent rises while FFmpeg works, and a time left is given on the way.
   await expect.poll(percent, { timeout: 60_000 }).toBeGreaterThan(0);
   const first = await percent();

@@ -72,7 +72,7 @@ test.describe("project detail page", () => {
       },
       ...["v-final", "v-semi"].map((id) => ({
         query:
-          "SELECT COUNT(*) as count, SUM(end - start) as total_duration FROM clips WHERE video_id = $1",
+          'SELECT COUNT(*) as count, SUM("end" - start) as total_duration FROM clips WHERE video_id = $1',
         values: [id],
       })),
     ]);

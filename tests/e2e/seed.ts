@@ -5,29 +5,48 @@ import { copyFileSync, mkdtempSync, rmSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { DATABASE_URL } from "../../ui/data/database";
+import { dialectOf, statementFor } from "../../ui/data/dialect";
 import { SCHEMA_STATEMENTS } from "../../ui/data/schema";
 import type { Devserver } from "./fixtures";
 
 export type Values = (string | number | null)[];
+
+// Why the tests on a team server skip.
+export const NO_SERVER =
+  "TIVRA_PG_URL names no PostgreSQL server (make test's e2e suite starts one with scripts/pg-test-server)";
 
 export interface Sql {
   execute(query: string, values?: Values): Promise<unknown>;
   select<T = Record<string, unknown>>(query: string, values?: Values): Promise<T[]>;
 }
 
-// Statements sent straight to the core, as a page sends them.
-export async function sql(devserver: Devserver): Promise<Sql> {
-  const db = await devserver.invoke<string>("plugin:sql|load", { db: DATABASE_URL });
+// Statements sent straight to the core, as a page sends them (in the server's form on a team
+// server).
+export async function sql(devserver: Devserver, url = DATABASE_URL): Promise<Sql> {
+  const db = await devserver.invoke<string>("plugin:sql|load", { db: url });
+  const text = (query: string) => statementFor(dialectOf(url), query);
   return {
-    execute: (query, values = []) => devserver.invoke("plugin:sql|execute", { db, query, values }),
+    execute: (query, values = []) =>
+      devserver.invoke("plugin:sql|execute", { db, query: text(query), values }),
     select: <T>(query: string, values: Values = []) =>
-      devserver.invoke<T[]>("plugin:sql|select", { db, query, values }),
+      devserver.invoke<T[]>("plugin:sql|select", { db, query: text(query), values }),
   };
 }
 
+// A team server's library without a table, as a new one.
+export async function emptyServerLibrary(devserver: Devserver, url: string): Promise<void> {
+  const db = await sql(devserver, url);
+  const tables = await db.select<{ name: string }>(
+    "SELECT tablename AS name FROM pg_tables WHERE schemaname = current_schema()",
+  );
+  for (const { name } of tables) {
+    await db.execute(`DROP TABLE IF EXISTS "${name.replaceAll('"', '""')}"`);
+  }
+}
+
 // Every table, made by the statements the page's first start runs. Answers the client.
-export async function createTables(devserver: Devserver): Promise<Sql> {
-  const db = await sql(devserver);
+export async function createTables(devserver: Devserver, url = DATABASE_URL): Promise<Sql> {
+  const db = await sql(devserver, url);
   for (const statement of SCHEMA_STATEMENTS) await db.execute(statement);
   return db;
 }
@@ -104,7 +123,7 @@ export interface ClipSeed {
 
 export async function addClip(db: Sql, c: ClipSeed): Promise<void> {
   await db.execute(
-    "INSERT INTO clips (id, video_id, clip_type_id, start, end, note, created_at) VALUES ($1, $2, $3, $4, $5, $6, datetime('now'))",
+    "INSERT INTO clips (id, video_id, clip_type_id, start, \"end\", note, created_at) VALUES ($1, $2, $3, $4, $5, $6, datetime('now'))",
     [
       c.id,
       c.video_id,

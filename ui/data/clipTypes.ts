@@ -22,7 +22,7 @@ export const SELECT_CLIP_TYPE_ROWS = "SELECT * FROM clip_types ORDER BY sort_ord
 // last back, and that type's clips, kept hidden, would come back under the new type.
 export const NEW_CLIP_TYPE_ID =
   "(SELECT MAX(id) + 1 FROM (SELECT COALESCE(MAX(id), 0) AS id FROM clip_types " +
-  "UNION ALL SELECT COALESCE(MAX(CAST(clip_type_id AS INTEGER)), 0) FROM clips))";
+  "UNION ALL SELECT COALESCE(MAX(CAST(clip_type_id AS INTEGER)), 0) FROM clips) AS largest)";
 
 export const INSERT_CLIP_TYPE =
   "INSERT INTO clip_types (id, name, sort_order, created_at) " +

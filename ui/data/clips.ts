@@ -1,9 +1,10 @@
 // Clips: the tagged stretches of a video. Read for one video (the analysis page), for every
 // video of a project (the playback page) and as per-video totals (the project detail page);
 // written by the analysis page (insert, update, delete) and the playback page (update).
-import { type Database, loadDatabase, type SqlValue } from "./database";
+import { type Database, loadDatabase, type SqlValue, type Statement } from "./database";
 import { DELETE_CLIP_DRAWINGS } from "./drawings";
 import { newId } from "./ids";
+import { localPath } from "./mediaPaths";
 import { CREATE_CLIP_DRAWINGS, CREATE_CLIP_LABELS, upgradeBookmarkColumn } from "./schema";
 
 // A clip as the lists read it: with its clip type's name and sort order.
@@ -47,14 +48,69 @@ ORDER BY ct.sort_order ASC, c.start ASC`;
 
 // Counts every clip of the video, also those whose clip type is gone.
 export const SELECT_VIDEO_TOTALS =
-  "SELECT COUNT(*) as count, SUM(end - start) as total_duration FROM clips WHERE video_id = $1";
+  'SELECT COUNT(*) as count, SUM("end" - start) as total_duration FROM clips WHERE video_id = $1';
 
 export const INSERT_CLIP =
-  "INSERT INTO clips (id, video_id, clip_type_id, start, end, note, created_at) " +
+  'INSERT INTO clips (id, video_id, clip_type_id, start, "end", note, created_at) ' +
   "VALUES ($1, $2, $3, $4, $5, $6, datetime('now'))";
 
 export const UPDATE_CLIP =
-  "UPDATE clips SET clip_type_id = $1, start = $2, end = $3, note = $4 WHERE id = $5";
+  'UPDATE clips SET clip_type_id = $1, start = $2, "end" = $3, note = $4 WHERE id = $5';
+
+// An edit made on what the page loaded: the clip is changed only while it still has the values
+// the page loaded ($1 … $5), so that a change someone else stored meanwhile is never silently
+// overwritten. An empty note and no note count alike.
+const CLIP_AS_LOADED =
+  "id = $1 AND clip_type_id = $2 AND start = $3 AND \"end\" = $4 AND COALESCE(note, '') = COALESCE($5, '')";
+
+export const UPDATE_CLIP_AS_LOADED = `UPDATE clips SET clip_type_id = $6, start = $7, "end" = $8, note = $9 WHERE ${CLIP_AS_LOADED}`;
+
+// 1 while the clip still has the loaded values, else 0.
+export const COUNT_CLIP_AS_LOADED = `SELECT COUNT(*) AS n FROM clips WHERE ${CLIP_AS_LOADED}`;
+
+// Fails its transaction (a row without a clip id cannot be stored) when the clip no longer has
+// the loaded values: the statement that goes first when the clip's change is stored together
+// with other statements.
+export const REFUSE_CLIP_CHANGED =
+  "INSERT INTO clip_labels (clip_id, label_id) SELECT NULL, NULL WHERE NOT EXISTS " +
+  `(SELECT 1 FROM clips WHERE ${CLIP_AS_LOADED})`;
+
+export const CLIP_CHANGED_ELSEWHERE =
+  "This clip was changed by someone else. Reload to see the change.";
+
+const asLoaded = (id: string, loaded: ClipChange): SqlValue[] => [
+  id,
+  loaded.clipTypeId,
+  loaded.start,
+  loaded.end,
+  loaded.note,
+];
+
+// The clip's change made on what the page loaded, as statements of a transaction: the refusal
+// first, then the change.
+export function clipChangeStatements(
+  id: string,
+  change: ClipChange,
+  loaded: ClipChange,
+): Statement[] {
+  return [
+    { query: REFUSE_CLIP_CHANGED, values: asLoaded(id, loaded) },
+    { query: UPDATE_CLIP, values: [change.clipTypeId, change.start, change.end, change.note, id] },
+  ];
+}
+
+// What a clip the page loaded shows as its editable values.
+export const loadedValues = (clip: {
+  clip_type_id: number;
+  start: number;
+  end: number;
+  note: string | null;
+}): ClipChange => ({
+  clipTypeId: clip.clip_type_id,
+  start: clip.start,
+  end: clip.end,
+  note: clip.note ?? "",
+});
 
 // Playlist items that name the clip stay; the playback page passes over them.
 export const DELETE_CLIP = "DELETE FROM clips WHERE id = $1";
@@ -105,7 +161,14 @@ export function clipRoutines(open: () => Promise<Database>) {
     async listProjectClips(projectId: string): Promise<ProjectClip[]> {
       const db = await open();
       await upgradeBookmarkColumn(db);
-      return db.select<ProjectClip>(SELECT_PROJECT_CLIPS, [projectId]);
+      const rows = await db.select<ProjectClip>(SELECT_PROJECT_CLIPS, [projectId]);
+      if (db.dialect !== "postgres") return rows;
+      // A team library's videos as this computer sees them (videos.ts).
+      return rows.map((row) => ({
+        ...row,
+        video_path: localPath(row.video_path, db.mediaFolder),
+        video_bookmark: null,
+      }));
     },
 
     // The video's clip count and total clip length; a video without clips sums to NULL.
@@ -125,9 +188,37 @@ export function clipRoutines(open: () => Promise<Database>) {
     // The same with an id the caller chose (to show the clip before it is stored).
     insertClipWithId,
 
-    async updateClip(id: string, change: ClipChange): Promise<void> {
-      const values: SqlValue[] = [change.clipTypeId, change.start, change.end, change.note, id];
-      await (await open()).execute(UPDATE_CLIP, values);
+    // With `loaded` (the values the page loaded), refused with CLIP_CHANGED_ELSEWHERE when the
+    // clip has other values by now (or is gone).
+    async updateClip(id: string, change: ClipChange, loaded?: ClipChange): Promise<void> {
+      const db = await open();
+      if (loaded === undefined) {
+        const values: SqlValue[] = [change.clipTypeId, change.start, change.end, change.note, id];
+        await db.execute(UPDATE_CLIP, values);
+        return;
+      }
+      const { rowsAffected } = await db.execute(UPDATE_CLIP_AS_LOADED, [
+        ...asLoaded(id, loaded),
+        change.clipTypeId,
+        change.start,
+        change.end,
+        change.note,
+      ]);
+      if (rowsAffected === 0) throw CLIP_CHANGED_ELSEWHERE;
+    },
+
+    // After a failed transaction that began with clipChangeStatements: the refusal's text when
+    // the clip no longer has the loaded values, else the failure as it was.
+    async changedElsewhere(error: unknown, id: string, loaded: ClipChange): Promise<unknown> {
+      try {
+        const [row] = await (await open()).select<{ n: unknown }>(
+          COUNT_CLIP_AS_LOADED,
+          asLoaded(id, loaded),
+        );
+        return Number(row?.n) === 0 ? CLIP_CHANGED_ELSEWHERE : error;
+      } catch {
+        return error;
+      }
     },
 
     // Together with its labels and its drawings (their tables are made first where an earlier
@@ -151,5 +242,6 @@ export const {
   insertClip,
   insertClipWithId,
   updateClip,
+  changedElsewhere,
   deleteClip,
 } = clipRoutines(loadDatabase);

@@ -84,7 +84,7 @@ export const SELECT_PROJECT_CLIP_LABELS =
   "INNER JOIN project_videos pv ON pv.video_id = c.video_id WHERE pv.project_id = $1";
 
 export const ADD_CLIP_LABEL =
-  "INSERT OR IGNORE INTO clip_labels (clip_id, label_id) VALUES ($1, $2)";
+  "INSERT INTO clip_labels (clip_id, label_id) VALUES ($1, $2) ON CONFLICT DO NOTHING";
 export const REMOVE_CLIP_LABEL = "DELETE FROM clip_labels WHERE clip_id = $1 AND label_id = $2";
 // The clip's other labels of a one-label group, before the new one goes on.
 export const REMOVE_CLIP_GROUP_LABELS =

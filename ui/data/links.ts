@@ -2,7 +2,7 @@
 // A project's and a video's deletions remove their links (projects.ts, videos.ts).
 import { type Database, loadDatabase } from "./database";
 import { newId } from "./ids";
-import type { Video } from "./videos";
+import { onThisComputer, type Video } from "./videos";
 
 // The project's videos, newest library entry first.
 export const SELECT_PROJECT_VIDEOS =
@@ -12,12 +12,14 @@ export const SELECT_LINKED_VIDEO_IDS = "SELECT video_id FROM project_videos WHER
 
 // A second link of the same video to the same project leaves the table as it was.
 export const LINK_VIDEO =
-  "INSERT OR IGNORE INTO project_videos (id, project_id, video_id, created_at) VALUES ($1, $2, $3, datetime('now'))";
+  "INSERT INTO project_videos (id, project_id, video_id, created_at) VALUES ($1, $2, $3, datetime('now')) ON CONFLICT DO NOTHING";
 
 export function linkRoutines(open: () => Promise<Database>) {
   return {
     async listProjectVideos(projectId: string): Promise<Video[]> {
-      return (await open()).select<Video>(SELECT_PROJECT_VIDEOS, [projectId]);
+      const db = await open();
+      const rows = await db.select<Video>(SELECT_PROJECT_VIDEOS, [projectId]);
+      return rows.map((row) => onThisComputer(db, row));
     },
 
     async linkedVideoIds(projectId: string): Promise<string[]> {

@@ -1,13 +1,22 @@
 // openDatabase: loads the database once per page script, creates the tables, and hands the
 // same client to every later caller.
-import { type Database, loadDatabase } from "./database";
+import { type Database, libraryChoice, loadDatabase } from "./database";
 import { ensureSchema } from "./schema";
 
 // Builds an opener around `load`. Concurrent first calls share one opening; a failed opening
-// is forgotten, so the next call tries again instead of failing for the rest of the run.
-export function databaseOpener(load: () => Promise<Database>): () => Promise<Database> {
+// is forgotten, so the next call tries again instead of failing for the rest of the run, and
+// so is an opening of a library chosen before the settings changed.
+export function databaseOpener(
+  load: () => Promise<Database>,
+  choice: () => number = () => 0,
+): () => Promise<Database> {
   let opening: Promise<Database> | null = null;
+  let openedChoice = choice();
   return () => {
+    if (openedChoice !== choice()) {
+      opening = null;
+      openedChoice = choice();
+    }
     if (!opening) {
       const attempt = (async () => {
         const db = await load();
@@ -23,4 +32,4 @@ export function databaseOpener(load: () => Promise<Database>): () => Promise<Dat
   };
 }
 
-export const openDatabase = databaseOpener(loadDatabase);
+export const openDatabase = databaseOpener(loadDatabase, libraryChoice);

@@ -142,11 +142,62 @@ export const SCHEMA_STATEMENTS: readonly string[] = [
 // current table because the column is there already.
 export const BOOKMARK_UPGRADE = "ALTER TABLE videos ADD COLUMN bookmark TEXT";
 
-// Creates every missing table, one statement after another.
+// The tables' names, in creation order.
+export const TABLE_NAMES: readonly string[] = SCHEMA_STATEMENTS.map(
+  (statement) => /^CREATE TABLE IF NOT EXISTS (\w+)/.exec(statement)?.[1] ?? "",
+);
+
+// On a team server: every row added, changed or deleted in a table is announced on the channel
+// tivra_changes as {"table", "op" ("insert", "update", "delete"), "id"} (the row's id, or the
+// clip's or the clip type's id for the tables keyed by them), so that every analyst's pages
+// hear of it. Triggers add no column. Made only where missing: analysts opening the library
+// at once may race here, and the one that loses finds it made.
+export const CHANGE_NOTICE_FUNCTION = `DO $do$ BEGIN
+  CREATE FUNCTION tivra_notify_change() RETURNS trigger LANGUAGE plpgsql AS $fn$
+  DECLARE
+    r jsonb;
+  BEGIN
+    IF TG_OP = 'DELETE' THEN r := to_jsonb(OLD); ELSE r := to_jsonb(NEW); END IF;
+    PERFORM pg_notify('tivra_changes', json_build_object(
+      'table', TG_TABLE_NAME,
+      'op', lower(TG_OP),
+      'id', COALESCE(r ->> 'id', r ->> 'clip_id', r ->> 'clip_type_id'))::text);
+    RETURN NULL;
+  END
+  $fn$;
+EXCEPTION WHEN duplicate_function THEN NULL;
+END $do$`;
+
+export const CHANGE_NOTICE_TRIGGERS = `DO $do$
+DECLARE
+  t text;
+BEGIN
+  FOREACH t IN ARRAY ARRAY[${TABLE_NAMES.map((name) => `'${name}'`).join(", ")}] LOOP
+    IF to_regclass(t) IS NOT NULL THEN
+      BEGIN
+        EXECUTE format('CREATE TRIGGER tivra_notify_change AFTER INSERT OR UPDATE OR DELETE '
+          'ON %I FOR EACH ROW EXECUTE FUNCTION tivra_notify_change()', t);
+      EXCEPTION WHEN duplicate_object THEN NULL;
+      END;
+    END IF;
+  END LOOP;
+END $do$`;
+
+// Creates every missing table, one statement after another; on a team server, then the
+// change notices.
 export async function ensureSchema(db: Database): Promise<void> {
   for (const statement of SCHEMA_STATEMENTS) {
     await db.execute(statement);
   }
+  await ensureChangeNotices(db);
+}
+
+// On a team server: the change notices of every table there is (a table made later gets its
+// notice the next time). Nothing on the library of this computer.
+export async function ensureChangeNotices(db: Database): Promise<void> {
+  if (db.dialect !== "postgres") return;
+  await db.execute(CHANGE_NOTICE_FUNCTION);
+  await db.execute(CHANGE_NOTICE_TRIGGERS);
 }
 
 // Runs the bookmark upgrade; any failure (normally "duplicate column") is ignored, so the

@@ -4,6 +4,7 @@
 import { type Database, loadDatabase } from "./database";
 import { DELETE_VIDEO_DRAWINGS } from "./drawings";
 import { newId } from "./ids";
+import { localPath, storedPath } from "./mediaPaths";
 import {
   CREATE_CLIP_DRAWINGS,
   CREATE_CLIP_LABELS,
@@ -18,7 +19,25 @@ export interface Video {
   // What create_security_bookmark answered for `path`; null when it failed.
   bookmark: string | null;
   created_at: string;
+  // Set on a team library's videos, whose files may be elsewhere on this computer or not on
+  // it at all.
+  shared?: boolean;
 }
+
+// A video row as this computer sees it: on a team library, its stored path found under this
+// computer's media folder, and no bookmark (one computer's bookmark opens nothing on
+// another). The library on this computer's rows stay as they are.
+export function onThisComputer<T extends { path: string; bookmark: string | null }>(
+  db: Database,
+  row: T,
+): T {
+  if (db.dialect !== "postgres") return row;
+  return { ...row, path: localPath(row.path, db.mediaFolder), bookmark: null, shared: true };
+}
+
+// Points a video at its file: on a team library, stored relative to the media folder when it
+// is under it.
+export const SET_VIDEO_PATH = "UPDATE videos SET path = $1, bookmark = $2 WHERE id = $3";
 
 // The whole library, newest first.
 export const SELECT_VIDEOS = "SELECT * FROM videos ORDER BY created_at DESC";
@@ -47,7 +66,7 @@ export function videoRoutines(open: () => Promise<Database>) {
     async listVideos(): Promise<Video[]> {
       const db = await open();
       await upgradeBookmarkColumn(db);
-      return db.select<Video>(SELECT_VIDEOS);
+      return (await db.select<Video>(SELECT_VIDEOS)).map((row) => onThisComputer(db, row));
     },
 
     // The video library's list: its own create of the table first, then as listVideos.
@@ -55,7 +74,7 @@ export function videoRoutines(open: () => Promise<Database>) {
       const db = await open();
       await db.execute(CREATE_VIDEOS);
       await upgradeBookmarkColumn(db);
-      return db.select<Video>(SELECT_VIDEOS);
+      return (await db.select<Video>(SELECT_VIDEOS)).map((row) => onThisComputer(db, row));
     },
 
     // One video after the bookmark upgrade; null when no row has the id.
@@ -63,7 +82,7 @@ export function videoRoutines(open: () => Promise<Database>) {
       const db = await open();
       await upgradeBookmarkColumn(db);
       const [row] = await db.select<Video>(SELECT_VIDEO, [id]);
-      return row ?? null;
+      return row ? onThisComputer(db, row) : null;
     },
 
     // Opens the database, then asks `bookmarkFor` for the file's bookmark (null when none can
@@ -74,8 +93,21 @@ export function videoRoutines(open: () => Promise<Database>) {
       bookmarkFor: (path: string) => Promise<string | null>,
     ): Promise<void> {
       const db = await open();
-      const bookmark = await bookmarkFor(path);
-      await db.execute(INSERT_VIDEO, [newId(), name, path, bookmark]);
+      const shared = db.dialect === "postgres";
+      const bookmark = shared ? null : await bookmarkFor(path);
+      await db.execute(INSERT_VIDEO, [newId(), name, storedPath(path, db.mediaFolder), bookmark]);
+    },
+
+    // The file chosen for a video that is not where its path says.
+    async setVideoPath(
+      id: string,
+      path: string,
+      bookmarkFor: (path: string) => Promise<string | null>,
+    ): Promise<void> {
+      const db = await open();
+      const shared = db.dialect === "postgres";
+      const bookmark = shared ? null : await bookmarkFor(path);
+      await db.execute(SET_VIDEO_PATH, [storedPath(path, db.mediaFolder), bookmark, id]);
     },
 
     async renameVideo(id: string, name: string): Promise<void> {
@@ -99,5 +131,12 @@ export function videoRoutines(open: () => Promise<Database>) {
   };
 }
 
-export const { listVideos, listLibrary, findVideo, addVideo, renameVideo, deleteVideo } =
-  videoRoutines(loadDatabase);
+export const {
+  listVideos,
+  listLibrary,
+  findVideo,
+  addVideo,
+  setVideoPath,
+  renameVideo,
+  deleteVideo,
+} = videoRoutines(loadDatabase);

@@ -182,11 +182,11 @@ export const INSERT_IMPORTED_COLOR =
   "INSERT INTO clip_type_codes (clip_type_id, color) SELECT id, $2 FROM clip_types WHERE name = $1";
 // The type is found by name, so clips of a type created in the same transaction find it.
 export const INSERT_IMPORTED_CLIP =
-  "INSERT INTO clips (id, video_id, clip_type_id, start, end, note, created_at) " +
+  'INSERT INTO clips (id, video_id, clip_type_id, start, "end", note, created_at) ' +
   "SELECT $1, $2, id, $4, $5, $6, datetime('now') FROM clip_types WHERE name = $3";
 // A label deleted while the preview was open is not put on the clip.
 export const INSERT_IMPORTED_LABEL =
-  "INSERT OR IGNORE INTO clip_labels (clip_id, label_id) SELECT $1, id FROM labels WHERE id = $2";
+  "INSERT INTO clip_labels (clip_id, label_id) SELECT $1, id FROM labels WHERE id = $2 ON CONFLICT DO NOTHING";
 
 // The statements of the import, for one transaction: the new types with their colours, then
 // the clips (without the duplicates when `skipDuplicates`), each followed by its labels.

@@ -1,6 +1,6 @@
 // @vitest-environment happy-dom
 import { describe, expect, it } from "vitest";
-import { beforeWindowCloses } from "./closing";
+import { beforeWindowCloses, keepWindowOpenWhen } from "./closing";
 
 describe("beforeWindowCloses", () => {
   it("the window's closing call settles once every page's work has, failed work included", async () => {
@@ -40,5 +40,21 @@ describe("beforeWindowCloses", () => {
     stopFailing();
     await window.__TIVRA_CLOSING__?.();
     expect(done).toEqual(["save", "save"]);
+  });
+
+  it("a keeper keeps the window from the user's close without the pages' work, never from an end by signal", async () => {
+    const done: string[] = [];
+    const stopSave = beforeWindowCloses(async () => done.push("save"));
+    let running = 2;
+    const stopKeeping = keepWindowOpenWhen(() => running > 0);
+    expect(await window.__TIVRA_CLOSING__?.(true)).toBe("keep-open");
+    expect(done).toEqual([]);
+    expect(await window.__TIVRA_CLOSING__?.(false)).toBeUndefined();
+    expect(done).toEqual(["save"]);
+    running = 0;
+    expect(await window.__TIVRA_CLOSING__?.(true)).toBeUndefined();
+    expect(done).toEqual(["save", "save"]);
+    stopKeeping();
+    stopSave();
   });
 });

@@ -136,6 +136,27 @@ export interface SeekCopiesUsage {
   limitBytes: number;
 }
 
+// Which library this user opens: the SQLite file on this computer ("local") or a team's
+// PostgreSQL server. The password is never part of it. `mediaFolder` is where this computer
+// sees the team's videos ("" for none).
+export interface LibrarySettings {
+  kind: "local" | "server";
+  host: string;
+  port: number;
+  database: string;
+  user: string;
+  mediaFolder: string;
+}
+
+// A server login, handed over once to be kept for the connection.
+export interface LibraryLogin {
+  host: string;
+  port: number;
+  database: string;
+  user: string;
+  password: string;
+}
+
 // ---- What the events carry.
 
 // While an export runs: how far it has got.
@@ -164,6 +185,20 @@ export interface ExportFinishedEvent {
 export interface PosterEvent {
   path: string;
   url: string | null;
+}
+
+// A row of the team library was added, changed or deleted (by anyone): its table, "insert",
+// "update" or "delete", and its id.
+export interface LibraryChangedEvent {
+  table: string;
+  op: string;
+  id: string | null;
+}
+
+// The connection to the team server was lost, or is back.
+export interface LibraryConnectionEvent {
+  state: "lost" | "restored";
+  message: string;
 }
 
 // ---- The contract.
@@ -206,6 +241,14 @@ export interface Commands {
   read_text_file: Command<{ path: string }, string>;
   write_text_file: Command<{ path: string; text: string }, null>;
   take_offered_files: Command<NoArgs, string[]>;
+  get_library_settings: Command<NoArgs, LibrarySettings>;
+  set_library_settings: Command<{ settings: LibrarySettings }, null>;
+  // Kept where the connection finds it (~/.pgpass); never in the database or a log.
+  store_library_password: Command<LibraryLogin, null>;
+  // The database URL of the library the settings name.
+  library_url: Command<{ settings: LibrarySettings }, string>;
+  // Closes the window without asking the page again; answers whether a window will close.
+  close_window: Command<NoArgs, boolean>;
   "plugin:sql|load": Command<{ db: string }, string>;
   "plugin:sql|execute": Command<{ db: string; query: string; values: SqlValue[] }, ExecutePair>;
   "plugin:sql|select": Command<{ db: string; query: string; values: SqlValue[] }, Row[]>;
@@ -225,6 +268,8 @@ export interface Events {
   seek_copy: SeekCopyState;
   // The paths a later start handed over; take_offered_files takes them.
   "files-offered": string[];
+  "library-changed": LibraryChangedEvent;
+  "library-connection": LibraryConnectionEvent;
 }
 
 export type CommandName = keyof Commands;
@@ -250,6 +295,11 @@ export const COMMAND_NAMES = Object.keys({
   read_text_file: true,
   write_text_file: true,
   take_offered_files: true,
+  get_library_settings: true,
+  set_library_settings: true,
+  store_library_password: true,
+  library_url: true,
+  close_window: true,
   "plugin:sql|load": true,
   "plugin:sql|execute": true,
   "plugin:sql|select": true,
@@ -380,6 +430,37 @@ export const takeOfferedFiles = (via = bridge): Promise<string[]> =>
 // Sent when a later start handed files over.
 export const onFilesOffered = (handler: (paths: string[]) => void, from = bridgeEvents) =>
   on("files-offered", handler, from);
+
+// ---- The library: which one this user opens, and what happens in it.
+
+export const getLibrarySettings = (via = bridge): Promise<LibrarySettings> =>
+  send("get_library_settings", {}, via);
+
+export async function setLibrarySettings(settings: LibrarySettings, via = bridge): Promise<void> {
+  await send("set_library_settings", { settings }, via);
+}
+
+export async function storeLibraryPassword(login: LibraryLogin, via = bridge): Promise<void> {
+  await send("store_library_password", login, via);
+}
+
+export const libraryUrl = async (settings: LibrarySettings, via = bridge): Promise<string> =>
+  String(await send("library_url", { settings }, via));
+
+export const onLibraryChanged = (
+  handler: (event: LibraryChangedEvent) => void,
+  from = bridgeEvents,
+) => on("library-changed", handler, from);
+
+export const onLibraryConnection = (
+  handler: (event: LibraryConnectionEvent) => void,
+  from = bridgeEvents,
+) => on("library-connection", handler, from);
+
+// ---- The window.
+
+// Closes the window for good: the page has finished and asked what it had to ask.
+export const closeWindow = (via = bridge): Promise<boolean> => send("close_window", {}, via);
 
 // ---- The SQL bridge.
 

@@ -37,11 +37,13 @@ std::string_view text_of(const char* text) {
 
 // Asked to close, the window first runs the page's window.__TIVRA_CLOSING__ (when the page has
 // one: work it must finish, such as a clip still to be stored) to its end, and waits for it
-// at most this long.
+// at most this long. When the user closed the window (`closedBy` "user"), the page may answer
+// "keep-open" at once: it asks the user first and closes the window itself (close_window).
 constexpr char kPageClosingScript[] =
     "const finish = window.__TIVRA_CLOSING__;\n"
-    "if (typeof finish === \"function\") await finish();\n"
-    "return true;";
+    "if (typeof finish !== \"function\") return true;\n"
+    "const mayKeepOpen = closedBy === \"user\";\n"
+    "return (await finish(mayKeepOpen)) === \"keep-open\" ? \"keep-open\" : true;";
 constexpr guint kPageClosingWaitMs = 3000;
 
 class GtkShell final : public DesktopShell {
@@ -69,6 +71,14 @@ class GtkShell final : public DesktopShell {
   int run(ShellOptions options) override {
     options_ = std::move(options);
     calls_ = std::make_unique<PageCalls>(*options_.dispatcher, gtk::run_on_main);
+    if (options_.window_closer) {
+      options_.window_closer->set([this] {
+        gtk::run_on_main([this] {
+          log_line("👋 The page closes the window");
+          destroy_window();
+        });
+      });
+    }
     // The window is created when the application is activated, once the loop runs; the
     // setup step follows. A later start activates it again or hands it files.
     g_signal_connect(application_, "activate", G_CALLBACK(&GtkShell::on_activate), this);
@@ -241,9 +251,13 @@ class GtkShell final : public DesktopShell {
     if (closing_ || !window_) return;
     closing_ = true;
     page_closing_ = g_cancellable_new();
-    webkit_web_view_call_async_javascript_function(view_, kPageClosingScript, -1, nullptr, nullptr,
-                                                   nullptr, page_closing_,
-                                                   &GtkShell::on_page_finished, this);
+    GVariantDict arguments;
+    g_variant_dict_init(&arguments, nullptr);
+    // Asked to end by a signal, the window closes whatever the page would ask.
+    g_variant_dict_insert(&arguments, "closedBy", "s", ending_ ? "signal" : "user");
+    webkit_web_view_call_async_javascript_function(
+        view_, kPageClosingScript, -1, g_variant_dict_end(&arguments), nullptr, nullptr,
+        page_closing_, &GtkShell::on_page_finished, this);
     closing_wait_ = g_timeout_add(kPageClosingWaitMs, &GtkShell::on_closing_wait_over, this);
   }
 
@@ -251,14 +265,38 @@ class GtkShell final : public DesktopShell {
     GError* error = nullptr;
     JSCValue* value = webkit_web_view_call_async_javascript_function_finish(WEBKIT_WEB_VIEW(view),
                                                                             result, &error);
-    if (value) g_object_unref(value);
+    bool keep_open = false;
+    if (value) {
+      if (jsc_value_is_string(value)) {
+        char* text = jsc_value_to_string(value);
+        keep_open = text_of(text) == "keep-open";
+        g_free(text);
+      }
+      g_object_unref(value);
+    }
     if (error) {
       if (!g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED)) {
         log_line(std::string("⚠️ The page failed to finish before closing: ") + error->message);
       }
       g_error_free(error);
     }
-    static_cast<GtkShell*>(self_ptr)->destroy_window();
+    auto* self = static_cast<GtkShell*>(self_ptr);
+    if (keep_open) {
+      self->stay_open();
+    } else {
+      self->destroy_window();
+    }
+  }
+
+  // The page keeps the window: it asks the user first, and closes it itself when they agree.
+  void stay_open() {
+    log_line("✋ The page keeps the window open and asks first");
+    if (closing_wait_ != 0) {
+      g_source_remove(closing_wait_);
+      closing_wait_ = 0;
+    }
+    g_clear_object(&page_closing_);
+    closing_ = false;
   }
 
   static gboolean on_closing_wait_over(gpointer self_ptr) {

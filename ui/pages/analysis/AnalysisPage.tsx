@@ -1,5 +1,6 @@
 // The video analysis page: watch one video, tag clips in it, and play, edit, delete and
 // filter them. Reached from a project's video; "Back to Competition" goes one step back.
+
 import {
   useCallback,
   useEffect,
@@ -14,6 +15,7 @@ import type { Clip } from "../../data/clips";
 import type { ClipType } from "../../data/clipTypes";
 import { listVideoDrawings } from "../../data/drawings";
 import { listVideoClipLabels } from "../../data/labels";
+import { useLibraryChanges } from "../../hooks/useLibraryChanges";
 import { messageBox } from "../../widgets/dialogs";
 import { DrawingLayer } from "../../widgets/drawing/DrawingLayer";
 import { LoadingView } from "../../widgets/LoadingView";
@@ -66,6 +68,8 @@ export default function AnalysisPage() {
     />
   );
 }
+
+const LIVE_TABLES = ["clips", "clip_labels", "labels", "label_groups", "clip_drawings"];
 
 function AnalysisView({ videoId, onImported }: { videoId: string; onImported: () => void }) {
   const navigate = useNavigate();
@@ -175,6 +179,14 @@ function AnalysisView({ videoId, onImported }: { videoId: string; onImported: ()
     labels,
     reloadClips,
     forgetStored: forgetDeleted,
+  });
+
+  // What another analyst changed in a team library is read again in place.
+  const reloadLabels = labels.reload;
+  useLibraryChanges(LIVE_TABLES, (changed) => {
+    if (changed.has("clips")) reloadClips();
+    if (changed.has("clips") || changed.has("clip_drawings")) reloadDrawings();
+    if (!changed.has("clip_drawings") || changed.size > 1) reloadLabels();
   });
 
   const exchange = useTimelineExchange({

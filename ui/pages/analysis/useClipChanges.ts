@@ -1,6 +1,13 @@
 // Editing a clip in its card (with its labels) and deleting it after the question.
 import { useCallback, useMemo, useRef, useState } from "react";
-import { type Clip, type ClipChange, deleteClip, UPDATE_CLIP, updateClip } from "../../data/clips";
+import {
+  type Clip,
+  type ClipChange,
+  changedElsewhere,
+  clipChangeStatements,
+  deleteClip,
+  updateClip,
+} from "../../data/clips";
 import type { ClipType } from "../../data/clipTypes";
 import { setClipLabels } from "../../data/labels";
 import { askDialog, messageBox } from "../../widgets/dialogs";
@@ -45,13 +52,17 @@ export function useClipChanges({
     texts: EDIT_TEXTS,
     clipTypeIds,
     update: hasLabels
-      ? (id: string, change: ClipChange) =>
-          setClipLabels(id, editLabelsRef.current, [
-            {
-              query: UPDATE_CLIP,
-              values: [change.clipTypeId, change.start, change.end, change.note, id],
-            },
-          ])
+      ? async (id: string, change: ClipChange, loaded: ClipChange) => {
+          try {
+            await setClipLabels(
+              id,
+              editLabelsRef.current,
+              clipChangeStatements(id, change, loaded),
+            );
+          } catch (error) {
+            throw await changedElsewhere(error, id, loaded);
+          }
+        }
       : updateClip,
     saved: () => {
       reloadClips();

@@ -1,6 +1,6 @@
 // The edit form that opens in one clip card at a time, on the analysis and the playback page.
-import { useCallback, useState } from "react";
-import type { ClipChange } from "../../data/clips";
+import { useCallback, useRef, useState } from "react";
+import { CLIP_CHANGED_ELSEWHERE, type ClipChange, loadedValues } from "../../data/clips";
 import { useSyncedState } from "../../hooks/useSyncedState";
 import { messageBox } from "../../widgets/dialogs";
 import { checkEdit, type EditFields, type EditTexts, EMPTY_FIELDS, editFields } from "./editForm";
@@ -24,7 +24,9 @@ export interface ClipEditOptions {
   texts: EditTexts;
   // With a list, the chosen clip type must be one of these ids.
   clipTypeIds?: readonly number[];
-  update: (clipId: string, change: ClipChange) => Promise<void>;
+  // `loaded`: the clip's values when its form opened; the change is refused (with
+  // CLIP_CHANGED_ELSEWHERE) when the stored clip has others by now.
+  update: (clipId: string, change: ClipChange, loaded: ClipChange) => Promise<void>;
   // After a stored change: the page reads its clips again.
   saved: () => void;
 }
@@ -32,12 +34,14 @@ export interface ClipEditOptions {
 export function useClipEdit({ texts, clipTypeIds, update, saved }: ClipEditOptions): ClipEdit {
   const [editedId, setEditedId, editedRef] = useSyncedState<string | null>(null);
   const [fields, setFields] = useState<EditFields>(EMPTY_FIELDS);
+  const loaded = useRef<ClipChange | null>(null);
 
   // Opening another clip's form drops what was typed in the open one.
   const open = useCallback(
     (clip: EditedClip) => {
       setEditedId(clip.id);
       setFields(editFields(clip));
+      loaded.current = loadedValues(clip);
     },
     [setEditedId],
   );
@@ -66,10 +70,10 @@ export function useClipEdit({ texts, clipTypeIds, update, saved }: ClipEditOptio
     }
     if (id === null) return;
     try {
-      await update(id, check.change);
+      await update(id, check.change, loaded.current ?? check.change);
     } catch (error) {
       console.error("Clip update error:", error);
-      messageBox(texts.failed);
+      messageBox(error === CLIP_CHANGED_ELSEWHERE ? CLIP_CHANGED_ELSEWHERE : texts.failed);
       return;
     }
     // Closes the form unless another clip's form was opened meanwhile.

@@ -1,6 +1,7 @@
 // The project playback page: every clip of the project's videos in one player, one after
 // another across videos; filtered, hidden, reordered and stored as playlists; exported as one
 // highlight video.
+
 import {
   useCallback,
   useEffect,
@@ -16,6 +17,7 @@ import { listProjectClips, updateClip } from "../../data/clips";
 import { listClipTypes } from "../../data/clipTypes";
 import { listProjectDrawings } from "../../data/drawings";
 import { listProjectClipLabels } from "../../data/labels";
+import { useLibraryChanges } from "../../hooks/useLibraryChanges";
 import { Button } from "../../widgets/Button";
 import { messageBox } from "../../widgets/dialogs";
 import { PlayIcon } from "../../widgets/icons";
@@ -36,7 +38,7 @@ import { usePlaybackExchange } from "../exchange/usePlaybackExchange";
 import { FilterButton, FilterPanel } from "./ClipFilter";
 import { ClipList } from "./ClipList";
 import { EditForm } from "./EditForm";
-import { ExportControls, ExportProgressBox } from "./export/ExportControls";
+import { ExportControls } from "./export/ExportControls";
 import { exportEngineFor } from "./export/exportFlow";
 import { useHighlightExport } from "./export/useHighlightExport";
 import {
@@ -65,6 +67,18 @@ const EDIT_TEXTS: EditTexts = {
 };
 
 // A new project id starts the page afresh.
+const LIVE_TABLES = [
+  "clips",
+  "clip_labels",
+  "labels",
+  "label_groups",
+  "clip_drawings",
+  "videos",
+  "project_videos",
+  "project_playlists",
+  "project_playlist_items",
+];
+
 export default function PlaybackPage() {
   const { id = "" } = useParams();
   return <PlaybackScreen key={id} projectId={id} />;
@@ -177,6 +191,19 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
     update: updateClip,
     saved: reloadInPlace,
   });
+  // What another analyst changed in a team library is read again in place.
+  const reloadDrawings = drawings.reload;
+  useLibraryChanges(LIVE_TABLES, (changed) => {
+    if (
+      ["clips", "clip_labels", "labels", "label_groups", "videos", "project_videos"].some((t) =>
+        changed.has(t),
+      )
+    ) {
+      reloadInPlace();
+    }
+    if (changed.has("clips") || changed.has("clip_drawings")) reloadDrawings();
+    if (changed.has("project_playlists") || changed.has("project_playlist_items")) listPlaylists();
+  });
   const startEdit = edit.open;
 
   // The cards' actions keep their identity, so a card is drawn again only when it changes.
@@ -244,10 +271,15 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
                 exporter.includeNotes ? withLabelNotes(shown, labels.labelList) : shown,
                 { quality: exporter.quality, includeNotes: exporter.includeNotes },
               )}
-              exporting={exporter.exporting}
               // With subtitles, a labelled clip's subtitle is its note followed by its labels.
               onExport={() =>
                 exporter.start(
+                  exporter.includeNotes ? withLabelNotes(shown, labels.labelList) : shown,
+                  drawings.drawings,
+                )
+              }
+              onExportClips={() =>
+                exporter.startClips(
                   exporter.includeNotes ? withLabelNotes(shown, labels.labelList) : shown,
                   drawings.drawings,
                 )
@@ -368,14 +400,6 @@ function PlaybackScreen({ projectId }: { projectId: string }) {
           </div>
         </div>
       </PageFrame>
-      {exporter.exporting && (
-        <ExportProgressBox
-          progress={exporter.progress}
-          timeLeft={exporter.timeLeft}
-          cancelling={exporter.cancelling}
-          onCancel={exporter.cancel}
-        />
-      )}
     </div>
   );
 }

@@ -1,10 +1,12 @@
 // One competition: its totals and its linked videos, which open for analysis.
-import { type ReactNode, useEffect, useState } from "react";
+
+import { type ReactNode, useEffect, useRef, useState } from "react";
 import { useNavigate, useParams } from "react-router-dom";
 import type { VideoTotals } from "../../data/clips";
 import { loadDatabase, opened } from "../../data/database";
 import type { Project } from "../../data/projects";
 import type { Video } from "../../data/videos";
+import { useLibraryChanges } from "../../hooks/useLibraryChanges";
 import { errorText } from "../../native/commands";
 import { Button } from "../../widgets/Button";
 import { CardGrid } from "../../widgets/CardGrid";
@@ -20,6 +22,8 @@ import "./project-detail.css";
 
 export const videoCountText = (count: number) => `(${count} ${count === 1 ? "video" : "videos"})`;
 
+const LIVE_TABLES = ["projects", "videos", "project_videos", "clips"];
+
 export default function ProjectDetailPage() {
   const { id } = useParams();
   const navigate = useNavigate();
@@ -31,13 +35,21 @@ export default function ProjectDetailPage() {
   const [loadError, setLoadError] = useState<string | null>(null);
   // Counts the user's "Try Again" presses; each starts a new load.
   const [attempt, setAttempt] = useState(0);
+  // Set for a load that another analyst's change asked for: no loading view, no message.
+  const quietly = useRef(false);
+  useLibraryChanges(LIVE_TABLES, () => {
+    quietly.current = true;
+    setAttempt((n) => n + 1);
+  });
 
   // biome-ignore lint/correctness/useExhaustiveDependencies: `attempt` only asks for a new load
   useEffect(() => {
     if (!id) return;
     // A load whose route has changed meanwhile sets nothing.
     let current = true;
-    setLoading(true);
+    const quiet = quietly.current;
+    quietly.current = false;
+    if (!quiet) setLoading(true);
     (async () => {
       try {
         const db = await loadDatabase();
@@ -56,6 +68,7 @@ export default function ProjectDetailPage() {
       } catch (error) {
         if (!current) return;
         console.error("Error loading competition:", error);
+        if (quiet) return;
         messageBox("Failed to load competition.");
         setLoadError(errorText(error));
       } finally {

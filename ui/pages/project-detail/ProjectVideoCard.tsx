@@ -17,7 +17,7 @@ export interface ProjectVideoCardProps {
 export function ProjectVideoCard({ video, totals, onOpen }: ProjectVideoCardProps) {
   return (
     <Card hoverable onClick={onOpen} className="pd-video" data-testid="video-card">
-      <VideoPoster path={video.path} />
+      <VideoPoster path={video.path} shared={video.shared} />
       <div className="pd-video-top">
         <div className="pd-badge">
           <FilmIcon size={24} />

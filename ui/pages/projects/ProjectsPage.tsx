@@ -203,6 +203,9 @@ export default function ProjectsPage() {
             >
               Clip Types
             </Button>
+            <Button variant="secondary" onClick={() => navigate("/library")}>
+              Library
+            </Button>
             <Button icon={<PlusIcon />} onClick={openCreate}>
               New Competition
             </Button>

@@ -1,8 +1,10 @@
 // The video library: the one place where videos enter the system. Lists the library, adds
 // entries through the open-file dialog (or offers the files Tivra was asked to open through
 // the same dialog), plays, renames and deletes them.
+
 import { type KeyboardEvent, useCallback, useEffect, useId, useRef, useState } from "react";
-import { addVideo, listLibrary, type Video } from "../../data/videos";
+import { addVideo, listLibrary, setVideoPath, type Video } from "../../data/videos";
+import { useLibraryChanges } from "../../hooks/useLibraryChanges";
 import { useOnlyLatestRequest } from "../../hooks/useOnlyLatestRequest";
 import { fileName } from "../../lib/fileName";
 import { createSecurityBookmark } from "../../native/commands";
@@ -48,6 +50,8 @@ async function bookmarkFor(path: string): Promise<string | null> {
   }
 }
 
+const LIVE_TABLES = ["videos"];
+
 export default function VideoLibraryPage() {
   const [videos, setVideos] = useState<Video[]>([]);
   const [loading, setLoading] = useState(true);
@@ -57,25 +61,48 @@ export default function VideoLibraryPage() {
   const adding = useRef(false);
   const nameField = useId();
 
-  const load = useCallback(async () => {
-    const isLatest = listLoad();
-    setLoading(true);
-    try {
-      const rows = await listLibrary();
-      if (isLatest()) setVideos(rows);
-    } catch (error) {
-      console.error("Error loading videos:", error);
-      messageBox("Failed to load videos.");
-    } finally {
-      if (isLatest()) setLoading(false);
-    }
-  }, [listLoad]);
+  // Quietly (no loading view, the list and its scroll kept) for another analyst's change.
+  const load = useCallback(
+    async (quietly = false) => {
+      const isLatest = listLoad();
+      if (!quietly) setLoading(true);
+      try {
+        const rows = await listLibrary();
+        if (isLatest()) setVideos(rows);
+      } catch (error) {
+        console.error("Error loading videos:", error);
+        if (!quietly) messageBox("Failed to load videos.");
+      } finally {
+        if (isLatest()) setLoading(false);
+      }
+    },
+    [listLoad],
+  );
 
   useEffect(() => {
     load();
   }, [load]);
+  useLibraryChanges(LIVE_TABLES, () => load(true));
 
   const actions = useVideoActions(LIBRARY_PLAY_TEXTS, load);
+
+  // A video whose file is not where its path says is pointed at the file the user chooses.
+  const locate = async (video: Video) => {
+    try {
+      const path = await openFileDialog({
+        multiple: false,
+        directory: false,
+        filters: [VIDEO_FILTER],
+        title: video.name,
+      });
+      if (typeof path !== "string") return;
+      await setVideoPath(video.id, path, bookmarkFor);
+      await load(true);
+    } catch (error) {
+      console.error("Error locating video:", error);
+      messageBox("Failed to update video.");
+    }
+  };
 
   // A file Tivra was asked to open comes in the same dialog, with a proposed name and its file
   // instead of the file chooser.
@@ -170,6 +197,7 @@ export default function VideoLibraryPage() {
                   onPlay={() => actions.play(video)}
                   onEdit={() => actions.startEdit(video)}
                   onDelete={() => actions.remove(video)}
+                  onLocate={() => locate(video)}
                 />
               </NearViewSlot>
             ))}

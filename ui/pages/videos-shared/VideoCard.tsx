@@ -33,6 +33,8 @@ export interface VideoCardProps {
   onDelete: () => void;
   // Shown below a line at the bottom of the card, but not while editing.
   footer?: ReactNode;
+  // Points a video whose file is missing at its file.
+  onLocate?: () => void;
 }
 
 export function VideoCard({
@@ -44,6 +46,7 @@ export function VideoCard({
   onEdit,
   onDelete,
   footer,
+  onLocate,
 }: VideoCardProps) {
   const badge = look === "library" ? 40 : 48;
   return (
@@ -52,7 +55,18 @@ export function VideoCard({
         <NameEditor look={look} {...editing} />
       ) : (
         <>
-          <VideoPoster path={video.path} />
+          <VideoPoster
+            path={video.path}
+            shared={video.shared}
+            whenMissing={
+              onLocate &&
+              video.shared && (
+                <button type="button" className="tv-poster-locate" onClick={onLocate}>
+                  Locate file…
+                </button>
+              )
+            }
+          />
           <div className="tv-video-head">
             <div className="tv-video-badge" style={{ width: badge, height: badge }}>
               <FilmIcon size={badge / 2} />

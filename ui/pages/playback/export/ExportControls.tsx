@@ -1,5 +1,5 @@
-// "Export MP4", the quality list and the "Subtitles" check box in the page header, and the
-// progress box with the time left and "Cancel" while an export runs.
+// "Export MP4", "Export clips…", the quality list and the "Subtitles" check box in the page
+// header. A press while an export runs puts the next one in line.
 import { useId } from "react";
 import { Button } from "../../../widgets/Button";
 import { DownloadIcon } from "../../../widgets/icons";
@@ -19,8 +19,9 @@ export interface ExportControlsProps {
   onIncludeNotes: (include: boolean) => void;
   // The engine the export will use with these choices.
   engine: ExportEngineName;
-  exporting: boolean;
   onExport: () => void;
+  // One file per clip, in a folder.
+  onExportClips: () => void;
 }
 
 export function ExportControls({
@@ -29,14 +30,17 @@ export function ExportControls({
   includeNotes,
   onIncludeNotes,
   engine,
-  exporting,
   onExport,
+  onExportClips,
 }: ExportControlsProps) {
   const notesId = useId();
   return (
     <>
-      <Button variant="secondary" icon={<DownloadIcon />} disabled={exporting} onClick={onExport}>
+      <Button variant="secondary" icon={<DownloadIcon />} onClick={onExport}>
         Export MP4
+      </Button>
+      <Button variant="secondary" icon={<DownloadIcon />} onClick={onExportClips}>
+        Export clips…
       </Button>
       <Select
         className="pb-list"
@@ -63,40 +67,5 @@ export function ExportControls({
         {ENGINE_LABELS[engine]}
       </span>
     </>
-  );
-}
-
-export interface ExportProgressBoxProps {
-  progress: number;
-  timeLeft: string;
-  cancelling: boolean;
-  onCancel: () => void;
-}
-
-export function ExportProgressBox({
-  progress,
-  timeLeft,
-  cancelling,
-  onCancel,
-}: ExportProgressBoxProps) {
-  return (
-    <div className="pb-export-progress" role="status" data-testid="export-progress">
-      <div className="pb-export-progress-head">
-        <span className="pb-export-ring" />
-        Exporting video...
-      </div>
-      <div className="pb-export-bar">
-        <div className="pb-export-bar-fill" style={{ width: `${progress}%` }} />
-      </div>
-      <div className="pb-export-progress-foot">
-        <div className="pb-export-percent">
-          <div>{progress}% completed</div>
-          {timeLeft && <div className="pb-export-time-left">{timeLeft}</div>}
-        </div>
-        <Button variant="secondary" size="sm" disabled={cancelling} onClick={onCancel}>
-          Cancel
-        </Button>
-      </div>
-    </div>
   );
 }

@@ -164,29 +164,44 @@ export function readProgressEvent(payload: unknown): ProgressEvent | null {
 
 const RESULT_DELAY_MS = 500;
 
-export async function exportHighlight(
+// The path the user picks for the highlight video, or null when there is nothing to export
+// (said so) or the dialog was cancelled or failed (a failure is said).
+export async function chooseHighlightTarget(
   shown: readonly ProjectClip[],
-  settings: ExportSettings,
   deps: ExportDeps,
-  report: (progress: ExportProgress) => void,
-  canceller?: ExportCanceller,
-  drawings: ClipDrawings = NO_DRAWINGS,
-): Promise<void> {
+): Promise<string | null> {
   if (shown.length === 0) {
     deps.notify("No clips to export.");
-    return;
+    return null;
   }
-
   let outputPath: string | null;
   try {
     outputPath = await deps.saveDialog(SAVE_HIGHLIGHT_OPTIONS);
   } catch (error) {
     deps.log("Export error:", error);
     deps.notify(`Export failed: ${errorText(error)}`);
-    return;
+    return null;
   }
-  if (typeof outputPath !== "string" || outputPath === "") return;
+  return typeof outputPath === "string" && outputPath !== "" ? outputPath : null;
+}
 
+// What a job's work sees while it runs: which stretch of the job's bar the core's next export
+// fills, and whether Cancel was pressed.
+export interface ExportRun {
+  stretch: (from: number, to: number) => void;
+  cancelled: () => boolean;
+}
+
+// Runs one export job to its end: `work` makes the core's export calls and answers the text
+// for the user. Its progress shows on `report` (the core's events fill the current stretch of
+// the bar), Cancel stops the core's export, and the end is told: the text half a second after
+// the bar shows 100, "Export cancelled.", or the failure.
+export async function runExportJob(
+  deps: ExportDeps,
+  report: (progress: ExportProgress) => void,
+  canceller: ExportCanceller | undefined,
+  work: (run: ExportRun) => Promise<string>,
+): Promise<void> {
   let state: ExportProgress = { ...IDLE, exporting: true };
   const show = (change: Partial<ExportProgress>) => {
     state = { ...state, ...change };
@@ -210,6 +225,7 @@ export async function exportHighlight(
     };
   }
 
+  let stretch = { from: 0, to: 1 };
   let unlisten: (() => void) | null = null;
   try {
     unlisten = onExportProgress((payload) => {
@@ -219,33 +235,22 @@ export async function exportHighlight(
         askCoreToStop();
         return;
       }
+      const whole = stretch.from + event.fraction * (stretch.to - stretch.from);
       // The core never reports less than before; keep the bar from going back all the same.
-      const progress = Math.max(state.progress, Math.floor(event.fraction * 100));
+      const progress = Math.max(state.progress, Math.floor(whole * 100));
       show({ progress, timeLeft: event.timeLeft });
     }, deps.listen);
-    const picture = deps.drawingPicture;
-    const clips = await exportRecords(
-      shown,
-      deps,
-      drawings,
-      picture && ((path, shapes) => picture(path, shapes, settings.quality)),
-    );
-    if (cancelled) throw EXPORT_CANCELLED;
-    const result = await exportHighlightVideo(
-      {
-        clips,
-        outputPath,
-        includeNotes: settings.includeNotes,
-        exportQuality: settings.quality,
-        engine: exportEngineFor(shown, settings),
+    const result = await work({
+      stretch: (from, to) => {
+        stretch = { from, to };
       },
-      deps.call,
-    );
+      cancelled: () => cancelled,
+    });
     unlisten();
     unlisten = null;
     show({ progress: 100, timeLeft: "", cancelling: false });
     await deps.wait(RESULT_DELAY_MS);
-    deps.notify(String(result));
+    deps.notify(result);
   } catch (error) {
     if (errorText(error) === EXPORT_CANCELLED) {
       deps.notify(EXPORT_CANCELLED);
@@ -258,4 +263,53 @@ export async function exportHighlight(
     if (canceller) canceller.cancel = () => {};
     report(IDLE);
   }
+}
+
+// The drawings' painter for the export at `settings`' quality, when the page has one.
+export function painterFor(deps: ExportDeps, settings: ExportSettings) {
+  const picture = deps.drawingPicture;
+  return (
+    picture && ((path: string, shapes: readonly Shape[]) => picture(path, shapes, settings.quality))
+  );
+}
+
+// The shown clips as one video at `outputPath`.
+export function runHighlightExport(
+  shown: readonly ProjectClip[],
+  settings: ExportSettings,
+  outputPath: string,
+  deps: ExportDeps,
+  report: (progress: ExportProgress) => void,
+  canceller?: ExportCanceller,
+  drawings: ClipDrawings = NO_DRAWINGS,
+): Promise<void> {
+  return runExportJob(deps, report, canceller, async (run) => {
+    const clips = await exportRecords(shown, deps, drawings, painterFor(deps, settings));
+    if (run.cancelled()) throw EXPORT_CANCELLED;
+    const result = await exportHighlightVideo(
+      {
+        clips,
+        outputPath,
+        includeNotes: settings.includeNotes,
+        exportQuality: settings.quality,
+        engine: exportEngineFor(shown, settings),
+      },
+      deps.call,
+    );
+    return String(result);
+  });
+}
+
+// "Export MP4" from the press to the end: the target, then the export.
+export async function exportHighlight(
+  shown: readonly ProjectClip[],
+  settings: ExportSettings,
+  deps: ExportDeps,
+  report: (progress: ExportProgress) => void,
+  canceller?: ExportCanceller,
+  drawings: ClipDrawings = NO_DRAWINGS,
+): Promise<void> {
+  const outputPath = await chooseHighlightTarget(shown, deps);
+  if (outputPath === null) return;
+  await runHighlightExport(shown, settings, outputPath, deps, report, canceller, drawings);
 }
