@@ -150,18 +150,18 @@ void JobList::configure_lane(const std::string& lane, LaneOptions options) {
   shared_->lanes[lane].options = options;
 }
 
-std::uint64_t JobList::add(JobSpec spec, JobWork work) {
+std::uint64_t JobList::add(JobRequest request, JobWork work) {
   JobInfo info;
   JobListener listener;
   {
     std::lock_guard lock(shared_->mutex);
     Shared::Entry entry;
     entry.info.id = shared_->next_id++;
-    entry.info.kind = std::move(spec.kind);
-    entry.info.name = std::move(spec.name);
-    entry.info.lane = spec.lane;
+    entry.info.kind = std::move(request.kind);
+    entry.info.name = std::move(request.name);
+    entry.info.lane = request.lane;
     entry.work = std::move(work);
-    entry.on_change = std::move(spec.on_change);
+    entry.on_change = std::move(request.on_change);
     info = entry.info;
     listener = entry.on_change;
     shared_->entries.emplace(info.id, std::move(entry));
@@ -170,12 +170,12 @@ std::uint64_t JobList::add(JobSpec spec, JobWork work) {
   Shared::tell(listener, info);
   std::lock_guard lock(shared_->mutex);
   if (!shared_->entries.count(info.id)) return info.id;  // cancelled meanwhile
-  Shared::Lane& lane = shared_->lanes[spec.lane];
+  Shared::Lane& lane = shared_->lanes[request.lane];
   lane.waiting.push_back(info.id);
   if (!lane.started) {
     lane.started = true;
     // The thread holds the shared state itself, so it may outlive the list.
-    std::thread([shared = shared_, name = spec.lane] { shared->run_lane(name); }).detach();
+    std::thread([shared = shared_, name = request.lane] { shared->run_lane(name); }).detach();
   }
   shared_->work.notify_all();
   return info.id;

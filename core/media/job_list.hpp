@@ -59,7 +59,7 @@ using JobWork = std::function<JobOutcome(JobControl&)>;
 // its progress and its end.
 using JobListener = std::function<void(const JobInfo&)>;
 
-struct JobSpec {
+struct JobRequest {
   std::string kind;
   std::string name;
   std::string lane;
@@ -84,7 +84,7 @@ class JobList {
   void configure_lane(const std::string& lane, LaneOptions options);
 
   // Puts a job at the end of its lane; answers its id. The first change it hears is "waiting".
-  std::uint64_t add(JobSpec spec, JobWork work);
+  std::uint64_t add(JobRequest request, JobWork work);
   // A waiting job is taken off the list; a running one is asked to stop (it ends "cancelled"
   // when it has). False when the job is not on the list.
   bool cancel(std::uint64_t id);

@@ -260,14 +260,14 @@ SeekCopyState SeekCopies::request(const std::string& path, bool again) {
   }
   // Outside the lock: the list tells the job's first state at once.
   std::weak_ptr<Shared> weak = shared_;
-  JobSpec spec;
-  spec.kind = std::string(kSeekCopyJobKind);
-  spec.name = path;
-  spec.lane = std::string(kBackgroundLane);
-  spec.on_change = [weak, name](const JobInfo& info) {
+  JobRequest request;
+  request.kind = std::string(kSeekCopyJobKind);
+  request.name = path;
+  request.lane = std::string(kBackgroundLane);
+  request.on_change = [weak, name](const JobInfo& info) {
     if (auto shared = weak.lock()) shared->on_job(name, info);
   };
-  shared_->jobs->add(std::move(spec), [shared = shared_, name, path](JobControl& control) {
+  shared_->jobs->add(std::move(request), [shared = shared_, name, path](JobControl& control) {
     return shared->make(name, path, control);
   });
   return {Kind::waiting, 0, {}, {}};

@@ -171,8 +171,8 @@ class Gate {
   bool open_ = false;
 };
 
-JobSpec spec(const std::string& name, Heard& heard, const std::string& lane = "test") {
-  JobSpec s;
+JobRequest request(const std::string& name, Heard& heard, const std::string& lane = "test") {
+  JobRequest s;
   s.kind = "test";
   s.name = name;
   s.lane = lane;
@@ -205,12 +205,12 @@ TEST(JobList, RunsOneJobAtATimePerLaneInOrder) {
       return passed ? JobOutcome::done() : JobOutcome::cancelled();
     };
   };
-  const auto a = list.add(spec("a", heard), work(&first_gate));
-  list.add(spec("b", heard), work(nullptr));
-  const auto c = list.add(spec("c", heard), work(nullptr));
+  const auto a = list.add(request("a", heard), work(&first_gate));
+  list.add(request("b", heard), work(nullptr));
+  const auto c = list.add(request("c", heard), work(nullptr));
   // A job of another lane does not wait for this one.
   list.configure_lane("other", {false});
-  list.add(spec("x", heard, "other"), [](JobControl&) { return JobOutcome::failed("broken"); });
+  list.add(request("x", heard, "other"), [](JobControl&) { return JobOutcome::failed("broken"); });
   ASSERT_TRUE(heard.wait_for("x failed: broken"));
 
   ASSERT_TRUE(heard.wait_for("a running"));
@@ -241,7 +241,7 @@ TEST(JobList, ARunningJobAskedToStopEndsCancelled) {
   list.configure_lane("test", {false});
   Heard heard;
   Gate never;
-  const auto id = list.add(spec("a", heard), [&](JobControl& control) {
+  const auto id = list.add(request("a", heard), [&](JobControl& control) {
     // A job that fails because it was stopped still ends as cancelled.
     return never.pass(control) ? JobOutcome::done() : JobOutcome::failed("stopped");
   });
@@ -258,7 +258,7 @@ TEST(JobList, ABackgroundLaneStartsProcessesAtTheLowestPriority) {
   JobList list;  // lanes are background unless told otherwise
   Heard heard;
   std::string said;
-  list.add(spec("a", heard, "background"), [&](JobControl&) {
+  list.add(request("a", heard, "background"), [&](JobControl&) {
     const FfmpegRun run =
         run_watched("/bin/sh", {"-c", "nice; chrt -p $$; ionice -p $$"}, Output::discard,
                     RunWatch{}, [&](std::string_view piece) { said += piece; });
