@@ -104,11 +104,13 @@ test("the last card in view dragged below the fold scrolls the page and is store
   await page.mouse.move(x, start.y + start.height / 2);
   await page.mouse.down();
   await page.mouse.move(x, start.y + 20, { steps: 4 });
-  // Held at the bottom edge, the page scrolls on by itself.
+  // Held at the bottom edge, the page scrolls on by itself: far enough that the card, brought
+  // back up to the middle of the view, lands more than fifteen places down however soon the
+  // poll sees it.
   await page.mouse.move(x, viewHeight - 4, { steps: 10 });
   await expect
     .poll(() => page.evaluate(() => window.scrollY), { timeout: 20_000 })
-    .toBeGreaterThan(2500);
+    .toBeGreaterThan(3200);
   await page.mouse.move(x, viewHeight / 2, { steps: 10 });
   await page.waitForTimeout(200);
   // The dragged card went along, under the pointer, far from its own place in the list.
