@@ -197,7 +197,9 @@ test("the progress box follows the real work with the time left, and Cancel keep
   test.setTimeout(150_000);
   await seedLongClip(devserver, 60);
   await openPlayback(page, devserver);
-  await page.getByLabel("Export quality").selectOption({ label: "Same as Source" });
+  // A size that encodes every picture: "Same as Source" now copies most of them and may be done
+  // before the box can be read.
+  await page.getByLabel("Export quality").selectOption({ label: "1080p" });
   const output = join(devserver.tmpDir, "earlier.mp4");
   writeFileSync(output, "the export of last week");
   await devserver.queueDialogAnswers(output);
